@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace modbus {
+
+// One request on the line: address, function, two 16-bit operands (high byte first), CRC low, CRC high.
+using Frame = std::array<std::uint8_t, 8>;
+
+inline constexpr std::uint8_t kReadHoldingRegisters = 3;
+inline constexpr std::uint8_t kWriteSingleRegister = 6;
+inline constexpr std::uint8_t kAddressReadStation = 250;  // the address the address read goes to
+inline constexpr std::uint8_t kProbeVoltageRegister = 10;
+inline constexpr std::uint8_t kSettingBlockHigh = 0x0A;   // settings are written at 0x0A00 + k
+inline constexpr std::uint8_t kAddressRegisterHigh = 0x0B; // the device address is written at 0x0B00
+
+// The two CRC bytes as the window keeps them: HiByte is the CRC's low-order byte, which goes first on
+// the line (frame byte 6); LoByte is its high-order byte (frame byte 7).
+struct CrcBytes {
+    std::uint8_t HiByte = 0;
+    std::uint8_t LoByte = 0;
+};
+
+// CRC-16/MODBUS (reflected 0xA001, start 0xFFFF, no final xor) over the bytes 0 to n - 1.
+std::uint16_t crc16(const std::uint8_t *data, std::size_t n);
+
+// CRC-16/MODBUS over cmdstring[0..j] (j inclusive), split into HiByte and LoByte.
+CrcBytes Crc16(const std::uint8_t *cmdstring, int j);
+
+// Computes the CRC over bytes 0 to 5 as they stand and stores it in bytes 6 and 7.
+CrcBytes closeFrame(Frame &frame);
+
+// The five requests, each closed by its CRC.
+Frame pollRequest(std::uint8_t address, std::uint8_t function, std::uint8_t start, std::uint8_t count);
+Frame probeVoltageRequest(std::uint8_t address);
+Frame settingWriteRequest(std::uint8_t address, std::uint8_t setting, std::uint16_t value);
+Frame addressChangeRequest(std::uint8_t oldAddress, std::uint8_t newAddress);
+Frame addressReadRequest();
+
+// Length of a read reply carrying `count` registers: address, function, byte count, data, CRC.
+constexpr int readReplyLength(int count) { return count * 2 + 5; }
+
+// True when data[0..n) is a whole read reply from `address` to `function`: byte 2 announces a byte
+// count that the received bytes hold, and the CRC after the data is right. Bytes after the CRC are
+// not looked at.
+bool isReadReplyFrom(const std::uint8_t *data, std::size_t n, std::uint8_t address,
+                     std::uint8_t function);
+
+} // namespace modbus

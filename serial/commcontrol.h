@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace serial {
+
+// The serial communications control as the operations use it: the members of a classic comm
+// control under their own names. Every member can be set while the port is closed and is kept for
+// the next opening. Calls that touch the device return whether they succeeded; a failed call has no
+// effect, and errorString() says why.
+class CommControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    // CommEvent values.
+    static constexpr int comEvReceive = 2;  // bytes were received
+    // InputMode values.
+    static constexpr int comInputModeText = 0;
+    static constexpr int comInputModeBinary = 1;
+
+    using QObject::QObject;
+
+    virtual void setCommPort(int port) = 0;             // 1 means COM1
+    virtual int CommPort() const = 0;
+    [[nodiscard]] virtual bool setSettings(const QString &settings) = 0;  // "9600,N,8,1"
+    virtual bool PortOpen() const = 0;
+    [[nodiscard]] virtual bool setPortOpen(bool open) = 0;
+    virtual void setInputMode(int mode) = 0;
+    virtual void setInputLen(int length) = 0;           // 0: Input takes every waiting byte
+    virtual int InBufferCount() const = 0;              // bytes waiting
+    [[nodiscard]] virtual bool setInBufferCount(int count) = 0;   // 0 discards what is waiting
+    [[nodiscard]] virtual bool setOutBufferCount(int count) = 0;  // 0 discards pending output
+    virtual void setSThreshold(int threshold) = 0;      // 0: no send events
+    virtual void setRThreshold(int threshold) = 0;      // n > 0: OnComm as soon as n bytes wait
+    [[nodiscard]] virtual bool Output(const QByteArray &bytes) = 0;
+    virtual QByteArray Input() = 0;                     // takes the waiting bytes
+    virtual int CommEvent() const = 0;                  // the event last raised
+    virtual QString errorString() const = 0;            // why the last failed call failed
+
+signals:
+    // Raised on the thread of the control (the user-interface thread), once each time the waiting
+    // bytes reach RThreshold, with CommEvent() == comEvReceive.
+    void OnComm();
+    // The open port went away (a USB adapter pulled out); the control has closed it.
+    void PortLost();
+};
+
+} // namespace serial

@@ -1,0 +1,110 @@
+#include <QTest>
+
+#include "modbus/frame.h"
+#include "modbus/hextext.h"
+
+using modbus::Frame;
+
+Q_DECLARE_METATYPE(Frame)
+
+// Frames, CRC and the reply check, each table row named by the frame on the line.
+class tst_Frames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void requests_data()
+    {
+        QTest::addColumn<Frame>("frame");
+        QTest::addColumn<int>("hiByte");
+        QTest::addColumn<int>("loByte");
+        QTest::newRow("01 03 00 00 00 18 45 C0 poll, start-up values")
+            << modbus::pollRequest(1, 3, 0, 24) << 0x45 << 0xC0;
+        QTest::newRow("FA 03 00 00 00 01 91 81 address read")
+            << modbus::addressReadRequest() << 0x91 << 0x81;
+        QTest::newRow("01 03 00 0A 00 01 A4 08 probe voltage")
+            << modbus::probeVoltageRequest(1) << 0xA4 << 0x08;
+        QTest::newRow("01 06 0B 00 00 01 4A 2E address change")
+            << modbus::addressChangeRequest(1, 1) << 0x4A << 0x2E;
+        QTest::newRow("01 06 0A 11 12 34 D7 60 setting 17 write")
+            << modbus::settingWriteRequest(1, 17, 0x1234) << 0xD7 << 0x60;
+        QTest::newRow("01 03 00 00 00 00 45 CA poll of no registers")
+            << modbus::pollRequest(1, 3, 0, 0) << 0x45 << 0xCA;
+    }
+
+    void requests()
+    {
+        QFETCH(Frame, frame);
+        QFETCH(int, hiByte);
+        QFETCH(int, loByte);
+        const QByteArray name(QTest::currentDataTag());
+        QCOMPARE(QByteArray::fromStdString(modbus::requestText(frame)), name.left(24));
+
+        const modbus::CrcBytes crc = modbus::Crc16(frame.data(), 5);
+        QCOMPARE(int(crc.HiByte), hiByte);  // the CRC's low-order byte, sent first
+        QCOMPARE(int(crc.LoByte), loByte);
+    }
+
+    void settingWriteAddressesTheSettingBlock()
+    {
+        const Frame frame = modbus::settingWriteRequest(7, 17, 0xFF83);
+        QCOMPARE(frame[2], 0x0A);
+        QCOMPARE(frame[3], 0x11);
+        QCOMPARE(frame[4], 0xFF);
+        QCOMPARE(frame[5], 0x83);
+    }
+
+    void crcCheckValue()
+    {
+        // The catalogued check value of CRC-16/MODBUS.
+        const char check[] = "123456789";
+        QCOMPARE(modbus::crc16(reinterpret_cast<const std::uint8_t *>(check), 9), std::uint16_t(0x4B37));
+        const modbus::CrcBytes crc = modbus::Crc16(reinterpret_cast<const std::uint8_t *>(check), 8);
+        QCOMPARE(int(crc.HiByte), 0x37);
+        QCOMPARE(int(crc.LoByte), 0x4B);
+    }
+
+    void closeFrameOverwritesWhateverBytes6And7Held()
+    {
+        Frame frame{1, 3, 0, 0, 0, 24, 0xEE, 0xEE};
+        modbus::closeFrame(frame);
+        QCOMPARE(frame, modbus::pollRequest(1, 3, 0, 24));
+    }
+
+    void readReplyCheck_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("01 03 02 09 30 + CRC") << withCrc("010302" "0930") << true;
+        QTest::newRow("trailing garbage after a good reply") << withCrc("010302" "0930") + "\x55\xAA" << true;
+        QTest::newRow("wrong CRC") << QByteArray::fromHex("0103020930" "0000") << false;
+        QTest::newRow("another address") << withCrc("020302" "0930") << false;
+        QTest::newRow("exception reply") << withCrc("018302") << false;
+        QTest::newRow("shorter than its byte count") << withCrc("010304" "0930").left(7) << false;
+        QTest::newRow("four bytes") << QByteArray::fromHex("01030200") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+
+    void readReplyCheck()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, trusted);
+        QCOMPARE(modbus::isReadReplyFrom(reinterpret_cast<const std::uint8_t *>(reply.constData()),
+                                         std::size_t(reply.size()), 1, 3),
+                 trusted);
+    }
+
+private:
+    static QByteArray withCrc(const char *hex)
+    {
+        QByteArray bytes = QByteArray::fromHex(hex);
+        const std::uint16_t crc =
+            modbus::crc16(reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
+        bytes.append(char(crc & 0xFF));
+        bytes.append(char(crc >> 8));
+        return bytes;
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_Frames)
+#include "tst_frames.moc"

@@ -1,0 +1,171 @@
+#include <QTest>
+
+#include <cfloat>
+#include <cmath>
+
+#include "registers/registermap.h"
+
+using registers::displayText;
+using registers::encodeSetting;
+
+// The display rule of every register and the write encoding of every setting.
+class tst_RegisterMap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mapIsConsistent()
+    {
+        const auto &map = registers::registerMap();
+        for (int r = 0; r < registers::kRegisterCount; ++r) {
+            const auto &info = map[std::size_t(r)];
+            QVERIFY(!info.caption.empty());
+            if (r < registers::kFirstSetting) {
+                QCOMPARE(info.setting, registers::kNoSetting);
+                QVERIFY(!info.unit.empty());
+            } else {
+                QCOMPARE(info.setting, r - registers::kFirstSetting);
+                QVERIFY(info.unit.empty());
+            }
+        }
+        QCOMPARE(QString::fromUtf8(map[10].caption.data(), int(map[10].caption.size())),
+                 QStringLiteral("土壤温度电压实时值"));
+        QCOMPARE(QString::fromUtf8(map[0].unit.data(), int(map[0].unit.size())), QStringLiteral("℃"));
+    }
+
+    void display_data()
+    {
+        QTest::addColumn<int>("r");
+        QTest::addColumn<int>("word");
+        QTest::addColumn<QString>("text");
+        // Negative words read back as the write encoding stored them: the word minus 65536.
+        QTest::newRow("r0 12345") << 0 << 12345 << "123.45";
+        QTest::newRow("r0 20000 last positive") << 0 << 20000 << "200.00";
+        QTest::newRow("r0 20001 wraps") << 0 << 20001 << "-455.35";
+        QTest::newRow("r1 0x4E21 wraps") << 1 << 0x4E21 << "-455.35";
+        QTest::newRow("r0 0xFFFE") << 0 << 0xFFFE << "-0.02";
+        QTest::newRow("r0 0") << 0 << 0 << "0.00";
+        QTest::newRow("r0 5") << 0 << 5 << "0.05";
+        QTest::newRow("r3 32768 stays positive") << 3 << 32768 << "327.68";
+        QTest::newRow("r3 32769 wraps") << 3 << 32769 << "-327.67";
+        QTest::newRow("r4 0xFFFE") << 4 << 0xFFFE << "-0.02";
+        QTest::newRow("r6 0xFF83") << 6 << 0xFF83 << "-1.25";
+        QTest::newRow("r7 0xFF83") << 7 << 0xFF83 << "-1.25";
+        QTest::newRow("r6 0x8001") << 6 << 0x8001 << "-327.67";
+        QTest::newRow("r7 0x8001") << 7 << 0x8001 << "-327.67";
+        QTest::newRow("r6 0xFC18") << 6 << 0xFC18 << "-10.00";
+        QTest::newRow("r6 0xFF84") << 6 << 0xFF84 << "-1.24";
+        QTest::newRow("r8 5000") << 8 << 5000 << "0.5000";
+        QTest::newRow("r8 65534 never negative") << 8 << 65534 << "6.5534";
+        QTest::newRow("r12 0xEC78") << 12 << 0xEC78 << "6.0536";
+        QTest::newRow("r2 0xFFFF") << 2 << 0xFFFF << "0";
+        QTest::newRow("r9 65533") << 9 << 65533 << "65533";
+        QTest::newRow("r23 65534") << 23 << 65534 << "65534";
+        QTest::newRow("r5 412") << 5 << 412 << "412";
+    }
+
+    void display()
+    {
+        QFETCH(int, r);
+        QFETCH(int, word);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(displayText(r, std::uint16_t(word))), text);
+    }
+
+    void wordFFFFShowsZeroInEveryRow()
+    {
+        for (int r = 0; r < registers::kRegisterCount; ++r) {
+            const QString text = QString::fromStdString(displayText(r, 0xFFFF));
+            switch (registers::registerMap()[std::size_t(r)].rule) {
+            case registers::DisplayRule::HundredthsWrap20000:
+            case registers::DisplayRule::HundredthsWrap32768:
+                QCOMPARE(text, QStringLiteral("0.00"));
+                break;
+            case registers::DisplayRule::TenThousandths:
+                QCOMPARE(text, QStringLiteral("0.0000"));
+                break;
+            case registers::DisplayRule::Whole:
+                QCOMPARE(text, QStringLiteral("0"));
+                break;
+            }
+        }
+    }
+
+    void encode_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<float>("x");
+        QTest::addColumn<int>("word");  // -1: refused
+        QTest::newRow("k0 -1.25") << 0 << -1.25f << 0xFF83;
+        QTest::newRow("k0 10") << 0 << 10.0f << 0x03E8;
+        QTest::newRow("k0 -10") << 0 << -10.0f << 0xFC18;
+        QTest::newRow("k0 -1.24 written back") << 0 << -1.24f << 0xFF84;
+        QTest::newRow("k1 -0.01") << 1 << -0.01f << 0xFFFF;
+        QTest::newRow("k2 0.5") << 2 << 0.5f << 0x1388;
+        QTest::newRow("k2 -0.5") << 2 << -0.5f << 0xEC78;
+        QTest::newRow("k3 12.5 tie to even") << 3 << 12.5f << 12;
+        QTest::newRow("k3 13.5 tie to even") << 3 << 13.5f << 14;
+        QTest::newRow("k3 2.6") << 3 << 2.6f << 3;
+        QTest::newRow("k3 -3") << 3 << -3.0f << 0xFFFD;
+        QTest::newRow("k7 -1") << 7 << -1.0f << 0xFFFF;
+        QTest::newRow("k3 -0") << 3 << -0.0f << 0;
+        QTest::newRow("k17 65535") << 17 << 65535.0f << 65535;
+        QTest::newRow("k3 65535.5 rounds to 65536") << 3 << 65535.5f << -1;
+        QTest::newRow("k3 70000") << 3 << 70000.0f << -1;
+        QTest::newRow("k3 -65537") << 3 << -65537.0f << -1;
+        QTest::newRow("k3 -0.4 wraps to 65535.6") << 3 << -0.4f << -1;
+        QTest::newRow("k0 -0.004 wraps to 65535.6") << 0 << -0.004f << -1;
+        QTest::newRow("k2 7") << 2 << 7.0f << -1;
+        QTest::newRow("k2 -7") << 2 << -7.0f << -1;
+        QTest::newRow("k3 inf") << 3 << INFINITY << -1;
+        QTest::newRow("k3 nan") << 3 << NAN << -1;
+    }
+
+    void encode()
+    {
+        QFETCH(int, k);
+        QFETCH(float, x);
+        QFETCH(int, word);
+        const auto encoded = encodeSetting(k, x);
+        if (word < 0) {
+            QVERIFY(!encoded);
+        } else {
+            QVERIFY(encoded);
+            QCOMPARE(int(*encoded), word);
+        }
+    }
+
+    void writtenNegativeSettingsReadBackUnchanged()
+    {
+        // -0.01 is the one exception: its word 0xFFFF shows as zero.
+        for (const float x : {-10.0f, -9.99f, -1.25f, -1.24f, -0.02f}) {
+            const auto word = encodeSetting(0, x);
+            QVERIFY(word);
+            QCOMPARE(QString::fromStdString(displayText(6, *word)), QString::number(double(x), 'f', 2));
+        }
+    }
+
+    void bound()
+    {
+        QVERIFY(registers::isWithinBound(0, 10.0f));
+        QVERIFY(registers::isWithinBound(1, -10.0f));
+        QVERIFY(registers::isWithinBound(0, float(10.0000001)));  // exactly 10 in single precision
+        QVERIFY(!registers::isWithinBound(0, 10.5f));
+        QVERIFY(!registers::isWithinBound(1, -10.01f));
+        QVERIFY(!registers::isWithinBound(0, NAN));
+        QVERIFY(registers::isWithinBound(2, 1e30f));
+    }
+
+    void singlePrecision()
+    {
+        QCOMPARE(registers::toSingle(1.5), std::optional<float>(1.5f));
+        QCOMPARE(registers::toSingle(double(FLT_MAX)), std::optional<float>(FLT_MAX));
+        QVERIFY(!registers::toSingle(1e39));
+        QVERIFY(!registers::toSingle(-1e39));
+        QVERIFY(!registers::toSingle(INFINITY));
+        QVERIFY(!registers::toSingle(NAN));
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_RegisterMap)
+#include "tst_registermap.moc"
