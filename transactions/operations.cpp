@@ -5,7 +5,7 @@
 namespace transactions {
 
 Operations::Operations(serial::CommControl &comm, Panel &panel, QObject *parent)
-    : QObject(parent), m_comm(comm), m_panel(panel)
+    : QObject(parent), m_comm(comm), m_panel(panel), m_transaction(comm, panel)
 {
     m_timer2.setTimerType(Qt::PreciseTimer);
 }

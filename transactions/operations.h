@@ -4,10 +4,10 @@
 #include <QString>
 #include <QTimer>
 
-#include <cstdint>
+#include <optional>
 
-#include "modbus/frame.h"
 #include "transactions/panel.h"
+#include "transactions/transaction.h"
 
 namespace serial {
 class CommControl;
@@ -58,28 +58,27 @@ public:
     // Window-level state, read by tests and benchmarks.
     int CommNum() const { return m_commNum; }
     int CommRate() const { return m_commRate; }
-    int ReplyKind() const { return m_replyKind; }
-    int ReplyLength() const { return m_replyLength; }
-    QString CmdText() const { return m_cmdText; }
     bool PollEnabled() const { return m_pollEnabled; }
-    int RecvCount() const { return m_recvCount; }
-    std::uint8_t HiByte() const { return m_crc.HiByte; }
-    std::uint8_t LoByte() const { return m_crc.LoByte; }
+    const Transaction &transaction() const { return m_transaction; }
     const QTimer &Timer2() const { return m_timer2; }
 
 private:
+    void portLost();
+    void message(const QString &text, MessageKind kind = MessageKind::Notice);
+    std::optional<double> number(Control control, int index = 0) const;
+    QString lineSettings() const;
+    void guardedSend(ReplyKind kind, const modbus::Frame &request);
+    void readProbe(ReplyKind kind);
+
     serial::CommControl &m_comm;
     Panel &m_panel;
+    Transaction m_transaction;
     QTimer m_timer2;
 
     int m_commNum = 0;
     int m_commRate = 0;
-    modbus::CrcBytes m_crc;
-    int m_replyKind = 0;
-    int m_replyLength = 0;
-    QString m_cmdText;
     bool m_pollEnabled = false;
-    int m_recvCount = 0;
+    int m_openMessages = 0;  // message boxes open at the moment
 };
 
 } // namespace transactions

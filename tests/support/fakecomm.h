@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "serial/commcontrol.h"
+
+// A serial control without a line: it records what is written and lets the test feed received
+// bytes, make opening fail, and raise communication events by hand.
+class FakeComm final : public serial::CommControl
+{
+    Q_OBJECT
+
+public:
+    using CommControl::CommControl;
+
+    // What the test sets up.
+    bool portExists = true;        // opening fails while false
+    bool failOutput = false;
+
+    // What the operations did.
+    QList<QByteArray> written;     // every Output, in order
+    QString settings;
+    int commPort = 0;
+    int inputMode = -1;
+    int inputLen = -1;
+    int sThreshold = -1;
+    int rThreshold = -1;
+    int discards = 0;              // InBufferCount = 0
+    int opens = 0;
+    int closes = 0;
+    QString settingsAtOpen;        // Settings in force at the last opening
+
+    void setCommPort(int port) override { commPort = port; }
+    int CommPort() const override { return commPort; }
+    bool setSettings(const QString &s) override { settings = s; return true; }
+    bool PortOpen() const override { return m_open; }
+    bool setPortOpen(bool open) override
+    {
+        if (open == m_open)
+            return true;
+        if (open && !portExists) {
+            m_error = QStringLiteral("No such file or directory");
+            return false;
+        }
+        m_open = open;
+        ++(open ? opens : closes);
+        if (open)
+            settingsAtOpen = settings;
+        else
+            m_waiting.clear();
+        return true;
+    }
+    void setInputMode(int mode) override { inputMode = mode; }
+    void setInputLen(int length) override { inputLen = length; }
+    int InBufferCount() const override { return int(m_waiting.size()); }
+    bool setInBufferCount(int count) override
+    {
+        if (count == 0) {
+            m_waiting.clear();
+            ++discards;
+        }
+        return true;
+    }
+    bool setOutBufferCount(int) override { return true; }
+    void setSThreshold(int threshold) override { sThreshold = threshold; }
+    void setRThreshold(int threshold) override { rThreshold = threshold; }
+    bool Output(const QByteArray &bytes) override
+    {
+        if (!m_open || failOutput) {
+            m_error = QStringLiteral("Port not open");
+            return false;
+        }
+        written.append(bytes);
+        return true;
+    }
+    QByteArray Input() override { return std::exchange(m_waiting, {}); }
+    int CommEvent() const override { return m_event; }
+    QString errorString() const override { return m_error; }
+
+    // Bytes arrive on the line; raises OnComm when they reach the threshold, as the real control does.
+    void receive(const QByteArray &bytes)
+    {
+        const bool below = m_waiting.size() < rThreshold;
+        m_waiting.append(bytes);
+        if (rThreshold > 0 && below && m_waiting.size() >= rThreshold)
+            raise(comEvReceive);
+    }
+    // Raises a communication event of the given kind, whatever is waiting.
+    void raise(int event)
+    {
+        m_event = event;
+        emit OnComm();
+    }
+    // The device goes away under an open port.
+    void lose()
+    {
+        m_open = false;
+        m_waiting.clear();
+        emit PortLost();
+    }
+
+private:
+    bool m_open = false;
+    QByteArray m_waiting;
+    int m_event = 0;
+    QString m_error;
+};
