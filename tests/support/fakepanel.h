@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "transactions/panel.h"
+
+// A window without widgets: it keeps the texts of the named controls, the lamp stacking and every
+// message shown, so that the operations can be driven and inspected by tests.
+class FakePanel final : public transactions::Panel
+{
+public:
+    using Control = transactions::Control;
+    using Lamp = transactions::Lamp;
+    using MessageKind = transactions::MessageKind;
+
+    struct Message {
+        QString text;
+        MessageKind kind;
+    };
+
+    FakePanel()
+    {
+        // The texts of the window design.
+        for (int i = 0; i < 24; ++i)
+            setText(Control::txtValue, QStringLiteral("0"), i);
+        setText(Control::txtSetID, QStringLiteral("1"), 0);
+        setText(Control::txtSetID, QStringLiteral("1"), 1);
+        setText(Control::txtStationID, QStringLiteral("2"));
+        setText(Control::txtFunID, QStringLiteral("3"));
+        setText(Control::txtStartID, QStringLiteral("0"));
+        setText(Control::txtDataLength, QStringLiteral("24"));
+        setText(Control::txtTimerSet, QStringLiteral("1000"));
+        setText(Control::lblCounter, QStringLiteral("0"));
+        setText(Control::lblErrCounter, QStringLiteral("0"));
+        setText(Control::txtVoltageL, QStringLiteral("2352"));
+        setText(Control::txtVoltageH, QStringLiteral("352"));
+        setText(Control::txtDisplayLS, QStringLiteral("107.79"));
+        setText(Control::txtDisplayHS, QStringLiteral("119.4"));
+    }
+
+    QString text(Control control, int index = 0) const override
+    {
+        return m_texts.value({int(control), index});
+    }
+    void setText(Control control, const QString &text, int index = 0) override
+    {
+        m_texts[{int(control), index}] = text;
+    }
+    void setValueTextBlack(int r) override { black.insert(r); }
+    void bringToFront(Lamp lamp) override
+    {
+        stacking.removeAll(lamp);
+        stacking.prepend(lamp);
+    }
+    void showMessage(const QString &text, MessageKind kind) override
+    {
+        messages.append({text, kind});
+        if (whileMessageOpen)
+            whileMessageOpen();
+    }
+
+    int portSelection() const override { return port; }
+    void setPortSelection(int position) override { port = position; }
+    QString baudSelection() const override { return baud >= 0 ? baudEntries.value(baud) : QString(); }
+    void setBaudEntries(const QStringList &entries) override { baudEntries = entries; }
+    void setBaudSelection(int position) override { baud = position; }
+
+    Lamp topLamp() const { return stacking.first(); }
+    QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
+
+    QSet<int> black;  // value boxes whose text was made black
+    QList<Lamp> stacking{Lamp::imgConnected, Lamp::ImgYellow, Lamp::imgNotConnected};  // top first
+    QList<Message> messages;
+    std::function<void()> whileMessageOpen;  // runs while a message box is open
+    int port = 3;  // "COM4" in the window design
+    QStringList baudEntries{QStringLiteral("9600"), QStringLiteral("19200")};
+    int baud = -1;
+
+private:
+    QMap<QPair<int, int>, QString> m_texts;
+};

@@ -1,0 +1,277 @@
+// The single poll, cyclic polling and the timer tick.
+#include <QtTest>
+
+#include "rig.h"
+
+using transactions::Control;
+
+namespace {
+
+const QString kBadStation = QStringLiteral("你输入的设备地址格式有误!");
+const QString kBadFunction = QStringLiteral("你输入的功能码格式有误!");
+const QString kBadLength = QStringLiteral("你输入的数据长度格式有误!");
+const QString kBadStart = QStringLiteral("你输入的起始地址格式有误!");
+const QString kLengthRange = QStringLiteral("你输入的数据长度格式有误,正确的值应该为1-30!");
+const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+
+} // namespace
+
+class TestPolling : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pollInputs_data();
+    void pollInputs();
+    void skipRuleCountsButSendsNothing();
+
+    void tickRepairsCountAndWrapsCounter();
+    void tickRefusesCountAbove30EveryTime();
+    void noPollWhileMessageOpen();
+    void closedPortStopsTicksUntilRestart();
+    void pulledAdapterShowsRedAtOnceAndOneMessage();
+
+    void cyclicInterval_data();
+    void cyclicInterval();
+    void stopHaltsTimerOnly();
+};
+
+// A row's frame is what reaches the line; a row with a message sends nothing and counts nothing.
+void TestPolling::pollInputs_data()
+{
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("frame");
+
+    const QByteArray none;
+    QTest::newRow("default") << "1" << "3" << "24" << "0" << "" << hex("01 03 00 00 00 18 45 C0");
+    QTest::newRow("count 0 is sent") << "1" << "3" << "0" << "0" << "" << hex("010300000000 45CA");
+    QTest::newRow("count 30.9 sends 30") << "1" << "3" << "30.9" << "0" << ""
+                                         << hex("01030000001E C5C2");
+    QTest::newRow("count 31") << "1" << "3" << "31" << "0" << kLengthRange << none;
+    QTest::newRow("count -1") << "1" << "3" << "-1" << "0" << kLengthRange << none;
+    QTest::newRow("count letters") << "1" << "3" << "x" << "0" << kBadLength << none;
+    QTest::newRow("station 2.6 floors to 2") << "2.6" << "3" << "24" << "0" << ""
+                                             << hex("020300000018 45F3");
+    QTest::newRow("station empty") << "" << "3" << "24" << "0" << kBadStation << none;
+    QTest::newRow("station 256") << "256" << "3" << "24" << "0" << kBadStation << none;
+    QTest::newRow("station -0.5") << "-0.5" << "3" << "24" << "0" << kBadStation << none;
+    QTest::newRow("function 3.5 rounds to 4") << "1" << "3.5" << "24" << "0" << ""
+                                              << hex("010400000018 F000");
+    QTest::newRow("function 2.5 rounds to 2") << "1" << "2.5" << "24" << "0" << ""
+                                              << hex("010200000018 7800");
+    QTest::newRow("function 255.5") << "1" << "255.5" << "24" << "0" << kBadFunction << none;
+    QTest::newRow("function 0x03") << "1" << "0x03" << "24" << "0" << kBadFunction << none;
+    QTest::newRow("start 300") << "1" << "3" << "24" << "300" << kBadStart << none;
+    QTest::newRow("start 1,5") << "1" << "3" << "24" << "1,5" << kBadStart << none;
+    QTest::newRow("checks in order") << "a" << "b" << "c" << "d" << kBadStation << none;
+    QTest::newRow("count checked before start") << "1" << "3" << "c" << "d" << kBadLength << none;
+    QTest::newRow("non-number before range") << "1" << "3" << "31" << "d" << kBadStart << none;
+}
+
+void TestPolling::pollInputs()
+{
+    QFETCH(QString, station);
+    QFETCH(QString, function);
+    QFETCH(QString, count);
+    QFETCH(QString, start);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, frame);
+
+    Rig rig;
+    rig.setText(Control::txtStationID, station);
+    rig.setText(Control::txtFunID, function);
+    rig.setText(Control::txtDataLength, count);
+    rig.setText(Control::txtStartID, start);
+    rig.setText(Control::txtState, QStringLiteral(" 01"));
+
+    rig.ops.singlePoll();
+
+    if (message.isEmpty()) {
+        QVERIFY(rig.panel.messages.isEmpty());
+        QCOMPARE(rig.comm.written, QList<QByteArray>{frame});
+        QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("2"));
+        QCOMPARE(rig.text(Control::txtState), QString());
+    } else {
+        QCOMPARE(rig.panel.messages.size(), 1);
+        QCOMPARE(rig.panel.lastMessage(), message);
+        QVERIFY(rig.comm.written.isEmpty());
+        QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
+        QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01"));
+        QCOMPARE(rig.ops.transaction().ReplyKind(), 0);
+    }
+}
+
+void TestPolling::skipRuleCountsButSendsNothing()
+{
+    Rig rig;
+    rig.setText(Control::lblErrCounter, QStringLiteral("5"));
+    rig.setText(Control::lblCounter, QStringLiteral("3"));
+    rig.setText(Control::txtState, QStringLiteral(" 01"));
+
+    rig.ops.singlePoll();
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("4"));
+    QCOMPARE(rig.text(Control::txtState), QString());
+    QVERIFY(rig.comm.written.isEmpty());
+
+    rig.ops.singlePoll();  // 5 is not greater than 5
+    QCOMPARE(rig.comm.written.size(), 1);
+}
+
+void TestPolling::tickRepairsCountAndWrapsCounter()
+{
+    Rig rig;
+    rig.setText(Control::txtDataLength, QStringLiteral("abc"));
+    rig.setText(Control::lblCounter, QStringLiteral("65536"));
+
+    rig.ops.tick();
+
+    QVERIFY(rig.panel.messages.isEmpty());
+    QCOMPARE(rig.text(Control::txtDataLength), QStringLiteral("1"));
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
+    QCOMPARE(rig.comm.written, QList<QByteArray>{hex("010300000001 840A")});
+
+    rig.setText(Control::lblCounter, QStringLiteral("65535"));
+    rig.ops.tick();
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("65536"));
+}
+
+void TestPolling::tickRefusesCountAbove30EveryTime()
+{
+    Rig rig;
+    rig.setText(Control::txtDataLength, QStringLiteral("31"));
+    rig.ops.tick();
+    rig.ops.tick();
+    QCOMPARE(rig.panel.messages.size(), 2);
+    QCOMPARE(rig.panel.lastMessage(), kLengthRange);
+    QVERIFY(rig.comm.written.isEmpty());
+}
+
+// A tick that comes while a poll's message box is open starts no poll of its own.
+void TestPolling::noPollWhileMessageOpen()
+{
+    Rig rig;
+    rig.setText(Control::txtDataLength, QStringLiteral("31"));
+    int ticksDuringMessage = 0;
+    rig.panel.whileMessageOpen = [&] {
+        ++ticksDuringMessage;
+        rig.ops.tick();
+        rig.ops.tick();
+    };
+
+    rig.ops.tick();
+
+    QCOMPARE(ticksDuringMessage, 1);
+    QCOMPARE(rig.panel.messages.size(), 1);
+    rig.panel.whileMessageOpen = nullptr;
+    rig.ops.tick();  // the box is closed again: the next tick polls and refuses again
+    QCOMPARE(rig.panel.messages.size(), 2);
+}
+
+void TestPolling::closedPortStopsTicksUntilRestart()
+{
+    Rig rig(false);
+    QVERIFY(rig.panel.messages.isEmpty());
+
+    rig.ops.tick();
+    QCOMPARE(rig.panel.messages.size(), 1);
+    QCOMPARE(rig.panel.lastMessage(), kPortClosed);
+    QVERIFY(!rig.ops.PollEnabled());
+    QCOMPARE(rig.panel.topLamp(), transactions::Lamp::imgNotConnected);
+
+    rig.ops.tick();
+    rig.ops.tick();
+    QCOMPARE(rig.panel.messages.size(), 1);
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("2"));
+
+    rig.comm.portExists = true;
+    rig.ops.openPort();  // the open button does not enable ticks
+    rig.ops.tick();
+    QVERIFY(rig.comm.written.isEmpty());
+
+    rig.ops.startCyclic();
+    rig.ops.tick();
+    QCOMPARE(rig.comm.written.size(), 1);
+    rig.ops.stopCyclic();
+}
+
+void TestPolling::pulledAdapterShowsRedAtOnceAndOneMessage()
+{
+    Rig rig;
+    rig.ops.startCyclic();
+    rig.ops.tick();
+    QCOMPARE(rig.comm.written.size(), 1);
+
+    rig.comm.lose();
+    QCOMPARE(rig.panel.topLamp(), transactions::Lamp::imgNotConnected);
+    QVERIFY(rig.panel.messages.isEmpty());
+
+    rig.ops.tick();
+    rig.ops.tick();
+    QCOMPARE(rig.panel.messages.size(), 1);
+    QCOMPARE(rig.panel.lastMessage(), kPortClosed);
+    QCOMPARE(rig.comm.written.size(), 1);
+    rig.ops.stopCyclic();
+}
+
+void TestPolling::cyclicInterval_data()
+{
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<int>("milliseconds");  // 0: refused
+    QTest::addColumn<QString>("message");
+
+    const QString notNumber =
+        QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为100-60000!");
+    const QString range = QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为50-60000!");
+    QTest::newRow("50") << "50" << 50 << "";
+    QTest::newRow("49.9") << "49.9" << 0 << range;
+    QTest::newRow("60000.9 floors inside, rounds to 60001") << "60000.9" << 60001 << "";
+    QTest::newRow("60001") << "60001" << 0 << range;
+    QTest::newRow("100.5 ties to even") << "100.5" << 100 << "";
+    QTest::newRow("101.5 ties to even") << "101.5" << 102 << "";
+    QTest::newRow("abc") << "abc" << 0 << notNumber;
+    QTest::newRow("empty") << "" << 0 << notNumber;
+    QTest::newRow("1e39") << "1e39" << 0 << range;
+}
+
+void TestPolling::cyclicInterval()
+{
+    QFETCH(QString, interval);
+    QFETCH(int, milliseconds);
+    QFETCH(QString, message);
+
+    Rig rig;
+    rig.ops.singlePoll();
+    rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 0)));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    rig.setText(Control::txtTimerSet, interval);
+
+    rig.ops.startCyclic();
+
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
+    QCOMPARE(rig.ops.transaction().RecvCount(), 1);
+    QCOMPARE(rig.ops.Timer2().isActive(), milliseconds > 0);
+    if (milliseconds > 0)
+        QCOMPARE(rig.ops.Timer2().interval(), milliseconds);
+    QCOMPARE(rig.panel.lastMessage(), message);
+    QCOMPARE(rig.comm.written.size(), 1);  // no poll at once
+    QCOMPARE(rig.ops.Timer2().timerType(), Qt::PreciseTimer);
+}
+
+void TestPolling::stopHaltsTimerOnly()
+{
+    Rig rig;
+    rig.ops.startCyclic();
+    QVERIFY(rig.ops.Timer2().isActive());
+    rig.ops.stopCyclic();
+    QVERIFY(!rig.ops.Timer2().isActive());
+    QVERIFY(rig.ops.PollEnabled());
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
+}
+
+QTEST_GUILESS_MAIN(TestPolling)
+#include "tst_polling.moc"

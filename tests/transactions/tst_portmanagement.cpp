@@ -1,0 +1,212 @@
+// Start-up, the port and baud lists, the open and close buttons and the status lamps.
+#include <QtTest>
+
+#include "rig.h"
+
+using transactions::Control;
+using transactions::Lamp;
+using transactions::MessageKind;
+
+namespace {
+
+const QString kPortBusy = QStringLiteral("串口已打开或被占用！");
+
+} // namespace
+
+class TestPortManagement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startUpState_data();
+    void startUpState();
+    void startUpWithCom1MissingReportsAtFirstPoll();
+
+    void openButtonReopensOpenPort();
+    void openButtonOnMissingPort();
+    void selectMissingPortIsSilent();
+    void selectAnotherPortClosesOldFirst();
+    void selectNoPort();
+    void baudWhileClosedTakesEffectAtNextOpening();
+    void baudWhileOpenReopens();
+    void baudReopenFailing();
+    void closeButton();
+};
+
+void TestPortManagement::startUpState_data()
+{
+    QTest::addColumn<bool>("com1Present");
+    QTest::newRow("COM1 present") << true;
+    QTest::newRow("COM1 missing") << false;
+}
+
+void TestPortManagement::startUpState()
+{
+    QFETCH(bool, com1Present);
+    Rig rig(com1Present);
+
+    QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("1"));
+    QCOMPARE(rig.text(Control::txtDataLength), QStringLiteral("24"));
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
+    QCOMPARE(rig.panel.baudEntries, (QStringList{"2400", "4800", "9600", "19200", "38400"}));
+    QCOMPARE(rig.panel.baudSelection(), QStringLiteral("9600"));
+    QCOMPARE(rig.panel.portSelection(), 0);
+    QCOMPARE(rig.ops.CommNum(), 1);
+    QCOMPARE(rig.ops.CommRate(), 9600);
+    QCOMPARE(rig.comm.CommPort(), 1);
+    QCOMPARE(rig.comm.settings, QStringLiteral("9600,N,8,1"));
+    QCOMPARE(rig.comm.rThreshold, 1);
+    QCOMPARE(rig.comm.sThreshold, 0);
+    QCOMPARE(rig.comm.inputMode, int(serial::CommControl::comInputModeBinary));
+    QCOMPARE(rig.comm.inputLen, 0);
+    QCOMPARE(rig.comm.PortOpen(), com1Present);
+    QCOMPARE(rig.comm.opens, com1Present ? 1 : 0);
+    if (com1Present)
+        QCOMPARE(rig.comm.settingsAtOpen, QStringLiteral("9600,N,8,1"));
+    QVERIFY(rig.ops.PollEnabled());
+    QVERIFY(!rig.ops.Timer2().isActive());
+    QVERIFY(rig.panel.messages.isEmpty());
+    QVERIFY(rig.comm.written.isEmpty());
+    QCOMPARE(rig.panel.stacking,
+             (QList<Lamp>{Lamp::imgConnected, Lamp::ImgYellow, Lamp::imgNotConnected}));
+    QCOMPARE(rig.ops.transaction().ReplyKind(), 0);
+    QCOMPARE(rig.ops.transaction().ReplyLength(), 0);
+    QCOMPARE(rig.ops.transaction().CmdText(), QString());
+}
+
+void TestPortManagement::startUpWithCom1MissingReportsAtFirstPoll()
+{
+    Rig rig(false);
+    rig.ops.singlePoll();
+    QCOMPARE(rig.panel.lastMessage(), QStringLiteral("打开串口出错，请确定串口是否已被占用"));
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
+}
+
+void TestPortManagement::openButtonReopensOpenPort()
+{
+    Rig rig;
+    rig.panel.bringToFront(Lamp::ImgYellow);
+    rig.comm.settings = QStringLiteral("changed behind the button's back");
+
+    rig.ops.openPort();
+
+    QVERIFY(rig.comm.PortOpen());
+    QCOMPARE(rig.comm.closes, 1);
+    QCOMPARE(rig.comm.opens, 2);
+    QCOMPARE(rig.comm.settingsAtOpen, QStringLiteral("changed behind the button's back"));
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
+    QCOMPARE(rig.comm.rThreshold, 1);
+    QVERIFY(rig.panel.messages.isEmpty());
+}
+
+void TestPortManagement::openButtonOnMissingPort()
+{
+    Rig rig(false);
+    rig.ops.openPort();
+
+    QVERIFY(!rig.comm.PortOpen());
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
+    QCOMPARE(rig.panel.messages.size(), 1);
+    QCOMPARE(rig.panel.lastMessage(), kPortBusy);
+    QCOMPARE(rig.panel.messages.last().kind, MessageKind::ErrorNotice);
+}
+
+void TestPortManagement::selectMissingPortIsSilent()
+{
+    Rig rig;
+    rig.ops.singlePoll();  // the yellow lamp on top
+    rig.comm.portExists = false;
+    rig.panel.setPortSelection(4);
+
+    rig.ops.selectPort();
+
+    QVERIFY(!rig.comm.PortOpen());
+    QCOMPARE(rig.comm.CommPort(), 5);
+    QCOMPARE(rig.ops.CommNum(), 5);
+    QVERIFY(rig.ops.PollEnabled());
+    QCOMPARE(rig.comm.rThreshold, 1);
+    QCOMPARE(rig.panel.topLamp(), Lamp::ImgYellow);
+    QVERIFY(rig.panel.messages.isEmpty());
+}
+
+void TestPortManagement::selectAnotherPortClosesOldFirst()
+{
+    Rig rig;
+    rig.panel.setPortSelection(1);
+    rig.ops.selectPort();
+
+    QCOMPARE(rig.comm.closes, 1);
+    QCOMPARE(rig.comm.opens, 2);
+    QVERIFY(rig.comm.PortOpen());
+    QCOMPARE(rig.comm.CommPort(), 2);
+}
+
+void TestPortManagement::selectNoPort()
+{
+    Rig rig;
+    rig.panel.setPortSelection(-1);
+    rig.ops.selectPort();
+
+    QVERIFY(!rig.comm.PortOpen());
+    QCOMPARE(rig.panel.lastMessage(), QStringLiteral("请选择端口"));
+    QCOMPARE(rig.panel.messages.last().kind, MessageKind::Notice);
+}
+
+void TestPortManagement::baudWhileClosedTakesEffectAtNextOpening()
+{
+    Rig rig;
+    rig.ops.closePort();
+    rig.panel.setBaudSelection(3);
+    rig.ops.selectBaud();
+
+    QVERIFY(!rig.comm.PortOpen());
+    QCOMPARE(rig.ops.CommRate(), 19200);
+    QCOMPARE(rig.comm.settings, QStringLiteral("19200,N,8,1"));
+
+    rig.ops.openPort();
+    QCOMPARE(rig.comm.settingsAtOpen, QStringLiteral("19200,N,8,1"));
+}
+
+void TestPortManagement::baudWhileOpenReopens()
+{
+    Rig rig;
+    rig.panel.setBaudSelection(4);
+    rig.ops.selectBaud();
+
+    QVERIFY(rig.comm.PortOpen());
+    QCOMPARE(rig.comm.closes, 1);
+    QCOMPARE(rig.comm.settingsAtOpen, QStringLiteral("38400,N,8,1"));
+    QVERIFY(rig.panel.messages.isEmpty());
+}
+
+// Another program took the port while it was closed for the new rate.
+void TestPortManagement::baudReopenFailing()
+{
+    Rig rig;
+    rig.comm.portExists = false;
+    rig.panel.setBaudSelection(0);
+    rig.ops.selectBaud();
+
+    QVERIFY(!rig.comm.PortOpen());
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
+    QCOMPARE(rig.panel.lastMessage(), kPortBusy);
+    QCOMPARE(rig.panel.messages.last().kind, MessageKind::ErrorNotice);
+}
+
+void TestPortManagement::closeButton()
+{
+    Rig rig;
+    rig.ops.closePort();
+    QVERIFY(!rig.comm.PortOpen());
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
+
+    rig.panel.bringToFront(Lamp::imgConnected);
+    rig.ops.closePort();  // on a closed port: only the lamp
+    QCOMPARE(rig.comm.closes, 1);
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
+    QVERIFY(rig.panel.messages.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPortManagement)
+#include "tst_portmanagement.moc"

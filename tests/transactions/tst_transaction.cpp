@@ -1,0 +1,421 @@
+// The two sends and the reply dispatcher, driven through the operations that use them.
+#include <QtTest>
+
+#include "registers/registermap.h"
+#include "rig.h"
+
+using transactions::Control;
+using transactions::Lamp;
+using transactions::MessageKind;
+
+namespace {
+
+// Runs the operation named in a table row.
+void run(Rig &rig, const QString &operation)
+{
+    if (operation == u"poll")
+        rig.ops.singlePoll();
+    else if (operation == u"probeLow")
+        rig.ops.readProbeLow();
+    else if (operation == u"probeHigh")
+        rig.ops.readProbeHigh();
+    else if (operation == u"write")
+        rig.ops.writeSetting(0);
+    else if (operation == u"change")
+        rig.ops.changeAddress();
+    else if (operation == u"read")
+        rig.ops.readAddress();
+    else
+        QFAIL("unknown operation");
+}
+
+QString requestText(const QByteArray &frame)
+{
+    QString text;
+    for (const char byte : frame)
+        text += QStringLiteral("%1 ").arg(quint8(byte), 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+} // namespace
+
+class TestTransaction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sendWritesOneFrame_data();
+    void sendWritesOneFrame();
+    void sendWithPortClosed_data();
+    void sendWithPortClosed();
+    void secondSendDiscardsFirstReply();
+
+    void pollReplyFillsEveryBox();
+    void pollReplyByteCount_data();
+    void pollReplyByteCount();
+    void uncheckableReplyChangesNoBox_data();
+    void uncheckableReplyChangesNoBox();
+    void replyBeforeAnyRequestIsOnlyEchoed();
+    void twoRepliesAfterOneSendDecodeTwice();
+    void otherEventOnlyCounts();
+    void eventWithNothingWaitingEndsAtOnce();
+
+    void probeVoltage_data();
+    void probeVoltage();
+    void addressReply_data();
+    void addressReply();
+    void addressReadFiresAtSixBytes();
+};
+
+// Rows are named by the frame on the wire.
+void TestTransaction::sendWritesOneFrame_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("count");  // txtDataLength of the poll
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("replyLength");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<Lamp>("lamp");
+
+    QTest::newRow("01030000001845C0") << "poll" << "24" << 1 << 53 << 53 << Lamp::ImgYellow;
+    QTest::newRow("01030000000045CA") << "poll" << "0" << 1 << 5 << 5 << Lamp::ImgYellow;
+    QTest::newRow("0103000A0001A408") << "probeLow" << "" << 3 << 7 << 7 << Lamp::ImgYellow;
+    QTest::newRow("0103000A0001A408 high") << "probeHigh" << "" << 4 << 7 << 7 << Lamp::ImgYellow;
+    QTest::newRow("01060A00FF838A43") << "write" << "" << 6 << 6 << 6 << Lamp::imgConnected;
+    QTest::newRow("01060B0000014A2E") << "change" << "" << 5 << 6 << 6 << Lamp::imgConnected;
+    QTest::newRow("FA03000000019181") << "read" << "" << 6 << 7 << 6 << Lamp::imgConnected;
+}
+
+void TestTransaction::sendWritesOneFrame()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, count);
+    QFETCH(int, kind);
+    QFETCH(int, replyLength);
+    QFETCH(int, threshold);
+    QFETCH(Lamp, lamp);
+
+    Rig rig;
+    rig.setText(Control::txtDataLength, count.isEmpty() ? QStringLiteral("24") : count);
+    rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
+    rig.setText(Control::txtState, QStringLiteral(" 01 02"));
+    const int discardsBefore = rig.comm.discards;
+    rig.comm.inputLen = -1;
+    rig.comm.inputMode = -1;
+
+    run(rig, operation);
+
+    const QByteArray expected = QByteArray::fromHex(QByteArray(QTest::currentDataTag()).left(16));
+    QCOMPARE(rig.comm.written, QList<QByteArray>{expected});
+    QCOMPARE(rig.text(Control::txtCommand), requestText(expected));
+    QCOMPARE(rig.ops.transaction().CmdText(), requestText(expected));
+    QCOMPARE(rig.text(Control::txtState), QString());
+    QCOMPARE(rig.ops.transaction().ReplyKind(), kind);
+    QCOMPARE(rig.ops.transaction().ReplyLength(), replyLength);
+    QCOMPARE(rig.comm.rThreshold, threshold);
+    QCOMPARE(rig.comm.discards, discardsBefore + 1);
+    QCOMPARE(rig.comm.inputLen, 0);
+    QCOMPARE(rig.comm.inputMode, int(serial::CommControl::comInputModeBinary));
+    QCOMPARE(rig.panel.topLamp(), lamp);
+    QVERIFY(rig.panel.messages.isEmpty());
+}
+
+void TestTransaction::sendWithPortClosed_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("guarded");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("poll") << "poll" << true << 1;
+    QTest::newRow("probe low") << "probeLow" << true << 3;
+    QTest::newRow("probe high") << "probeHigh" << true << 4;
+    QTest::newRow("setting write") << "write" << false << 6;
+    QTest::newRow("address change") << "change" << false << 5;
+    QTest::newRow("address read") << "read" << false << 6;
+}
+
+// The guarded send reports the closed port and keeps the last request; the plain send records and
+// shows its request without a word.
+void TestTransaction::sendWithPortClosed()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, guarded);
+    QFETCH(int, kind);
+
+    Rig rig;
+    rig.ops.changeAddress();  // the request shown before
+    const QString before = rig.text(Control::txtCommand);
+    QVERIFY(rig.comm.setPortOpen(false));
+    rig.comm.written.clear();
+    rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
+
+    run(rig, operation);
+
+    QVERIFY(rig.comm.written.isEmpty());
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
+    QCOMPARE(rig.text(Control::txtState), QString());
+    if (guarded) {
+        QCOMPARE(rig.panel.messages.size(), 1);
+        QCOMPARE(rig.panel.lastMessage(), QStringLiteral("打开串口出错，请确定串口是否已被占用"));
+        QCOMPARE(rig.panel.messages.last().kind, MessageKind::Notice);
+        QCOMPARE(rig.text(Control::txtCommand), before);
+        QCOMPARE(rig.ops.transaction().ReplyKind(), 5);
+        QVERIFY(!rig.ops.PollEnabled());
+    } else {
+        QVERIFY(rig.panel.messages.isEmpty());
+        QVERIFY(rig.text(Control::txtCommand) != before || operation == u"change");
+        QCOMPARE(rig.ops.transaction().ReplyKind(), kind);
+        QVERIFY(rig.ops.PollEnabled());
+    }
+}
+
+void TestTransaction::secondSendDiscardsFirstReply()
+{
+    Rig rig;
+    rig.ops.singlePoll();
+    rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 7)).left(20));  // late, incomplete
+    QCOMPARE(rig.comm.InBufferCount(), 20);
+
+    rig.ops.readAddress();
+
+    QCOMPARE(rig.comm.InBufferCount(), 0);
+    QCOMPARE(rig.comm.rThreshold, 6);
+    QCOMPARE(rig.ops.transaction().ReplyKind(), 6);
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
+}
+
+// Every display rule, its wraps and the words 0xFFFF and 0xFFFE, each in its own box.
+void TestTransaction::pollReplyFillsEveryBox()
+{
+    const QList<std::uint16_t> words = {
+        2345,   20001,  0xFFFE, 32769, 0xFFFF, 415,  0xFF83, 150,  5000, 0xFFFF, 2352, 111,
+        12345, 0x8000, 114,    115,   116,    117,  118,    119,  120,  121,    122,  0xFFFE};
+    const QStringList expected = {
+        "23.45",  "-455.35", "65534", "-327.67", "0.00", "415", "-1.25", "1.50",
+        "0.5000", "0",       "2352",  "111",     "1.2345", "32768", "114", "115",
+        "116",    "117",     "118",   "119",     "120",    "121",   "122", "65534"};
+
+    Rig rig;
+    rig.ops.singlePoll();
+    const QByteArray reply = readReply(1, words);
+    QCOMPARE(reply.size(), 53);
+    rig.comm.receive(reply);
+
+    for (int r = 0; r < 24; ++r)
+        QCOMPARE(rig.text(Control::txtValue, r), expected.at(r));
+    QCOMPARE(rig.panel.black.size(), 24);
+    const QString echo = rig.text(Control::txtState);
+    QCOMPARE(echo.size(), 53 * 3);
+    QVERIFY(echo.startsWith(QStringLiteral(" 01 03 30 09 29 4E 21")));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
+}
+
+void TestTransaction::pollReplyByteCount_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("boxes");  // the value boxes from box 0 on, "0" where unchanged
+
+    QTest::newRow("start 10, count 1: box 0 by its own rule")
+        << "10" << "1" << readReply(1, {2352}) << QStringList{"23.52", "0"};
+    QTest::newRow("byte count 0") << "0" << "0" << withCrc(hex("01 03 00")) << QStringList{"0"};
+    QTest::newRow("byte count 1") << "0" << "0" << withCrc(hex("01 03 01 09")) << QStringList{"0"};
+    QTest::newRow("byte count 3: one pair")
+        << "0" << "1" << withCrc(hex("01 03 03 09 30 07")) << QStringList{"23.52", "0"};
+
+    QList<std::uint16_t> thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty.append(std::uint16_t(100 + i));
+    QStringList boxes;
+    for (int i = 0; i < 24; ++i)
+        boxes.append(registers::displayText(i, std::uint16_t(100 + i)).c_str());
+    QTest::newRow("byte count 60: pairs beyond box 23 ignored")
+        << "0" << "30" << readReply(1, thirty) << boxes;
+}
+
+void TestTransaction::pollReplyByteCount()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, count);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, boxes);
+
+    Rig rig;
+    rig.setText(Control::txtStartID, start);
+    rig.setText(Control::txtDataLength, count);
+    rig.ops.singlePoll();
+    rig.comm.receive(reply);
+    if (rig.comm.InBufferCount() > 0)  // shorter than the armed threshold: the event comes anyway
+        rig.comm.raise(serial::CommControl::comEvReceive);
+
+    for (int r = 0; r < boxes.size(); ++r)
+        QCOMPARE(rig.text(Control::txtValue, r), boxes.at(r));
+    QCOMPARE(rig.panel.black.size(), boxes.size() == 24 ? 24 : boxes.size() - 1);
+    QCOMPARE(rig.text(Control::txtState).size(), reply.size() * 3);
+}
+
+// A reply that does not check out (corrupted on the line, an exception, another device's, one that
+// stops short of what it announces) is counted and echoed, but shows nothing in the value boxes.
+void TestTransaction::uncheckableReplyChangesNoBox_data()
+{
+    const QByteArray good = readReply(1, QList<std::uint16_t>(24, 2352));
+    QByteArray corrupted = good;
+    corrupted[10] = char(corrupted[10] ^ 0x01);
+
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("bad crc") << corrupted;
+    QTest::newRow("exception 01 83 02") << withCrc(hex("01 83 02"));
+    QTest::newRow("other device") << readReply(2, QList<std::uint16_t>(24, 2352));
+    QTest::newRow("other function") << readReply(1, QList<std::uint16_t>(24, 2352), 4);
+    QTest::newRow("short of its byte count") << good.left(30);
+    QTest::newRow("two bytes") << hex("01 03");
+}
+
+void TestTransaction::uncheckableReplyChangesNoBox()
+{
+    QFETCH(QByteArray, reply);
+
+    Rig rig;
+    rig.ops.singlePoll();
+    rig.comm.receive(reply);
+    if (rig.comm.InBufferCount() > 0)
+        rig.comm.raise(serial::CommControl::comEvReceive);
+
+    for (int r = 0; r < 24; ++r)
+        QCOMPARE(rig.text(Control::txtValue, r), QStringLiteral("0"));
+    QVERIFY(rig.panel.black.isEmpty());
+    QCOMPARE(rig.text(Control::txtState).size(), reply.size() * 3);
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
+}
+
+void TestTransaction::replyBeforeAnyRequestIsOnlyEchoed()
+{
+    Rig rig;
+    rig.panel.bringToFront(Lamp::imgNotConnected);
+    rig.comm.receive(readReply(1, {2352}));  // threshold 1 from start-up
+
+    QCOMPARE(rig.ops.transaction().ReplyKind(), 0);
+    QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01 03 02 09 30 BE 00"));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QCOMPARE(rig.text(Control::txtValue, 0), QStringLiteral("0"));
+    QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("1"));
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
+}
+
+void TestTransaction::twoRepliesAfterOneSendDecodeTwice()
+{
+    Rig rig;
+    rig.ops.singlePoll();
+    rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 100)));
+    QCOMPARE(rig.text(Control::txtValue, 5), QStringLiteral("100"));
+    rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 200)));
+    QCOMPARE(rig.text(Control::txtValue, 5), QStringLiteral("200"));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("3"));
+}
+
+void TestTransaction::otherEventOnlyCounts()
+{
+    Rig rig;
+    rig.ops.singlePoll();
+    rig.setText(Control::txtState, QStringLiteral(" 01"));
+    rig.comm.raise(1);  // a send event
+
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01"));
+    QCOMPARE(rig.panel.topLamp(), Lamp::ImgYellow);
+}
+
+void TestTransaction::eventWithNothingWaitingEndsAtOnce()
+{
+    Rig rig;
+    rig.ops.singlePoll();
+    rig.comm.raise(serial::CommControl::comEvReceive);
+
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QCOMPARE(rig.text(Control::txtState), QString());
+    QCOMPARE(rig.panel.topLamp(), Lamp::ImgYellow);
+    QVERIFY(rig.panel.black.isEmpty());
+}
+
+void TestTransaction::probeVoltage_data()
+{
+    QTest::addColumn<bool>("low");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("voltage");  // empty: the box keeps its text
+
+    QTest::newRow("low 0930") << true << readReply(1, {0x0930}) << "2352";
+    QTest::newRow("high 0930") << false << readReply(1, {0x0930}) << "2352";
+    QTest::newRow("low 7FFF") << true << readReply(1, {0x7FFF}) << "32767";
+    QTest::newRow("low 8000, unsigned") << true << readReply(1, {0x8000}) << "32768";
+    QTest::newRow("high FFFF, unsigned") << false << readReply(1, {0xFFFF}) << "65535";
+    QTest::newRow("low, bad crc") << true << hex("01 03 02 09 30 00 00") << "";
+    QTest::newRow("low, other device") << true << readReply(2, {0x0930}) << "";
+    QTest::newRow("low, no data") << true << withCrc(hex("01 03 00")) + hex("00 00") << "";
+}
+
+void TestTransaction::probeVoltage()
+{
+    QFETCH(bool, low);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, voltage);
+
+    Rig rig;
+    rig.setText(Control::txtVoltageL, QStringLiteral("L"));
+    rig.setText(Control::txtVoltageH, QStringLiteral("H"));
+    low ? rig.ops.readProbeLow() : rig.ops.readProbeHigh();
+    rig.comm.receive(reply);
+
+    const Control box = low ? Control::txtVoltageL : Control::txtVoltageH;
+    QCOMPARE(rig.text(box), voltage.isEmpty() ? QString(low ? "L" : "H") : voltage);
+    QCOMPARE(rig.text(low ? Control::txtVoltageH : Control::txtVoltageL), QString(low ? "H" : "L"));
+    QCOMPARE(rig.text(Control::txtState).size(), reply.size() * 3);
+}
+
+void TestTransaction::addressReply_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("change takes byte 3") << "change" << withCrc(hex("09 06 0B 07")) << "7";
+    QTest::newRow("read takes byte 0") << "read" << readReply(5, {5}) << "5";
+    QTest::newRow("write echo takes byte 0") << "write" << withCrc(hex("03 06 0A 00 FF 83")) << "3";
+}
+
+void TestTransaction::addressReply()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, address);
+
+    Rig rig;
+    rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
+    run(rig, operation);
+    rig.comm.receive(reply);
+
+    QCOMPARE(rig.text(Control::txtSetID, 0), address);
+    QCOMPARE(rig.text(Control::txtStationID), address);
+    QCOMPARE(rig.text(Control::txtSetID, 1), QStringLiteral("1"));
+    // The next poll goes to the address just reported.
+    rig.comm.written.clear();
+    rig.ops.singlePoll();
+    QCOMPARE(quint8(rig.lastWritten().at(0)), address.toUInt());
+}
+
+void TestTransaction::addressReadFiresAtSixBytes()
+{
+    Rig rig;
+    rig.ops.readAddress();
+    const QByteArray reply = readReply(7, {7});
+    rig.comm.receive(reply.left(5));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
+    rig.comm.receive(reply.mid(5, 1));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("7"));
+}
+
+QTEST_GUILESS_MAIN(TestTransaction)
+#include "tst_transaction.moc"
