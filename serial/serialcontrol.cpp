@@ -1,0 +1,458 @@
+#include "serial/serialcontrol.h"
+
+#include "serial/portnames.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QStringList>
+
+namespace serial {
+
+namespace {
+
+bool isAllDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+QChar parityLetter(QSerialPort::Parity parity)
+{
+    switch (parity) {
+    case QSerialPort::EvenParity: return QLatin1Char('E');
+    case QSerialPort::OddParity: return QLatin1Char('O');
+    case QSerialPort::MarkParity: return QLatin1Char('M');
+    case QSerialPort::SpaceParity: return QLatin1Char('S');
+    case QSerialPort::NoParity: break;
+    }
+    return QLatin1Char('N');
+}
+
+// The errors after which the device cannot be used any more: it was unplugged or hung up.
+bool meansDeviceGone(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError
+        || error == QSerialPort::WriteError;
+}
+
+} // namespace
+
+SerialControl::SerialControl(QObject *parent)
+    : CommControl(parent)
+    , m_port(this)
+{
+    connect(&m_port, &QSerialPort::readyRead, this, &SerialControl::onReadyRead);
+    connect(&m_port, &QSerialPort::bytesWritten, this, &SerialControl::onBytesWritten);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialControl::onErrorOccurred);
+}
+
+SerialControl::~SerialControl()
+{
+    if (m_port.isOpen())
+        close();
+}
+
+void SerialControl::setCommPort(int port)
+{
+    if (m_port.isOpen()) {
+        fail(QStringLiteral("串口 %1 已打开，不能更换端口，请先关闭串口。").arg(portLabel()));
+        return;
+    }
+    if (port < 1) {
+        fail(QStringLiteral("端口号 %1 无效，端口号从 1 开始（1 即 COM1）。").arg(port));
+        return;
+    }
+    m_commPort = port;
+}
+
+int SerialControl::CommPort() const
+{
+    return m_commPort;
+}
+
+bool SerialControl::setSettings(const QString &settings)
+{
+    const std::optional<LineSettings> line = parseSettings(settings);
+    if (!line) {
+        fail(QStringLiteral("串口参数“%1”无效，应写成“波特率,校验位,数据位,停止位”，"
+                            "例如 9600,N,8,1。").arg(settings));
+        return false;
+    }
+    if (m_port.isOpen() && !applySettings(*line))
+        return false;
+    m_line = *line;
+    return true;
+}
+
+QString SerialControl::Settings() const
+{
+    return settingsText(m_line);
+}
+
+bool SerialControl::PortOpen() const
+{
+    return m_port.isOpen();
+}
+
+bool SerialControl::setPortOpen(bool open)
+{
+    if (!open) {
+        // Closing a closed port is harmless.
+        if (m_port.isOpen())
+            close();
+        return true;
+    }
+    if (m_port.isOpen()) {
+        fail(QStringLiteral("串口 %1 已经打开。").arg(portLabel()));
+        return false;
+    }
+    return this->open();
+}
+
+void SerialControl::setInputMode(int mode)
+{
+    if (mode != comInputModeText && mode != comInputModeBinary) {
+        fail(QStringLiteral("输入方式 %1 无效，应为 0（文本）或 1（二进制）。").arg(mode));
+        return;
+    }
+    // Input yields the received bytes unchanged in both modes.
+    m_inputMode = mode;
+}
+
+int SerialControl::InputMode() const
+{
+    return m_inputMode;
+}
+
+void SerialControl::setInputLen(int length)
+{
+    if (length < 0) {
+        fail(QStringLiteral("InputLen 不能为负数（%1）。").arg(length));
+        return;
+    }
+    m_inputLen = length;
+}
+
+int SerialControl::InputLen() const
+{
+    return m_inputLen;
+}
+
+int SerialControl::InBufferCount() const
+{
+    if (!m_port.isOpen())
+        return 0;
+    return static_cast<int>(m_port.bytesAvailable());
+}
+
+bool SerialControl::setInBufferCount(int count)
+{
+    if (count != 0) {
+        fail(QStringLiteral("InBufferCount 只能设为 0（丢弃等待的数据），不能设为 %1。").arg(count));
+        return false;
+    }
+    if (!m_port.isOpen())
+        return true;
+    // Both what the control holds and what the system still holds for the device.
+    const bool cleared = m_port.clear(QSerialPort::Input);
+    forgetReceiveCrossing();
+    if (!cleared) {
+        fail(QStringLiteral("串口 %1 无法丢弃接收的数据（%2）。")
+                 .arg(portLabel(), m_port.errorString()));
+        m_port.clearError();
+        return false;
+    }
+    return true;
+}
+
+bool SerialControl::setOutBufferCount(int count)
+{
+    if (count != 0) {
+        fail(QStringLiteral("OutBufferCount 只能设为 0（丢弃待发的数据），不能设为 %1。")
+                 .arg(count));
+        return false;
+    }
+    if (!m_port.isOpen())
+        return true;
+    m_sendArmed = false;
+    if (!m_port.clear(QSerialPort::Output)) {
+        fail(QStringLiteral("串口 %1 无法丢弃待发的数据（%2）。")
+                 .arg(portLabel(), m_port.errorString()));
+        m_port.clearError();
+        return false;
+    }
+    return true;
+}
+
+void SerialControl::setSThreshold(int threshold)
+{
+    if (threshold < 0) {
+        fail(QStringLiteral("SThreshold 不能为负数（%1）。").arg(threshold));
+        return;
+    }
+    m_sThreshold = threshold;
+    m_sendArmed = false;
+}
+
+int SerialControl::SThreshold() const
+{
+    return m_sThreshold;
+}
+
+void SerialControl::setRThreshold(int threshold)
+{
+    if (threshold < 0) {
+        fail(QStringLiteral("RThreshold 不能为负数（%1）。").arg(threshold));
+        return;
+    }
+    m_rThreshold = threshold;
+    m_receiveRaised = false;
+    // Enough bytes may already wait: the event then follows once the caller's handler is done,
+    // never from inside this call.
+    if (threshold > 0 && InBufferCount() >= threshold)
+        QMetaObject::invokeMethod(this, [this] { raiseReceiveIfDue(); }, Qt::QueuedConnection);
+}
+
+int SerialControl::RThreshold() const
+{
+    return m_rThreshold;
+}
+
+bool SerialControl::Output(const QByteArray &bytes)
+{
+    if (!m_port.isOpen()) {
+        fail(QStringLiteral("串口未打开，不能发送。"));
+        return false;
+    }
+    if (bytes.isEmpty())
+        return true;
+    if (m_port.write(bytes) != bytes.size()) {
+        fail(QStringLiteral("串口 %1 发送失败（%2）。").arg(portLabel(), m_port.errorString()));
+        m_port.clearError();
+        return false;
+    }
+    if (m_sThreshold > 0 && m_port.bytesToWrite() >= m_sThreshold)
+        m_sendArmed = true;
+    return true;
+}
+
+QByteArray SerialControl::Input()
+{
+    if (!m_port.isOpen())
+        return {};
+    const QByteArray bytes = m_inputLen > 0 ? m_port.read(m_inputLen) : m_port.readAll();
+    forgetReceiveCrossing();
+    return bytes;
+}
+
+int SerialControl::CommEvent() const
+{
+    return m_commEvent;
+}
+
+QString SerialControl::errorString() const
+{
+    return m_error;
+}
+
+std::optional<SerialControl::LineSettings> SerialControl::parseSettings(const QString &text)
+{
+    const QStringList fields = text.split(QLatin1Char(','));
+    if (fields.size() != 4)
+        return std::nullopt;
+    const QString baud = fields.at(0).trimmed();
+    const QString parity = fields.at(1).trimmed().toUpper();
+    const QString dataBits = fields.at(2).trimmed();
+    const QString stopBits = fields.at(3).trimmed();
+
+    LineSettings line;
+    bool ok = false;
+    line.baudRate = baud.toInt(&ok);
+    if (!isAllDigits(baud) || !ok || line.baudRate <= 0)
+        return std::nullopt;
+
+    if (parity == QLatin1String("N"))
+        line.parity = QSerialPort::NoParity;
+    else if (parity == QLatin1String("E"))
+        line.parity = QSerialPort::EvenParity;
+    else if (parity == QLatin1String("O"))
+        line.parity = QSerialPort::OddParity;
+    else if (parity == QLatin1String("M"))
+        line.parity = QSerialPort::MarkParity;
+    else if (parity == QLatin1String("S"))
+        line.parity = QSerialPort::SpaceParity;
+    else
+        return std::nullopt;
+
+    if (dataBits == QLatin1String("5"))
+        line.dataBits = QSerialPort::Data5;
+    else if (dataBits == QLatin1String("6"))
+        line.dataBits = QSerialPort::Data6;
+    else if (dataBits == QLatin1String("7"))
+        line.dataBits = QSerialPort::Data7;
+    else if (dataBits == QLatin1String("8"))
+        line.dataBits = QSerialPort::Data8;
+    else
+        return std::nullopt;
+
+    if (stopBits == QLatin1String("1"))
+        line.stopBits = QSerialPort::OneStop;
+    else if (stopBits == QLatin1String("2"))
+        line.stopBits = QSerialPort::TwoStop;
+    else
+        return std::nullopt;
+    return line;
+}
+
+QString SerialControl::settingsText(const LineSettings &line)
+{
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(line.baudRate)
+        .arg(parityLetter(line.parity))
+        .arg(static_cast<int>(line.dataBits))
+        .arg(line.stopBits == QSerialPort::TwoStop ? 2 : 1);
+}
+
+bool SerialControl::applySettings(const LineSettings &line)
+{
+    const LineSettings before = m_line;
+    const bool applied = m_port.setBaudRate(line.baudRate) && m_port.setParity(line.parity)
+        && m_port.setDataBits(line.dataBits) && m_port.setStopBits(line.stopBits);
+    if (applied)
+        return true;
+    fail(QStringLiteral("串口 %1 不支持参数“%2”（%3）。")
+             .arg(portLabel(), settingsText(line), m_port.errorString()));
+    m_port.clearError();
+    // Back to the line format that was in force.
+    (void)(m_port.setBaudRate(before.baudRate) && m_port.setParity(before.parity)
+           && m_port.setDataBits(before.dataBits) && m_port.setStopBits(before.stopBits));
+    m_port.clearError();
+    return false;
+}
+
+bool SerialControl::open()
+{
+    m_port.setPortName(portDevice(m_commPort));
+    // Stored now, applied by the opening itself.
+    (void)m_port.setBaudRate(m_line.baudRate);
+    (void)m_port.setParity(m_line.parity);
+    (void)m_port.setDataBits(m_line.dataBits);
+    (void)m_port.setStopBits(m_line.stopBits);
+    (void)m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        fail(openFailure());
+        m_port.clearError();
+        return false;
+    }
+    // The modem lines as a comm control leaves them: DTR on, RTS off. A pseudo-terminal has no
+    // modem lines; that refusal is harmless.
+    (void)m_port.setDataTerminalReady(true);
+    (void)m_port.setRequestToSend(false);
+    // A fresh opening starts with nothing waiting, also nothing from before it was opened.
+    (void)m_port.clear(QSerialPort::AllDirections);
+    m_port.clearError();
+    m_receiveRaised = false;
+    m_sendArmed = false;
+    return true;
+}
+
+void SerialControl::close()
+{
+    m_port.close();
+    m_port.clearError();
+    m_receiveRaised = false;
+    m_sendArmed = false;
+}
+
+void SerialControl::fail(const QString &why)
+{
+    m_error = why;
+}
+
+QString SerialControl::portLabel() const
+{
+    return QStringLiteral("COM%1（%2）").arg(m_commPort).arg(portDevice(m_commPort));
+}
+
+QString SerialControl::openFailure() const
+{
+    const QString device = portDevice(m_commPort);
+    const QString port = QStringLiteral("COM%1").arg(m_commPort);
+    const QString missing = QStringLiteral("串口 %1 无法打开：设备 %2 不存在。").arg(port, device);
+#ifdef Q_OS_WIN
+    switch (m_port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return missing;
+    case QSerialPort::PermissionError:
+        return QStringLiteral("串口 %1 无法打开：已被其他程序占用。").arg(port);
+    default:
+        break;
+    }
+#else
+    const QFileInfo info(device);
+    if (m_port.error() == QSerialPort::DeviceNotFoundError || !info.exists()) {
+        return missing + QStringLiteral("可用环境变量 VR2750K_COM%1 指定设备，例如 /dev/ttyUSB0。")
+                             .arg(m_commPort);
+    }
+    if (m_port.error() == QSerialPort::PermissionError) {
+        if (!info.isReadable() || !info.isWritable()) {
+            return QStringLiteral("串口 %1 无法打开：没有设备 %2 的读写权限。"
+                                  "请把当前用户加入 dialout 组，然后重新登录。")
+                .arg(port, device);
+        }
+        return QStringLiteral("串口 %1 无法打开：设备 %2 已被其他程序占用。").arg(port, device);
+    }
+#endif
+    return QStringLiteral("串口 %1 无法打开：设备 %2 出错（%3）。")
+        .arg(port, device, m_port.errorString());
+}
+
+void SerialControl::onReadyRead()
+{
+    const qint64 excess = m_port.bytesAvailable() - kInBufferSize;
+    if (excess > 0)
+        (void)m_port.skip(excess);
+    raiseReceiveIfDue();
+}
+
+void SerialControl::onBytesWritten()
+{
+    if (!m_sendArmed || m_port.bytesToWrite() >= m_sThreshold)
+        return;
+    m_sendArmed = false;
+    m_commEvent = comEvSend;
+    emit OnComm();
+}
+
+void SerialControl::onErrorOccurred(QSerialPort::SerialPortError error)
+{
+    if (!meansDeviceGone(error) || !m_port.isOpen())
+        return;
+    const QString why = m_port.errorString();
+    close();
+    fail(QStringLiteral("串口 %1 的设备已断开（%2）。").arg(portLabel(), why));
+    // Announced once the port's own notification is over.
+    QMetaObject::invokeMethod(this, [this] { emit PortLost(); }, Qt::QueuedConnection);
+}
+
+void SerialControl::raiseReceiveIfDue()
+{
+    if (m_rThreshold <= 0 || m_receiveRaised || InBufferCount() < m_rThreshold)
+        return;
+    m_receiveRaised = true;
+    m_commEvent = comEvReceive;
+    emit OnComm();
+}
+
+void SerialControl::forgetReceiveCrossing()
+{
+    if (m_rThreshold <= 0 || InBufferCount() < m_rThreshold)
+        m_receiveRaised = false;
+}
+
+} // namespace serial

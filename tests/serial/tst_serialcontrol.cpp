@@ -1,0 +1,644 @@
+#include "ptypair.h"
+#include "serial/serialcontrol.h"
+
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QTest>
+
+#include <memory>
+#include <termios.h>
+#include <unistd.h>
+
+using serial::CommControl;
+using serial::SerialControl;
+
+// The serial control over a pseudo-terminal that stands in for COM1.
+class TestSerialControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void settingsKeptWhileClosedAndAppliedOnOpen_data();
+    void settingsKeptWhileClosedAndAppliedOnOpen();
+    void settingsAppliedAtOnceWhileOpen();
+    void badSettingsRefused_data();
+    void badSettingsRefused();
+    void membersKeptAcrossReopening();
+    void badMemberValuesRefused();
+    void commPortNotChangedWhileOpen();
+    void missingDeviceRefused();
+    void busyDeviceRefused();
+    void openingAnOpenPortFails();
+    void openingStartsWithNothingWaiting();
+
+    void receiveEvents_data();
+    void receiveEvents();
+    void freshCrossingAfterInputInTheHandler();
+    void freshCrossingAfterDiscard();
+    void thresholdSetWhileEnoughWaits();
+    void discardTakesWhatTheSystemHolds();
+    void discardRefusesOtherCounts();
+    void inputLen_data();
+    void inputLen();
+    void closedPortHasNothingWaiting();
+    void oldestBytesDroppedBeyondTheBuffer();
+
+    void outputReachesTheLine();
+    void outputOnClosedPortFails();
+    void discardedOutputIsNotSent();
+    void sendEvent_data();
+    void sendEvent();
+
+    void pulledAdapter_data();
+    void pulledAdapter();
+    void reopensOnAReturningDevice();
+
+private:
+    [[nodiscard]] bool openControl(SerialControl &control);
+    // Sends from the far end and waits until the control holds `total` bytes.
+    [[nodiscard]] bool deliver(SerialControl &control, const QByteArray &bytes, int total);
+
+    std::unique_ptr<PtyPair> m_pty;
+};
+
+void TestSerialControl::init()
+{
+    m_pty = std::make_unique<PtyPair>();
+    QVERIFY(m_pty->isValid());
+    qputenv("VR2750K_COM1", m_pty->slavePath().toLocal8Bit());
+}
+
+void TestSerialControl::cleanup()
+{
+    qunsetenv("VR2750K_COM1");
+    qunsetenv("VR2750K_COM2");
+    m_pty.reset();
+}
+
+bool TestSerialControl::openControl(SerialControl &control)
+{
+    control.setCommPort(1);
+    if (!control.setPortOpen(true)) {
+        qWarning() << control.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TestSerialControl::deliver(SerialControl &control, const QByteArray &bytes, int total)
+{
+    if (!m_pty->send(bytes))
+        return false;
+    return QTest::qWaitFor([&] { return control.InBufferCount() == total; });
+}
+
+void TestSerialControl::settingsKeptWhileClosedAndAppliedOnOpen_data()
+{
+    // A pseudo-terminal keeps the rate and the stop bits; it always reports 8 bits, no parity.
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<bool>("twoStops");
+
+    QTest::newRow("the line format") << "9600,N,8,1" << "9600,N,8,1" << int(B9600) << false;
+    QTest::newRow("even, 7 bits, 2 stops") << "19200,E,7,2" << "19200,E,7,2" << int(B19200)
+                                           << true;
+    QTest::newRow("lower case, blanks") << " 38400 , o , 8 , 1 " << "38400,O,8,1"
+                                        << int(B38400) << false;
+    QTest::newRow("lowest rate of the list") << "2400,N,8,1" << "2400,N,8,1" << int(B2400)
+                                             << false;
+    QTest::newRow("mark, 5 bits") << "4800,m,5,2" << "4800,M,5,2" << int(B4800) << true;
+}
+
+void TestSerialControl::settingsKeptWhileClosedAndAppliedOnOpen()
+{
+    QFETCH(QString, settings);
+    QFETCH(QString, kept);
+    QFETCH(int, speed);
+    QFETCH(bool, twoStops);
+
+    // COM2 stands for the pseudo-terminal here; COM1 is pointed elsewhere.
+    qputenv("VR2750K_COM2", m_pty->slavePath().toLocal8Bit());
+    qputenv("VR2750K_COM1", "/nonexistent/vr2750k-com1");
+    SerialControl control;
+    control.setCommPort(2);
+    QVERIFY(control.setSettings(settings));
+    QCOMPARE(control.PortOpen(), false);
+    QCOMPARE(control.CommPort(), 2);
+    QCOMPARE(control.Settings(), kept);
+
+    QVERIFY2(control.setPortOpen(true), qPrintable(control.errorString()));
+    termios t{};
+    QCOMPARE(::tcgetattr(m_pty->slaveFd(), &t), 0);
+    QCOMPARE(int(cfgetispeed(&t)), speed);
+    QCOMPARE(int(cfgetospeed(&t)), speed);
+    QCOMPARE(bool(t.c_cflag & CSTOPB), twoStops);
+    // Raw bytes: no translation of line ends, no echo, no flow control.
+    QCOMPARE(t.c_lflag & (ICANON | ECHO), tcflag_t(0));
+    QCOMPARE(t.c_iflag & (ICRNL | IXON), tcflag_t(0));
+    QCOMPARE(t.c_oflag & OPOST, tcflag_t(0));
+    QCOMPARE(t.c_cflag & CRTSCTS, tcflag_t(0));
+}
+
+void TestSerialControl::settingsAppliedAtOnceWhileOpen()
+{
+    SerialControl control;
+    QVERIFY(control.setSettings("9600,N,8,1"));
+    QVERIFY(openControl(control));
+    QVERIFY(control.setSettings("38400,N,8,1"));
+    termios t{};
+    QCOMPARE(::tcgetattr(m_pty->slaveFd(), &t), 0);
+    QCOMPARE(cfgetospeed(&t), speed_t(B38400));
+    QCOMPARE(control.Settings(), QString("38400,N,8,1"));
+}
+
+void TestSerialControl::badSettingsRefused_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<bool>("open");
+
+    const QStringList bad = {"", "9600", "9600,N,8", "9600,N,8,1,1", "abc,N,8,1", "-9600,N,8,1",
+                             "+9600,N,8,1", "0,N,8,1", "96 00,N,8,1", "99999999999,N,8,1",
+                             "9600,X,8,1", "9600,,8,1", "9600,N,9,1", "9600,N,4,1",
+                             "9600,N,8,0", "9600,N,8,3", "9600,N,8,1.5", "9600;N;8;1"};
+    for (const QString &text : bad) {
+        QTest::addRow("closed \"%s\"", qPrintable(text)) << text << false;
+        QTest::addRow("open \"%s\"", qPrintable(text)) << text << true;
+    }
+}
+
+void TestSerialControl::badSettingsRefused()
+{
+    QFETCH(QString, settings);
+    QFETCH(bool, open);
+
+    SerialControl control;
+    QVERIFY(control.setSettings("4800,N,8,1"));
+    if (open)
+        QVERIFY(openControl(control));
+    QVERIFY(!control.setSettings(settings));
+    QCOMPARE(control.Settings(), QString("4800,N,8,1"));
+    QVERIFY(control.errorString().contains(QString("“%1”").arg(settings)));
+    QVERIFY(control.errorString().contains("9600,N,8,1"));
+    QCOMPARE(control.PortOpen(), open);
+    if (!open)
+        QVERIFY(control.setPortOpen(true));
+    termios t{};
+    QCOMPARE(::tcgetattr(m_pty->slaveFd(), &t), 0);
+    QCOMPARE(cfgetospeed(&t), speed_t(B4800));
+}
+
+void TestSerialControl::membersKeptAcrossReopening()
+{
+    SerialControl control;
+    control.setInputMode(CommControl::comInputModeBinary);
+    control.setInputLen(2);
+    control.setSThreshold(0);
+    control.setRThreshold(3);
+    QVERIFY(control.setInBufferCount(0));
+    QVERIFY(control.setOutBufferCount(0));
+    QVERIFY(openControl(control));
+    QVERIFY(control.setPortOpen(false));
+    QVERIFY(control.setPortOpen(true));
+
+    QCOMPARE(control.InputMode(), CommControl::comInputModeBinary);
+    QCOMPARE(control.InputLen(), 2);
+    QCOMPARE(control.RThreshold(), 3);
+    QSignalSpy events(&control, &CommControl::OnComm);
+    QVERIFY(deliver(control, "abc", 3));
+    QCOMPARE(events.count(), 1);
+    QCOMPARE(control.Input(), QByteArray("ab"));
+}
+
+void TestSerialControl::badMemberValuesRefused()
+{
+    SerialControl control;
+    control.setInputMode(CommControl::comInputModeBinary);
+    control.setInputLen(4);
+    control.setRThreshold(5);
+    control.setSThreshold(6);
+
+    control.setInputMode(7);
+    QVERIFY(control.errorString().contains('7'));
+    control.setInputLen(-1);
+    control.setRThreshold(-1);
+    control.setSThreshold(-1);
+    control.setCommPort(0);
+    QVERIFY(!control.errorString().isEmpty());
+
+    QCOMPARE(control.InputMode(), CommControl::comInputModeBinary);
+    QCOMPARE(control.InputLen(), 4);
+    QCOMPARE(control.RThreshold(), 5);
+    QCOMPARE(control.SThreshold(), 6);
+    QCOMPARE(control.CommPort(), 1);
+}
+
+void TestSerialControl::commPortNotChangedWhileOpen()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    control.setCommPort(2);
+    QCOMPARE(control.CommPort(), 1);
+    QVERIFY(control.errorString().contains(m_pty->slavePath()));
+    QVERIFY(control.PortOpen());
+
+    QVERIFY(control.setPortOpen(false));
+    control.setCommPort(2);
+    QCOMPARE(control.CommPort(), 2);
+}
+
+void TestSerialControl::missingDeviceRefused()
+{
+    const QString missing = "/nonexistent/vr2750k-tty";
+    qputenv("VR2750K_COM1", missing.toLocal8Bit());
+    SerialControl control;
+    QVERIFY(!control.setPortOpen(true));
+    QCOMPARE(control.PortOpen(), false);
+    QVERIFY(control.errorString().contains(missing));
+    QVERIFY(control.errorString().contains("COM1"));
+    QVERIFY(control.errorString().contains("不存在"));
+    QVERIFY(control.errorString().contains("VR2750K_COM1"));
+
+    // The device turns up: the same control opens it.
+    qputenv("VR2750K_COM1", m_pty->slavePath().toLocal8Bit());
+    QVERIFY(control.setPortOpen(true));
+}
+
+void TestSerialControl::busyDeviceRefused()
+{
+    SerialControl first;
+    QVERIFY(openControl(first));
+    SerialControl second;
+    QVERIFY(!second.setPortOpen(true));
+    QCOMPARE(second.PortOpen(), false);
+    QVERIFY(second.errorString().contains(m_pty->slavePath()));
+    QVERIFY(second.errorString().contains("占用"));
+
+    // The holder keeps working.
+    QVERIFY(first.PortOpen());
+    QVERIFY(deliver(first, "ok", 2));
+
+    QVERIFY(first.setPortOpen(false));
+    QVERIFY2(second.setPortOpen(true), qPrintable(second.errorString()));
+}
+
+void TestSerialControl::openingAnOpenPortFails()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    QVERIFY(!control.setPortOpen(true));
+    QVERIFY(control.errorString().contains("已经打开"));
+    QVERIFY(control.PortOpen());
+    QVERIFY(deliver(control, "still", 5));
+
+    QVERIFY(control.setPortOpen(false));
+    QCOMPARE(control.PortOpen(), false);
+    // Closing a closed port is harmless.
+    QVERIFY(control.setPortOpen(false));
+    QCOMPARE(control.PortOpen(), false);
+}
+
+void TestSerialControl::openingStartsWithNothingWaiting()
+{
+    SerialControl control;
+    // Bytes sent to the device while nobody has it open.
+    QVERIFY(m_pty->send("stale\n"));
+    QVERIFY(m_pty->waitQueuedAtSlave(5000));
+    QVERIFY(openControl(control));
+    QCOMPARE(m_pty->queuedAtSlave(), 0);
+    QVERIFY(deliver(control, "new", 3));
+    QCOMPARE(control.Input(), QByteArray("new"));
+}
+
+void TestSerialControl::receiveEvents_data()
+{
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<int>("events");
+
+    using Pieces = QList<QByteArray>;
+    QTest::newRow("below the threshold") << 5 << Pieces{"abc"} << 0;
+    QTest::newRow("one short") << 5 << Pieces{"ab", "cd"} << 0;
+    QTest::newRow("reached in two pieces") << 5 << Pieces{"abc", "de"} << 1;
+    QTest::newRow("passed in one piece") << 5 << Pieces{"abcdefgh"} << 1;
+    QTest::newRow("more after the crossing") << 5 << Pieces{"abcde", "f", "gh"} << 1;
+    QTest::newRow("threshold 1, bytes left waiting") << 1 << Pieces{"a", "b", "c"} << 1;
+    QTest::newRow("threshold 0") << 0 << Pieces{"a", "bcdefgh", "ijklmnopq"} << 0;
+}
+
+void TestSerialControl::receiveEvents()
+{
+    QFETCH(int, threshold);
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(int, events);
+
+    SerialControl control;
+    control.setRThreshold(threshold);
+    QVERIFY(openControl(control));
+    QSignalSpy spy(&control, &CommControl::OnComm);
+    int total = 0;
+    for (const QByteArray &piece : pieces) {
+        total += int(piece.size());
+        // The event is raised while the bytes are taken in, so it is counted by now.
+        QVERIFY(deliver(control, piece, total));
+    }
+    QCOMPARE(spy.count(), events);
+    if (events > 0)
+        QCOMPARE(control.CommEvent(), CommControl::comEvReceive);
+    else
+        QCOMPARE(control.CommEvent(), 0);
+}
+
+void TestSerialControl::freshCrossingAfterInputInTheHandler()
+{
+    SerialControl control;
+    control.setRThreshold(3);
+    QVERIFY(openControl(control));
+    QList<QByteArray> taken;
+    // As the reply handler does: take everything, then discard what came after.
+    connect(&control, &CommControl::OnComm, this, [&] {
+        taken.append(control.Input());
+        QVERIFY(control.setInBufferCount(0));
+    });
+    QVERIFY(m_pty->send("abc"));
+    QTRY_COMPARE(taken.size(), 1);
+    QVERIFY(m_pty->send("de"));
+    QVERIFY(m_pty->send("f"));
+    QTRY_COMPARE(taken.size(), 2);
+    QCOMPARE(taken.at(0), QByteArray("abc"));
+    QCOMPARE(taken.at(1), QByteArray("def"));
+    QCOMPARE(control.InBufferCount(), 0);
+}
+
+void TestSerialControl::freshCrossingAfterDiscard()
+{
+    SerialControl control;
+    control.setRThreshold(3);
+    QVERIFY(openControl(control));
+    QSignalSpy spy(&control, &CommControl::OnComm);
+    QVERIFY(deliver(control, "abcd", 4));
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(control.setInBufferCount(0));
+    QCOMPARE(control.InBufferCount(), 0);
+    QVERIFY(deliver(control, "ef", 2));
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(deliver(control, "g", 3));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(control.Input(), QByteArray("efg"));
+}
+
+void TestSerialControl::thresholdSetWhileEnoughWaits()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    QSignalSpy spy(&control, &CommControl::OnComm);
+    QVERIFY(deliver(control, "abcdef", 6));
+    QCOMPARE(spy.count(), 0);
+
+    control.setRThreshold(4);
+    QCOMPARE(spy.count(), 0);  // not from inside the setting
+    QVERIFY(spy.wait());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(control.CommEvent(), CommControl::comEvReceive);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 1);
+
+    // Set to zero before the event is delivered: no event.
+    control.setRThreshold(0);
+    control.setRThreshold(2);
+    control.setRThreshold(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 1);
+
+    // Not enough waiting: nothing until the crossing.
+    control.setRThreshold(8);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(deliver(control, "gh", 8));
+    QCOMPARE(spy.count(), 2);
+}
+
+void TestSerialControl::discardTakesWhatTheSystemHolds()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    QVERIFY(deliver(control, "abc", 3));
+    // These stay with the system: the event loop does not run before the discard.
+    QVERIFY(m_pty->send("def"));
+    QVERIFY(m_pty->waitQueuedAtSlave(5000));
+    QVERIFY(control.setInBufferCount(0));
+    QCOMPARE(control.InBufferCount(), 0);
+    QCOMPARE(m_pty->queuedAtSlave(), 0);
+    QVERIFY(deliver(control, "xyz", 3));
+    QCOMPARE(control.Input(), QByteArray("xyz"));
+}
+
+void TestSerialControl::discardRefusesOtherCounts()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    QVERIFY(deliver(control, "abc", 3));
+    QVERIFY(!control.setInBufferCount(1));
+    QVERIFY(!control.setOutBufferCount(2));
+    QVERIFY(control.errorString().contains("OutBufferCount"));
+    QCOMPARE(control.InBufferCount(), 3);
+}
+
+void TestSerialControl::inputLen_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("taken");
+    QTest::addColumn<int>("left");
+
+    QTest::newRow("0 takes all") << 0 << QByteArray("ABCDEFGH") << 0;
+    QTest::newRow("fewer") << 3 << QByteArray("ABC") << 5;
+    QTest::newRow("exactly") << 8 << QByteArray("ABCDEFGH") << 0;
+    QTest::newRow("more than waits") << 20 << QByteArray("ABCDEFGH") << 0;
+}
+
+void TestSerialControl::inputLen()
+{
+    QFETCH(int, length);
+    QFETCH(QByteArray, taken);
+    QFETCH(int, left);
+
+    SerialControl control;
+    control.setInputMode(CommControl::comInputModeBinary);
+    control.setInputLen(length);
+    QVERIFY(openControl(control));
+    QVERIFY(deliver(control, "ABCDEFGH", 8));
+    QCOMPARE(control.Input(), taken);
+    QCOMPARE(control.InBufferCount(), left);
+}
+
+void TestSerialControl::closedPortHasNothingWaiting()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    QVERIFY(deliver(control, "abc", 3));
+    QVERIFY(control.setPortOpen(false));
+    QCOMPARE(control.InBufferCount(), 0);
+    QCOMPARE(control.Input(), QByteArray());
+    QVERIFY(control.setInBufferCount(0));
+    QVERIFY(control.setOutBufferCount(0));
+}
+
+void TestSerialControl::oldestBytesDroppedBeyondTheBuffer()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    QByteArray flood;
+    for (int i = 0; flood.size() < SerialControl::kInBufferSize + 10000; ++i)
+        flood.append(char('a' + i % 26)).append(QByteArray::number(i));
+
+    // Fed as fast as the line takes it, while the control keeps reading.
+    qsizetype sent = 0;
+    QSocketNotifier writable(m_pty->masterFd(), QSocketNotifier::Write);
+    connect(&writable, &QSocketNotifier::activated, this, [&] {
+        const int fd = m_pty->masterFd();
+        const ssize_t n = ::write(fd, flood.constData() + sent, flood.size() - sent);
+        if (n > 0)
+            sent += n;
+        if (sent == flood.size())
+            writable.setEnabled(false);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(sent, flood.size(), 20000);
+    QTRY_COMPARE(qint64(control.InBufferCount()), SerialControl::kInBufferSize);
+    QByteArray taken = control.Input();
+    QCOMPARE(qint64(taken.size()), SerialControl::kInBufferSize);
+    // The system may still hand over the last bytes; they follow what was kept.
+    QTRY_VERIFY((taken += control.Input()).endsWith(flood.right(16)));
+    QVERIFY(taken.size() < flood.size());
+    QCOMPARE(taken, flood.right(taken.size()));
+}
+
+void TestSerialControl::outputReachesTheLine()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    const QByteArray frame("\x01\x03\x00\x00\x00\x18\x45\xC0", 8);
+    QVERIFY(control.Output(frame));
+    // Bytes that a text line would translate go through unchanged.
+    const QByteArray awkward("\r\n\x00\xFF\x11\x13\x7F\n", 8);
+    QVERIFY(control.Output(awkward));
+    QVERIFY(control.Output(QByteArray()));
+    QTRY_COMPARE(m_pty->received(), frame + awkward);
+}
+
+void TestSerialControl::outputOnClosedPortFails()
+{
+    SerialControl control;
+    QVERIFY(!control.Output("abc"));
+    QVERIFY(control.errorString().contains("未打开"));
+    QVERIFY(openControl(control));
+    QVERIFY(control.setPortOpen(false));
+    QVERIFY(!control.Output("abc"));
+    QVERIFY(control.setPortOpen(true));
+    QVERIFY(control.Output("def"));
+    QTRY_COMPARE(m_pty->received(), QByteArray("def"));
+}
+
+void TestSerialControl::discardedOutputIsNotSent()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    // Pending until the event loop runs; discarded before it does.
+    QVERIFY(control.Output("old"));
+    QVERIFY(control.setOutBufferCount(0));
+    QVERIFY(control.Output("new"));
+    QTRY_COMPARE(m_pty->received(), QByteArray("new"));
+}
+
+void TestSerialControl::sendEvent_data()
+{
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<int>("events");
+
+    QTest::newRow("0: no send events") << 0 << 0;
+    QTest::newRow("reached by the frame") << 8 << 1;
+    QTest::newRow("below the frame") << 4 << 1;
+    QTest::newRow("above the frame") << 9 << 0;
+}
+
+void TestSerialControl::sendEvent()
+{
+    QFETCH(int, threshold);
+    QFETCH(int, events);
+
+    SerialControl control;
+    control.setSThreshold(threshold);
+    QVERIFY(openControl(control));
+    QSignalSpy spy(&control, &CommControl::OnComm);
+    QVERIFY(control.Output("12345678"));
+    // The event is raised as the bytes are written, so it is counted when they arrive.
+    QTRY_COMPARE(m_pty->received(), QByteArray("12345678"));
+    QCOMPARE(spy.count(), events);
+    QCOMPARE(control.CommEvent(), events > 0 ? SerialControl::comEvSend : 0);
+}
+
+void TestSerialControl::pulledAdapter_data()
+{
+    QTest::addColumn<bool>("sending");
+    QTest::addColumn<int>("threshold");
+
+    QTest::newRow("idle") << false << 0;
+    QTest::newRow("waiting for a reply") << false << 7;
+    QTest::newRow("while sending") << true << 7;
+}
+
+void TestSerialControl::pulledAdapter()
+{
+    QFETCH(bool, sending);
+    QFETCH(int, threshold);
+
+    SerialControl control;
+    control.setRThreshold(threshold);
+    QVERIFY(openControl(control));
+    QSignalSpy lost(&control, &CommControl::PortLost);
+    QSignalSpy events(&control, &CommControl::OnComm);
+    m_pty->closeMaster();
+    if (sending)
+        QVERIFY(control.Output("12345678"));
+
+    QVERIFY(lost.wait());
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(control.PortOpen(), false);
+    QVERIFY(control.errorString().contains(m_pty->slavePath()));
+    QVERIFY(control.errorString().contains("断开"));
+    QVERIFY(!control.Output("12345678"));
+    QCOMPARE(control.InBufferCount(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(events.count(), 0);
+    // Closing again is harmless; opening the dead device fails.
+    QVERIFY(control.setPortOpen(false));
+    QVERIFY(!control.setPortOpen(true));
+    QCOMPARE(lost.count(), 1);
+}
+
+void TestSerialControl::reopensOnAReturningDevice()
+{
+    SerialControl control;
+    control.setRThreshold(2);
+    QVERIFY(openControl(control));
+    QSignalSpy lost(&control, &CommControl::PortLost);
+    m_pty->closeMaster();
+    QVERIFY(lost.wait());
+
+    // The adapter comes back, here under a new device name.
+    m_pty = std::make_unique<PtyPair>();
+    QVERIFY(m_pty->isValid());
+    qputenv("VR2750K_COM1", m_pty->slavePath().toLocal8Bit());
+    QVERIFY2(control.setPortOpen(true), qPrintable(control.errorString()));
+    QSignalSpy events(&control, &CommControl::OnComm);
+    QVERIFY(deliver(control, "ok", 2));
+    QCOMPARE(events.count(), 1);
+    QVERIFY(control.Output("again"));
+    QTRY_COMPARE(m_pty->received(), QByteArray("again"));
+}
+
+QTEST_GUILESS_MAIN(TestSerialControl)
+#include "tst_serialcontrol.moc"
