@@ -1,11 +1,16 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/appearance.h"
+#include "app/tool.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("VR2750K一体式看板工具软件"));
-    window.show();
+    app.setFont(appearance::windowFont());
+    if (!appearance::installChineseTranslation(app))
+        qWarning("Qt's Chinese translation is not installed; standard buttons stay in English");
+
+    Tool tool;
+    tool.start();
     return app.exec();
 }

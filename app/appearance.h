@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QCoreApplication;
+
+// Colours and fonts of the window, and the language of Qt's own texts.
+namespace appearance {
+
+inline const QColor kGrey(224, 224, 224);  // window, frames, picture box, opaque labels
+inline const QColor kRed(255, 0, 0);
+inline const QColor kNavy(0, 0, 128);
+
+// The window's default font: a CJK sans font at 9 pt. The layout was drawn for a font whose
+// Latin letters, digits and blanks are half as wide as an ideograph, so such a face comes first.
+QFont windowFont();
+
+// The font of the unit labels: Arial 10.5 pt (on Linux its metric twin Liberation Sans).
+QFont unitFont();
+
+// Loads Qt's Chinese translation of its standard texts, so the button of a message box reads
+// "确定" whatever the user's locale. False when the translation is not installed.
+[[nodiscard]] bool installChineseTranslation(QCoreApplication &app);
+
+} // namespace appearance

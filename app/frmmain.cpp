@@ -1,0 +1,394 @@
+#include "app/frmmain.h"
+
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "app/appearance.h"
+#include "app/framebox.h"
+#include "app/linewidget.h"
+#include "app/windowstyle.h"
+#include "serial/portnames.h"
+#include "transactions/operations.h"
+
+// The pictures are compiled into the library; this makes sure they are registered.
+static void initResources()
+{
+    Q_INIT_RESOURCE(app);
+}
+
+namespace {
+
+using layout::Kind;
+using transactions::Control;
+using transactions::Lamp;
+using transactions::MessageKind;
+using transactions::Operations;
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The design name of a panel control, and whether it is an array.
+std::pair<std::string_view, bool> designName(Control control)
+{
+    switch (control) {
+    case Control::txtValue: return {"txtValue", true};
+    case Control::txtSetID: return {"txtSetID", true};
+    case Control::txtStationID: return {"txtStationID", false};
+    case Control::txtFunID: return {"txtFunID", false};
+    case Control::txtStartID: return {"txtStartID", false};
+    case Control::txtDataLength: return {"txtDataLength", false};
+    case Control::txtTimerSet: return {"txtTimerSet", false};
+    case Control::txtCommand: return {"txtCommand", false};
+    case Control::txtState: return {"txtState", false};
+    case Control::txtVoltageL: return {"txtVoltageL", false};
+    case Control::txtVoltageH: return {"txtVoltageH", false};
+    case Control::txtDisplayLS: return {"txtDisplayLS", false};
+    case Control::txtDisplayHS: return {"txtDisplayHS", false};
+    case Control::lblCounter: return {"lblCounter", false};
+    case Control::lblErrCounter: return {"lblErrCounter", false};
+    }
+    return {"", false};
+}
+
+// Sets the text colour of the enabled control; a disabled one keeps the greyed colour.
+void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
+    widget->setPalette(palette);
+}
+
+void setGreyBackground(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, appearance::kGrey);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QLabel *makeLabel(const layout::Control &row, QWidget *container)
+{
+    auto *label = new QLabel(qs(row.caption), container);
+    label->setTextFormat(Qt::PlainText);
+    const Qt::Alignment across = (row.style & layout::Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
+    label->setAlignment(across | Qt::AlignTop);
+    if (row.style & layout::Grey)
+        setGreyBackground(label);
+    QColor colour = Qt::black;
+    if (row.style & layout::RedText)
+        colour = appearance::kRed;
+    else if (row.style & layout::NavyText)
+        colour = appearance::kNavy;
+    setTextColour(label, QPalette::WindowText, colour);
+    if (row.style & layout::UnitFont)
+        label->setFont(appearance::unitFont());
+    return label;
+}
+
+QLabel *makeImage(const layout::Control &row, QWidget *container)
+{
+    auto *image = new QLabel(container);
+    image->setPixmap(QPixmap(QStringLiteral(":/images/") + qs(row.caption)));
+    image->setScaledContents(true);
+    image->setToolTip(qs(layout::kLampTip));
+    return image;
+}
+
+QLineEdit *makeText(const layout::Control &row, QWidget *container)
+{
+    auto *box = new QLineEdit(qs(row.caption), container);
+    box->setAlignment(((row.style & layout::Centred) ? Qt::AlignHCenter : Qt::AlignLeft)
+                      | Qt::AlignVCenter);
+    return box;
+}
+
+QPlainTextEdit *makeMultiText(const layout::Control &row, QWidget *container)
+{
+    auto *box = new QPlainTextEdit(qs(row.caption), container);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->document()->setDocumentMargin(2);
+    return box;
+}
+
+QPushButton *makeButton(const layout::Control &row, QWidget *container)
+{
+    auto *button = new QPushButton(qs(row.caption), container);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QWidget *makeFrame(const layout::Control &row, QWidget *container)
+{
+    QWidget *frame = row.kind == Kind::Frame ? new FrameBox(qs(row.caption), container)
+                                             : new QWidget(container);
+    setGreyBackground(frame);
+    return frame;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QWidget(parent)
+{
+    initResources();
+    m_presenter = [this](const QString &text, MessageKind kind) {
+        const bool error = kind == MessageKind::ErrorNotice;
+        QMessageBox box(error ? QMessageBox::Warning : QMessageBox::NoIcon,
+                        error ? QStringLiteral("出错提示") : title(), text, QMessageBox::Ok, this);
+        box.exec();
+    };
+
+    setObjectName(qs(layout::kWindowName));
+    setWindowTitle(title());
+    setWindowIcon(QIcon(QStringLiteral(":/images/vr2750k-tool.png")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFont(appearance::windowFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, appearance::kGrey);
+    palette.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    resize(layout::px(layout::kClientWidth), layout::px(layout::kClientHeight));
+
+    build();
+}
+
+frmMain::~frmMain() = default;
+
+QString frmMain::title()
+{
+    return qs(layout::kCaption);
+}
+
+void frmMain::build()
+{
+    m_controls[{std::string(layout::kWindowName), layout::kNotArray}] = this;
+    for (const layout::Container &container : layout::containers()) {
+        QWidget *parent = control(container.name);
+        Q_ASSERT(parent);
+        for (const layout::Control &row : container.controls) {
+            QWidget *widget = create(row, parent);
+            const QString name = row.index == layout::kNotArray
+                ? qs(row.name)
+                : QStringLiteral("%1(%2)").arg(qs(row.name)).arg(row.index);
+            widget->setObjectName(name);
+            if (row.style & layout::Hidden)
+                widget->setVisible(false);
+            if (row.style & layout::Disabled)
+                widget->setEnabled(false);
+            m_controls[{std::string(row.name), row.index}] = widget;
+        }
+    }
+
+    for (int r = 0; r < registers::kRegisterCount; ++r)
+        m_txtValue[r] = find<QLineEdit>("txtValue", r);
+    for (int k = 0; k < registers::kSettingCount; ++k)
+        m_cmdSet[k] = find<QPushButton>("cmdSet", k);
+    for (int i = 0; i < 2; ++i)
+        m_txtSetID[i] = find<QLineEdit>("txtSetID", i);
+    m_lamps = {find<QLabel>("imgConnected"), find<QLabel>("ImgYellow"),
+               find<QLabel>("imgNotConnected")};
+    m_combo1 = find<QComboBox>("Combo1");
+    m_combo2 = find<QComboBox>("Combo2");
+
+    // The stacking at start: green on top, then yellow, then red.
+    bringToFront(Lamp::imgNotConnected);
+    bringToFront(Lamp::ImgYellow);
+    bringToFront(Lamp::imgConnected);
+}
+
+QWidget *frmMain::create(const layout::Control &row, QWidget *container)
+{
+    using layout::px;
+    if (row.kind == Kind::Line)
+        return new LineWidget(QLine(px(row.x), px(row.y), px(row.w), px(row.h)), container);
+
+    QWidget *widget = nullptr;
+    switch (row.kind) {
+    case Kind::Frame:
+    case Kind::Picture: widget = makeFrame(row, container); break;
+    case Kind::Label: widget = makeLabel(row, container); break;
+    case Kind::Text: widget = makeText(row, container); break;
+    case Kind::MultiText: widget = makeMultiText(row, container); break;
+    case Kind::Button: widget = makeButton(row, container); break;
+    case Kind::Image: widget = makeImage(row, container); break;
+    case Kind::List: {
+        auto *list = new QComboBox(container);
+        auto *style = new WindowStyle;
+        style->setParent(list);
+        list->setStyle(style);
+        fillList(list, row);
+        widget = list;
+        break;
+    }
+    case Kind::Line: break;
+    }
+    widget->setGeometry(px(row.x), px(row.y), px(row.w), px(row.h));
+    return widget;
+}
+
+// The entries of a list in the design; its caption is the entry shown at start.
+void frmMain::fillList(QComboBox *list, const layout::Control &row)
+{
+    if (row.name == "Combo1") {
+        for (int n = 1; n <= serial::kPortCount; ++n) {
+            list->addItem(QStringLiteral("COM%1").arg(n));
+            list->setItemData(n - 1, serial::portDevice(n), Qt::ToolTipRole);
+        }
+    } else if (row.name == "Combo2") {
+        for (const layout::ListEntry &entry : layout::kDesignBauds)
+            list->addItem(qs(entry.text), entry.data);
+    } else {
+        list->addItem(qs(row.caption));
+    }
+    if (!row.caption.empty())
+        list->setCurrentIndex(list->findText(qs(row.caption)));
+}
+
+void frmMain::connectOperations(Operations &operations)
+{
+    using Handler = void (Operations::*)();
+    static const std::pair<std::string_view, Handler> kClicks[] = {
+        {"cmdCom", &Operations::openPort},
+        {"Command1", &Operations::closePort},
+        {"comDoOnce", &Operations::singlePoll},
+        {"cmdOneM", &Operations::startCyclic},
+        {"cmdStopOnce", &Operations::stopCyclic},
+        {"cmdChangeID", &Operations::changeAddress},
+        {"cmdReadAdd", &Operations::readAddress},
+        {"cmdReadVL", &Operations::readProbeLow},
+        {"cmdReadVH", &Operations::readProbeHigh},
+        {"cmdCatalute", &Operations::computeCalibration},
+    };
+    for (const auto &[name, handler] : kClicks) {
+        connect(find<QPushButton>(name), &QPushButton::clicked, &operations,
+                [&operations, handler = handler] { (operations.*handler)(); });
+    }
+    for (int k = 0; k < registers::kSettingCount; ++k) {
+        connect(m_cmdSet[k], &QPushButton::clicked, &operations,
+                [&operations, k] { operations.writeSetting(k); });
+    }
+    // A selection made by the user; the operations run the handler themselves after their own.
+    connect(m_combo1, &QComboBox::activated, &operations, [&operations] {
+        operations.selectPort();
+    });
+    connect(m_combo2, &QComboBox::activated, &operations, [&operations] {
+        operations.selectBaud();
+    });
+}
+
+void frmMain::centreOnScreen()
+{
+    const QRect area = screen()->availableGeometry();
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area));
+}
+
+void frmMain::setMessagePresenter(MessagePresenter presenter)
+{
+    m_presenter = std::move(presenter);
+}
+
+QWidget *frmMain::control(std::string_view name, int index) const
+{
+    const auto it = m_controls.find({std::string(name), index});
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+template <typename T>
+T *frmMain::find(std::string_view name, int index) const
+{
+    T *widget = qobject_cast<T *>(control(name, index));
+    Q_ASSERT(widget);
+    return widget;
+}
+
+QWidget *frmMain::panelControl(Control control, int index) const
+{
+    const auto [name, array] = designName(control);
+    return this->control(name, array ? index : layout::kNotArray);
+}
+
+QString frmMain::text(Control control, int index) const
+{
+    QWidget *widget = panelControl(control, index);
+    if (auto *box = qobject_cast<QLineEdit *>(widget))
+        return box->text();
+    if (auto *box = qobject_cast<QPlainTextEdit *>(widget))
+        return box->toPlainText();
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    return {};
+}
+
+void frmMain::setText(Control control, const QString &text, int index)
+{
+    QWidget *widget = panelControl(control, index);
+    if (auto *box = qobject_cast<QLineEdit *>(widget))
+        box->setText(text);
+    else if (auto *box = qobject_cast<QPlainTextEdit *>(widget))
+        box->setPlainText(text);
+    else if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(text);
+}
+
+void frmMain::setValueTextBlack(int r)
+{
+    if (r < 0 || r >= registers::kRegisterCount)
+        return;
+    QPalette palette = m_txtValue[r]->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    m_txtValue[r]->setPalette(palette);
+}
+
+// The lamp on top is the one seen: it is raised and shown, the two beneath it hidden.
+void frmMain::bringToFront(Lamp lamp)
+{
+    const auto top = static_cast<std::size_t>(lamp);
+    for (std::size_t i = 0; i < m_lamps.size(); ++i)
+        m_lamps[i]->setVisible(i == top);
+    m_lamps[top]->raise();
+}
+
+void frmMain::showMessage(const QString &text, MessageKind kind)
+{
+    m_presenter(text, kind);
+}
+
+int frmMain::portSelection() const
+{
+    return m_combo1->currentIndex();
+}
+
+void frmMain::setPortSelection(int position)
+{
+    m_combo1->setCurrentIndex(position);
+}
+
+QString frmMain::baudSelection() const
+{
+    return m_combo2->currentText();
+}
+
+void frmMain::setBaudEntries(const QStringList &entries)
+{
+    m_combo2->clear();
+    m_combo2->addItems(entries);
+}
+
+void frmMain::setBaudSelection(int position)
+{
+    m_combo2->setCurrentIndex(position);
+}

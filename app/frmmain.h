@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/layout.h"
+#include "registers/registermap.h"
+#include "transactions/panel.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace transactions {
+class Operations;
+}
+
+// The technician's window: builds its controls from the layout tables, shows what the operations
+// write through the panel, and runs one operation per handled event.
+class frmMain final : public QWidget, public transactions::Panel
+{
+    Q_OBJECT
+
+public:
+    // Shows a message and returns when the user has closed it.
+    using MessagePresenter =
+        std::function<void(const QString &text, transactions::MessageKind kind)>;
+
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The application's title, carried by every message box without a title of its own.
+    static QString title();
+
+    // Binds the buttons and the two lists to the operations.
+    void connectOperations(transactions::Operations &operations);
+
+    // Places the window in the middle of its screen.
+    void centreOnScreen();
+
+    // Replaces the modal message box, for instance by a recorder in tests.
+    void setMessagePresenter(MessagePresenter presenter);
+
+    // A control by its design name and array index; nullptr when there is none.
+    QWidget *control(std::string_view name, int index = layout::kNotArray) const;
+
+    // The panel.
+    QString text(transactions::Control control, int index = 0) const override;
+    void setText(transactions::Control control, const QString &text, int index = 0) override;
+    void setValueTextBlack(int r) override;
+    void bringToFront(transactions::Lamp lamp) override;
+    void showMessage(const QString &text, transactions::MessageKind kind) override;
+    int portSelection() const override;
+    void setPortSelection(int position) override;
+    QString baudSelection() const override;
+    void setBaudEntries(const QStringList &entries) override;
+    void setBaudSelection(int position) override;
+
+private:
+    void build();
+    QWidget *create(const layout::Control &row, QWidget *container);
+    void fillList(QComboBox *list, const layout::Control &row);
+    QWidget *panelControl(transactions::Control control, int index) const;
+    template <typename T>
+    T *find(std::string_view name, int index = layout::kNotArray) const;
+
+    // Every control by name and index.
+    std::map<std::pair<std::string, int>, QWidget *> m_controls;
+
+    std::array<QLineEdit *, registers::kRegisterCount> m_txtValue{};
+    std::array<QPushButton *, registers::kSettingCount> m_cmdSet{};
+    std::array<QLineEdit *, 2> m_txtSetID{};
+    std::array<QLabel *, 3> m_lamps{};  // in the order of transactions::Lamp
+    QComboBox *m_combo1 = nullptr;
+    QComboBox *m_combo2 = nullptr;
+
+    MessagePresenter m_presenter;
+};

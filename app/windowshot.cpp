@@ -1,0 +1,37 @@
+// Starts the tool as a technician would, waits until its window is on the screen, and saves a
+// picture of it to the file given as the only argument. docs/screenshot.sh runs it under Xvfb.
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "app/appearance.h"
+#include "app/tool.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <picture.png>\n", argv[0]);
+        return 2;
+    }
+    app.setFont(appearance::windowFont());
+    if (!appearance::installChineseTranslation(app))
+        qWarning("Qt's Chinese translation is not installed");
+
+    Tool tool;
+    tool.start();
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    int result = 1;
+    // Some time for the X server to map and paint the window.
+    QTimer::singleShot(1000, &app, [&] {
+        frmMain &window = tool.window();
+        const QPixmap shot = window.screen()->grabWindow(window.winId());
+        result = shot.save(path, "PNG") ? 0 : 1;
+        app.quit();
+    });
+    app.exec();
+    return result;
+}

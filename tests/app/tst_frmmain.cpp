@@ -1,0 +1,379 @@
+// The window as the operations see it: the panel's texts, lists and lamps, its message boxes, and
+// the operation that each button and list runs, observed on a serial control without a line.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/appearance.h"
+#include "app/frmmain.h"
+#include "serial/portnames.h"
+#include "tests/support/fakecomm.h"
+#include "transactions/operations.h"
+
+using transactions::Control;
+using transactions::Lamp;
+using transactions::MessageKind;
+
+Q_DECLARE_METATYPE(transactions::Control)
+Q_DECLARE_METATYPE(transactions::MessageKind)
+
+namespace {
+
+// The window with its operations on a fake line; messages are recorded instead of shown.
+struct Bench {
+    FakeComm comm;
+    frmMain window;
+    transactions::Operations operations{comm, window};
+    QStringList messages;
+
+    Bench()
+    {
+        window.connectOperations(operations);
+        window.setMessagePresenter(
+            [this](const QString &text, MessageKind) { messages.append(text); });
+    }
+
+    template <typename T = QWidget>
+    T *get(const char *name, int index = layout::kNotArray) const
+    {
+        return qobject_cast<T *>(window.control(name, index));
+    }
+    void click(const char *name, int index = layout::kNotArray) const
+    {
+        QAbstractButton *button = get<QAbstractButton>(name, index);
+        QVERIFY2(button, name);
+        button->click();
+    }
+    bool lampSeen(const char *name) const { return get(name)->isVisibleTo(&window); }
+};
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+} // namespace
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void designTexts_data();
+    void designTexts();
+    void textsGoToTheirControl_data();
+    void textsGoToTheirControl();
+    void valueTextTurnsBlack();
+    void listsShowSelectionsWithoutHandlers();
+    void startUpThroughThePanel();
+    void clickSendsItsRequest_data();
+    void clickSendsItsRequest();
+    void portButtonsAndLamps();
+    void pollingButtonsDriveTheTimer();
+    void computeFillsValueBoxes();
+    void resetButtonDoesNothing();
+    void userSelectionsRunTheirHandlers();
+    void messageBoxes_data();
+    void messageBoxes();
+};
+
+void TestFrmMain::initTestCase()
+{
+    QVERIFY(appearance::installChineseTranslation(*qApp));
+}
+
+void TestFrmMain::designTexts_data()
+{
+    QTest::addColumn<Control>("control");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("txtStationID") << Control::txtStationID << 0 << "2";
+    QTest::newRow("txtFunID") << Control::txtFunID << 0 << "3";
+    QTest::newRow("txtStartID") << Control::txtStartID << 0 << "0";
+    QTest::newRow("txtDataLength") << Control::txtDataLength << 0 << "24";
+    QTest::newRow("txtTimerSet") << Control::txtTimerSet << 0 << "1000";
+    QTest::newRow("txtValue(0)") << Control::txtValue << 0 << "0";
+    QTest::newRow("txtValue(23)") << Control::txtValue << 23 << "0";
+    QTest::newRow("txtSetID(1)") << Control::txtSetID << 1 << "1";
+    QTest::newRow("txtVoltageL") << Control::txtVoltageL << 0 << "2352";
+    QTest::newRow("txtVoltageH") << Control::txtVoltageH << 0 << "352";
+    QTest::newRow("txtDisplayLS") << Control::txtDisplayLS << 0 << "107.79";
+    QTest::newRow("txtDisplayHS") << Control::txtDisplayHS << 0 << "119.4";
+    QTest::newRow("txtCommand") << Control::txtCommand << 0 << "";
+    QTest::newRow("lblErrCounter") << Control::lblErrCounter << 0 << "0";
+}
+
+void TestFrmMain::designTexts()
+{
+    QFETCH(Control, control);
+    QFETCH(int, index);
+    QFETCH(QString, text);
+
+    Bench bench;
+    QCOMPARE(bench.window.text(control, index), text);
+}
+
+void TestFrmMain::textsGoToTheirControl_data()
+{
+    QTest::addColumn<Control>("control");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("nameIndex");
+
+    const int no = layout::kNotArray;
+    QTest::newRow("last value box") << Control::txtValue << 23 << "txtValue" << 23;
+    QTest::newRow("old address") << Control::txtSetID << 0 << "txtSetID" << 0;
+    QTest::newRow("new address") << Control::txtSetID << 1 << "txtSetID" << 1;
+    QTest::newRow("station") << Control::txtStationID << 0 << "txtStationID" << no;
+    QTest::newRow("received bytes") << Control::txtState << 0 << "txtState" << no;
+    QTest::newRow("receive count") << Control::lblErrCounter << 0 << "lblErrCounter" << no;
+    QTest::newRow("poll count") << Control::lblCounter << 0 << "lblCounter" << no;
+}
+
+void TestFrmMain::textsGoToTheirControl()
+{
+    QFETCH(Control, control);
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(int, nameIndex);
+
+    Bench bench;
+    const QString text = QStringLiteral(" 01 03 30");
+    bench.window.setText(control, text, index);
+    QCOMPARE(bench.window.text(control, index), text);
+
+    QWidget *shown = bench.get(qPrintable(name), nameIndex);
+    QVERIFY(shown);
+    QString seen;
+    if (auto *box = qobject_cast<QLineEdit *>(shown))
+        seen = box->text();
+    else if (auto *box = qobject_cast<QPlainTextEdit *>(shown))
+        seen = box->toPlainText();
+    else if (auto *label = qobject_cast<QLabel *>(shown))
+        seen = label->text();
+    QCOMPARE(seen, text);
+
+    // The neighbours in an array keep their texts.
+    if (control == Control::txtValue)
+        QCOMPARE(bench.window.text(control, index - 1), QStringLiteral("0"));
+    if (control == Control::txtSetID)
+        QCOMPARE(bench.window.text(control, 1 - index), QStringLiteral("1"));
+}
+
+void TestFrmMain::valueTextTurnsBlack()
+{
+    Bench bench;
+    auto *box = bench.get<QLineEdit>("txtValue", 5);
+    auto *neighbour = bench.get<QLineEdit>("txtValue", 4);
+    for (QLineEdit *b : {box, neighbour}) {
+        QPalette red = b->palette();
+        red.setColor(QPalette::Text, Qt::red);
+        b->setPalette(red);
+    }
+    bench.window.setValueTextBlack(5);
+    QCOMPARE(box->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+    QCOMPARE(neighbour->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
+}
+
+void TestFrmMain::listsShowSelectionsWithoutHandlers()
+{
+    Bench bench;
+    auto *ports = bench.get<QComboBox>("Combo1");
+    QCOMPARE(ports->count(), serial::kPortCount);
+    for (int n = 1; n <= serial::kPortCount; ++n) {
+        QCOMPARE(ports->itemText(n - 1), QStringLiteral("COM%1").arg(n));
+        QCOMPARE(ports->itemData(n - 1, Qt::ToolTipRole).toString(), serial::portDevice(n));
+    }
+    QCOMPARE(bench.window.portSelection(), 3);  // "COM4" in the design
+
+    bench.window.setPortSelection(6);
+    QCOMPARE(bench.window.portSelection(), 6);
+    QCOMPARE(ports->currentText(), QStringLiteral("COM7"));
+
+    bench.window.setBaudEntries({"2400", "4800", "9600", "19200", "38400"});
+    QCOMPARE(bench.get<QComboBox>("Combo2")->count(), 5);
+    bench.window.setBaudSelection(3);
+    QCOMPARE(bench.window.baudSelection(), QStringLiteral("19200"));
+
+    // Neither selection ran its handler: nothing was applied to the line.
+    QCOMPARE(bench.comm.commPort, 0);
+    QCOMPARE(bench.comm.settings, QString());
+    QCOMPARE(bench.comm.opens, 0);
+    QVERIFY(bench.messages.isEmpty());
+}
+
+void TestFrmMain::startUpThroughThePanel()
+{
+    Bench bench;
+    bench.operations.startUp();
+    QCOMPARE(bench.get<QComboBox>("Combo1")->currentText(), QStringLiteral("COM1"));
+    auto *bauds = bench.get<QComboBox>("Combo2");
+    QCOMPARE(bauds->count(), 5);
+    QCOMPARE(bauds->currentText(), QStringLiteral("9600"));
+    QCOMPARE(bench.window.text(Control::txtStationID), QStringLiteral("1"));
+    QCOMPARE(bench.get<QLabel>("lblCounter")->text(), QStringLiteral("1"));
+    QVERIFY(bench.comm.PortOpen());
+    QVERIFY(bench.lampSeen("imgConnected"));
+}
+
+void TestFrmMain::clickSendsItsRequest_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QByteArray>("request");  // bytes 0 to 5
+    QTest::addColumn<int>("replyKind");
+
+    const int no = layout::kNotArray;
+    QTest::newRow("single poll") << "comDoOnce" << no << hex("010300000018") << 1;
+    QTest::newRow("first setting") << "cmdSet" << 0 << hex("01060A000000") << 6;
+    QTest::newRow("last setting") << "cmdSet" << 17 << hex("01060A110000") << 6;
+    QTest::newRow("change address") << "cmdChangeID" << no << hex("01060B000001") << 5;
+    QTest::newRow("read address") << "cmdReadAdd" << no << hex("FA0300000001") << 6;
+    QTest::newRow("probe low") << "cmdReadVL" << no << hex("0103000A0001") << 3;
+    QTest::newRow("probe high") << "cmdReadVH" << no << hex("0103000A0001") << 4;
+}
+
+void TestFrmMain::clickSendsItsRequest()
+{
+    QFETCH(QString, button);
+    QFETCH(int, index);
+    QFETCH(QByteArray, request);
+    QFETCH(int, replyKind);
+
+    Bench bench;
+    bench.operations.startUp();
+    bench.comm.written.clear();
+    bench.click(qPrintable(button), index);
+    QCOMPARE(bench.messages, QStringList());
+    QCOMPARE(bench.comm.written.size(), 1);
+    QCOMPARE(bench.comm.written[0].left(6).toHex(' '), request.toHex(' '));
+    QCOMPARE(bench.operations.transaction().ReplyKind(), replyKind);
+}
+
+void TestFrmMain::portButtonsAndLamps()
+{
+    Bench bench;
+    bench.operations.startUp();
+    QCOMPARE(bench.comm.opens, 1);
+
+    bench.click("Command1");
+    QVERIFY(!bench.comm.PortOpen());
+    QVERIFY(bench.lampSeen("imgNotConnected"));
+    QVERIFY(!bench.lampSeen("imgConnected"));
+
+    bench.click("cmdCom");
+    QVERIFY(bench.comm.PortOpen());
+    QCOMPARE(bench.comm.opens, 2);
+    QVERIFY(bench.lampSeen("imgConnected"));
+    QVERIFY(!bench.lampSeen("imgNotConnected"));
+}
+
+void TestFrmMain::pollingButtonsDriveTheTimer()
+{
+    Bench bench;
+    bench.operations.startUp();
+    QVERIFY(!bench.operations.Timer2().isActive());
+    bench.click("cmdOneM");
+    QVERIFY(bench.operations.Timer2().isActive());
+    QCOMPARE(bench.operations.Timer2().interval(), 1000);
+    bench.click("cmdStopOnce");
+    QVERIFY(!bench.operations.Timer2().isActive());
+}
+
+void TestFrmMain::computeFillsValueBoxes()
+{
+    Bench bench;
+    bench.click("cmdCatalute");
+    QCOMPARE(bench.window.text(Control::txtValue, 7), QStringLiteral("-5805"));
+    QCOMPARE(bench.window.text(Control::txtValue, 8), QStringLiteral("12144"));
+    QVERIFY(bench.comm.written.isEmpty());
+}
+
+void TestFrmMain::resetButtonDoesNothing()
+{
+    Bench bench;
+    bench.operations.startUp();
+    bench.comm.written.clear();
+    bench.click("cmdReset", 0);
+    QVERIFY(bench.comm.written.isEmpty());
+    QVERIFY(bench.messages.isEmpty());
+    QCOMPARE(bench.window.text(Control::txtValue, 7), QStringLiteral("0"));
+}
+
+// A selection by the user (the arrow key on the list) runs the list's handler.
+void TestFrmMain::userSelectionsRunTheirHandlers()
+{
+    Bench bench;
+    bench.operations.startUp();
+
+    QTest::keyClick(bench.get<QComboBox>("Combo2"), Qt::Key_Down);
+    QCOMPARE(bench.comm.settings, QStringLiteral("19200,N,8,1"));
+
+    QTest::keyClick(bench.get<QComboBox>("Combo1"), Qt::Key_Down);
+    QCOMPARE(bench.comm.commPort, 2);
+    QVERIFY(bench.comm.PortOpen());
+    QCOMPARE(bench.comm.settingsAtOpen, QStringLiteral("19200,N,8,1"));
+}
+
+void TestFrmMain::messageBoxes_data()
+{
+    QTest::addColumn<MessageKind>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+
+    QTest::newRow("notice") << MessageKind::Notice << frmMain::title()
+                            << int(QMessageBox::NoIcon);
+    QTest::newRow("error") << MessageKind::ErrorNotice << QStringLiteral("出错提示")
+                           << int(QMessageBox::Warning);
+}
+
+// The window's own message box: modal, one button reading "确定", closed here by a timer.
+void TestFrmMain::messageBoxes()
+{
+    QFETCH(MessageKind, kind);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+
+    frmMain window;
+    window.show();
+    QString seenTitle, seenText, seenButton;
+    int seenIcon = -1;
+    int buttons = 0;
+    bool modal = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;  // not open yet
+        closer.stop();
+        seenTitle = box->windowTitle();
+        seenText = box->text();
+        seenIcon = int(box->icon());
+        buttons = int(box->buttons().size());
+        modal = box->isModal();
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        seenButton = ok ? ok->text() : QString();
+        box->done(QMessageBox::Ok);
+    });
+    closer.start(0);
+    window.showMessage(QStringLiteral("请选择端口"), kind);  // returns once closed
+
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(seenText, QStringLiteral("请选择端口"));
+    QCOMPARE(seenIcon, icon);
+    QCOMPARE(buttons, 1);
+    QVERIFY(modal);
+    QCOMPARE(seenButton, QStringLiteral("确定"));
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
