@@ -1,0 +1,125 @@
+#include "sim/jsonline.h"
+
+#include <cstdio>
+
+#include "modbus/hextext.h"
+
+namespace sim {
+
+namespace {
+
+void appendQuoted(std::string &out, std::string_view s)
+{
+    out += '"';
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+} // namespace
+
+std::string hexText(const std::uint8_t *data, std::size_t n)
+{
+    std::string s;
+    s.reserve(n * 3);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0)
+            s += ' ';
+        s += modbus::FormatHex(data[i]);
+    }
+    return s;
+}
+
+JsonLine &JsonLine::key(std::string_view key)
+{
+    if (!fields_.empty())
+        fields_ += ',';
+    appendQuoted(fields_, key);
+    fields_ += ':';
+    return *this;
+}
+
+JsonLine &JsonLine::text(std::string_view k, std::string_view value)
+{
+    key(k);
+    appendQuoted(fields_, value);
+    return *this;
+}
+
+JsonLine &JsonLine::number(std::string_view k, long long value)
+{
+    key(k);
+    fields_ += std::to_string(value);
+    return *this;
+}
+
+JsonLine &JsonLine::real(std::string_view k, double value)
+{
+    key(k);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    fields_ += text;
+    return *this;
+}
+
+JsonLine &JsonLine::boolean(std::string_view k, bool value)
+{
+    key(k);
+    fields_ += value ? "true" : "false";
+    return *this;
+}
+
+JsonLine &JsonLine::seconds(std::string_view k, std::int64_t ns)
+{
+    key(k);
+    const char *sign = ns < 0 ? "-" : "";
+    const std::uint64_t magnitude = ns < 0 ? std::uint64_t(-(ns + 1)) + 1 : std::uint64_t(ns);
+    const std::uint64_t micro = magnitude / 1000;
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%llu.%06llu", sign,
+                  static_cast<unsigned long long>(micro / 1000000),
+                  static_cast<unsigned long long>(micro % 1000000));
+    fields_ += text;
+    return *this;
+}
+
+JsonLine &JsonLine::hex(std::string_view k, const std::uint8_t *data, std::size_t n)
+{
+    return text(k, hexText(data, n));
+}
+
+JsonLine &JsonLine::numbers(std::string_view k, const std::vector<long long> &values)
+{
+    key(k);
+    fields_ += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            fields_ += ',';
+        fields_ += std::to_string(values[i]);
+    }
+    fields_ += ']';
+    return *this;
+}
+
+JsonLine &JsonLine::append(const JsonLine &other)
+{
+    if (!other.fields_.empty()) {
+        if (!fields_.empty())
+            fields_ += ',';
+        fields_ += other.fields_;
+    }
+    return *this;
+}
+
+} // namespace sim

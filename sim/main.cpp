@@ -1,0 +1,96 @@
+// vr2750k-sim: the display board on a pseudo-terminal, for trying the tool without a board.
+
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/board.h"
+#include "sim/clock.h"
+#include "sim/eventlog.h"
+#include "sim/faults.h"
+#include "sim/measurements.h"
+#include "sim/registerfile.h"
+#include "sim/responder.h"
+#include "sim/simoptions.h"
+#include "sim/simulator.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onStopSignal(int)
+{
+    stopRequested = 1;
+}
+
+constexpr std::uint64_t kFaultSeedMix = 0xD1B54A32D192ED03ULL;
+
+int fail(const std::string &message)
+{
+    std::fprintf(stderr, "vr2750k-sim: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::string error;
+    const std::optional<sim::SimOptions> options =
+        sim::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options)
+        return fail(error + " (see --help)");
+    if (options->help) {
+        std::fputs(sim::usageText().c_str(), stdout);
+        return 0;
+    }
+
+    sim::RegisterWords words = sim::Measurements::typicalWords(options->cold);
+    if (!options->registersFile.empty()
+        && !sim::readRegisterFile(options->registersFile, words, error))
+        return fail(error);
+
+    std::FILE *logFile = stdout;
+    if (!options->logFile.empty()) {
+        logFile = std::fopen(options->logFile.c_str(), "w");
+        if (!logFile)
+            return fail(options->logFile + ": cannot be written");
+    }
+
+    // The stopping signals are held back except while the line is being waited on.
+    sigset_t stopping;
+    sigset_t waitMask;
+    sigemptyset(&stopping);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stopping, s);
+    sigprocmask(SIG_BLOCK, &stopping, &waitMask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        sigdelset(&waitMask, s);
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(s, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::optional<sim::Measurements> live;
+    if (!options->fixed)
+        live.emplace(options->seed, options->cold);
+    sim::Board board(static_cast<std::uint8_t>(options->address), words, live);
+    sim::FaultPlan faults(options->faults, options->every, options->rate,
+                          options->seed ^ kFaultSeedMix);
+    sim::EventLog log(logFile, sim::monoNs(), sim::wallNs());
+    sim::Simulator simulator(*options, sim::Responder(board, faults), log);
+    if (!simulator.open(error))
+        return fail(error);
+
+    std::printf("%s\n", simulator.path().c_str());
+    std::fflush(stdout);
+    simulator.run(stopRequested, waitMask);
+    simulator.close();
+    if (logFile != stdout)
+        std::fclose(logFile);
+    return 0;
+}

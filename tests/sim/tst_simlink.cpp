@@ -1,0 +1,290 @@
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "lineclient.h"
+#include "simprocess.h"
+
+namespace {
+
+QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+QByteArray text(const QByteArray &bytes) { return bytes.toHex(' ').toUpper(); }
+
+const char *const kProbe = "01 03 00 0A 00 01 A4 08";
+const char *const kProbeReply = "01 03 02 09 94 BF BB";  // register 10 of a fresh board: 2452
+
+} // namespace
+
+// The simulator itself on its pseudo-terminal: start and stop, the link, what reaches the line
+// and what its log says about it.
+class tst_SimLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsAndStopsCleanly()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath("COM1");
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed", "--link", link}));
+        QVERIFY2(sim.path().startsWith("/dev/pts/"), qPrintable(sim.path()));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), sim.path());
+        const std::optional<QJsonObject> start = sim.next("start");
+        QVERIFY(start);
+        QCOMPARE(start->value("path").toString(), sim.path());
+        QCOMPARE(start->value("link").toString(), link);
+        QCOMPARE(start->value("paced").toBool(true), false);
+        QCOMPARE(start->value("fixed").toBool(false), true);
+
+        QCOMPARE(sim.stop(), 0);
+        QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
+        QVERIFY(sim.next("stop", 0));
+    }
+
+    void exchanges_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("01 03 00 0A 00 01 A4 08 probe voltage")
+            << hex(kProbe) << hex(kProbeReply) << "read";
+        QTest::newRow("FA 03 00 00 00 01 91 81 address read")
+            << hex("FA 03 00 00 00 01 91 81") << hex("01 03 02 07 D0 BB E8") << "address-read";
+        QTest::newRow("01 06 0B 00 00 05 4B ED address change")
+            << hex("01 06 0B 00 00 05 4B ED") << hex("05 06 0B 05 27 DA") << "address-change";
+        QTest::newRow("01 04 00 00 00 01 31 CA exception")
+            << hex("01 04 00 00 00 01 31 CA") << hex("01 84 01 82 C0") << "exception";
+    }
+
+    void exchanges()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, outcome);
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed"}));
+        LineClient line;
+        QVERIFY(line.open(sim.path()));
+        QVERIFY(line.send(request));
+        QCOMPARE(text(line.receive(reply.size())), text(reply));
+
+        const std::optional<QJsonObject> req = sim.next("request");
+        QVERIFY(req);
+        QCOMPARE(req->value("hex").toString(), QString(text(request)));
+        QCOMPARE(req->value("outcome").toString(), outcome);
+        const std::optional<QJsonObject> rep = sim.next("reply");
+        QVERIFY(rep);
+        QCOMPARE(rep->value("re").toInt(), req->value("seq").toInt());
+        QCOMPARE(rep->value("hex").toString(), QString(text(reply)));
+    }
+
+    void addressChangeThenReadAtTheNewAddress()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed"}));
+        LineClient line;
+        QVERIFY(line.open(sim.path()));
+        QVERIFY(line.send(hex("01 06 0B 00 00 05 4B ED")));
+        QCOMPARE(text(line.receive(6)), text(hex("05 06 0B 05 27 DA")));
+        // Device 1 is gone: a read of register 0 at the old address gets nothing, so the next
+        // bytes answer the read of register 10 at the new one.
+        QVERIFY(line.send(hex("01 03 00 00 00 01 84 0A") + hex("05 03 00 0A 00 01 A5 8C")));
+        QCOMPARE(text(line.receive(7)), text(hex("05 03 02 09 94 4E 7B")));
+    }
+
+    void badCrcGetsNoAnswer()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed"}));
+        LineClient line;
+        QVERIFY(line.open(sim.path()));
+        // A read of register 0 with a wrong CRC, then a good read of register 10: the first bytes
+        // back answer the good one.
+        QVERIFY(line.send(hex("01 03 00 00 00 01 84 0B") + hex(kProbe)));
+        QCOMPARE(text(line.receive(7)), text(hex(kProbeReply)));
+
+        const std::optional<QJsonObject> bad = sim.next("request");
+        QVERIFY(bad);
+        QCOMPARE(bad->value("hex").toString(), QString("01 03 00 00 00 01 84 0B"));
+        QCOMPARE(bad->value("outcome").toString(), QString("bad-crc"));
+        QVERIFY(!bad->contains("fault"));
+        const std::optional<QJsonObject> good = sim.next("request");
+        QVERIFY(good);
+        const std::optional<QJsonObject> reply = sim.next("reply");
+        QVERIFY(reply);
+        QCOMPARE(reply->value("re").toInt(), good->value("seq").toInt());
+    }
+
+    void faultsReachTheLineAsLogged_data()
+    {
+        // Every second reply is hit: the first and third are whole, the second as its kind says.
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QByteArray>("second");  // the faulted reply; empty when random
+        QTest::newRow("no-reply") << "no-reply" << QByteArray();
+        QTest::newRow("bad-crc") << "bad-crc" << hex("01 03 02 09 94 BF 44");
+        QTest::newRow("truncate") << "truncate" << hex("01 03 02");
+        QTest::newRow("garbage-before") << "garbage-before" << QByteArray();
+        QTest::newRow("garbage-after") << "garbage-after" << QByteArray();
+        QTest::newRow("other-address") << "other-address" << QByteArray();
+        QTest::newRow("split") << "split" << hex(kProbeReply);
+        QTest::newRow("exception") << "exception" << QByteArray();
+    }
+
+    void faultsReachTheLineAsLogged()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QByteArray, second);
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed", "--fault", fault, "--every", "2", "--split-pause", "5"}));
+        LineClient line;
+        QVERIFY(line.open(sim.path()));
+        QVERIFY(line.send(hex(kProbe) + hex(kProbe) + hex(kProbe)));
+
+        QList<QJsonObject> requests;
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<QJsonObject> r = sim.next("request");
+            QVERIFY(r);
+            requests << *r;
+        }
+        QCOMPARE(requests[0].value("fault").toString(), QString("none"));
+        QCOMPARE(requests[1].value("fault").toString(), fault);
+        QCOMPARE(requests[2].value("fault").toString(), QString("none"));
+
+        // What reached the line is exactly what the log's reply lines say, in order.
+        QByteArray logged;
+        QByteArray secondLogged;
+        const int replies = fault == "no-reply" ? 2 : 3;
+        for (int i = 0; i < replies; ++i) {
+            const std::optional<QJsonObject> r = sim.next("reply");
+            QVERIFY(r);
+            const QByteArray bytes = QByteArray::fromHex(r->value("hex").toString().toLatin1());
+            if (r->value("re").toInt() == requests[1].value("seq").toInt()) {
+                secondLogged = bytes;
+                QCOMPARE(r->value("fault").toString(), fault);
+                QCOMPARE(r->contains("pieces"), fault == "split");
+            }
+            logged += bytes;
+        }
+        QCOMPARE(text(line.receive(logged.size())), text(logged));
+        QVERIFY(logged.startsWith(hex(kProbeReply)) && logged.endsWith(hex(kProbeReply)));
+        if (!second.isEmpty())
+            QCOMPARE(text(secondLogged), text(second));
+        QCOMPARE(secondLogged.isEmpty(), fault == "no-reply");
+    }
+
+    void lineStaysUpWhenTheToolReopens()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed"}));
+        for (int i = 0; i < 3; ++i) {
+            LineClient line;
+            QVERIFY(line.open(sim.path()));
+            QVERIFY(line.send(hex(kProbe)));
+            QCOMPARE(text(line.receive(7)), text(hex(kProbeReply)));
+        }
+    }
+
+    void secondSimulatorTakesTheLinkOver()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath("COM1");
+        SimProcess first;
+        QVERIFY(first.start({"--link", link}));
+        SimProcess second;
+        QVERIFY(second.start({"--link", link}));
+        QVERIFY(first.path() != second.path());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), second.path());
+        QCOMPARE(first.stop(), 0);
+        QCOMPARE(QFileInfo(link).symLinkTarget(), second.path());  // not the first one's to remove
+        QCOMPARE(second.stop(), 0);
+        QVERIFY(!QFileInfo(link).isSymLink());
+    }
+
+    void pacedReplyTakesItsLineTime()
+    {
+        // At 9600 baud the request's 8 bytes, the turnaround and the reply's 7 bytes take at
+        // least 15 character times plus 2 ms from the request's arrival to the reply's last byte.
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed", "--baud", "9600", "--turnaround", "2"}));
+        LineClient line;
+        QVERIFY(line.open(sim.path()));
+        QVERIFY(line.send(hex(kProbe)));
+        QCOMPARE(text(line.receive(7)), text(hex(kProbeReply)));
+        const std::optional<QJsonObject> req = sim.next("request");
+        const std::optional<QJsonObject> rep = sim.next("reply");
+        QVERIFY(req && rep);
+        const double lineTime = 15 * 10.0 / 9600 + 0.002;
+        const double took = rep->value("end").toDouble() - req->value("mono").toDouble();
+        QVERIFY2(took >= lineTime - 1e-6, qPrintable(QString::number(took)));
+        const double firstByte = rep->value("mono").toDouble() - req->value("mono").toDouble();
+        QVERIFY2(firstByte >= 9 * 10.0 / 9600 + 0.002 - 1e-6,
+                 qPrintable(QString::number(firstByte)));
+    }
+
+    void floodThenNormalReplies()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed", "--baud", "38400", "--flood", "0.2"}));
+        LineClient line;
+        QVERIFY(line.open(sim.path()));
+        QVERIFY(line.send(hex(kProbe)));
+        QVERIFY(!line.receive(64).isEmpty());  // noise comes
+
+        const std::optional<QJsonObject> drowned = sim.next("request");
+        QVERIFY(drowned);
+        QCOMPARE(drowned->value("outcome").toString(), QString("drowned"));
+        const std::optional<QJsonObject> end = sim.next("flood-end");
+        QVERIFY(end);
+        QVERIFY(end->value("bytes").toInt() > 0);
+        line.discardInput();
+        QVERIFY(line.send(hex(kProbe)));
+        QCOMPARE(text(line.receive(7)), text(hex(kProbeReply)));
+        const std::optional<QJsonObject> answered = sim.next("request");
+        QVERIFY(answered);
+        QCOMPARE(answered->value("outcome").toString(), QString("read"));
+    }
+
+    void registerFileSetsTheWords()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("words"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("# the probe\n10 0x1234\n");
+        file.close();
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed", "--registers", file.fileName()}));
+        LineClient line;
+        QVERIFY(line.open(sim.path()));
+        QVERIFY(line.send(hex(kProbe)));
+        QCOMPARE(text(line.receive(7)), text(hex("01 03 02 12 34 B5 33")));
+    }
+
+    void refusesToStart_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << "unknown option --bogus";
+        QTest::newRow("missing register file")
+            << QStringList{"--registers", "/nonexistent/words"} << "/nonexistent/words";
+        QTest::newRow("link over a plain file") << QStringList{"--link", VR_SIM_BINARY}
+                                                << "exists and is not a symbolic link";
+    }
+
+    void refusesToStart()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QProcess p;
+        p.start(VR_SIM_BINARY, args);
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(p.readAllStandardOutput().isEmpty());
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(err.contains(message), qPrintable(err));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SimLink)
+#include "tst_simlink.moc"
