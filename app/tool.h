@@ -15,6 +15,8 @@ public:
     void start();
 
     frmMain &window() { return m_window; }
+    serial::SerialControl &comm() { return m_comm; }
+    transactions::Operations &operations() { return m_operations; }
 
 private:
     serial::SerialControl m_comm;
