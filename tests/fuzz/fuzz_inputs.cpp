@@ -1,12 +1,11 @@
 // Arbitrary texts typed into every input box, then every operation. Whatever was typed, each frame
 // that reaches the line is 8 bytes with a right CRC.
-#include <QCoreApplication>
-
 #include <cstdint>
 #include <cstdlib>
 
 #include "../support/fakecomm.h"
 #include "../support/fakepanel.h"
+#include "fuzzapp.h"
 #include "modbus/frame.h"
 #include "transactions/operations.h"
 
@@ -14,10 +13,7 @@ using transactions::Control;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_inputs";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    ensureApplication();
 
     FakeComm comm;
     FakePanel panel;

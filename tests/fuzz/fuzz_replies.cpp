@@ -1,12 +1,11 @@
 // Arbitrary received bytes under every reply kind. The first input byte picks the request that was
 // sent (and so the kind the bytes are taken as); the rest arrive on the line in one piece and are
 // handed over at their exact length, so that reading one position too far is a finding.
-#include <QCoreApplication>
-
 #include <cstdint>
 #include <cstdlib>
 
 #include "../support/fakepanel.h"
+#include "fuzzapp.h"
 #include "modbus/frame.h"
 #include "serial/commcontrol.h"
 #include "transactions/operations.h"
@@ -52,10 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static int argc = 1;
-    static char name[] = "fuzz_replies";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    ensureApplication();
 
     ExactComm comm;
     FakePanel panel;
