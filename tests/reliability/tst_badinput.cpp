@@ -1,0 +1,552 @@
+// Whatever the technician types into any box of the window, the operation that reads the box
+// either sends exactly the request the box stands for, or shows one clear message and sends
+// nothing. The real window and serial control over a pseudo-terminal to the board simulator; what
+// reached the line is read from the simulator's log.
+#include <QtTest>
+
+#include <QLineEdit>
+
+#include <cstdint>
+#include <memory>
+
+#include "tests/e2e/boardsim.h"
+#include "tests/reliability/simlog.h"
+#include "tests/reliability/toolrig.h"
+#include "tests/reliability/waitfor.h"
+
+namespace {
+
+// The messages, as the technician reads them.
+const QString kBadStation = QStringLiteral("你输入的设备地址格式有误!");
+const QString kBadFunction = QStringLiteral("你输入的功能码格式有误!");
+const QString kBadLength = QStringLiteral("你输入的数据长度格式有误!");
+const QString kBadStart = QStringLiteral("你输入的起始地址格式有误!");
+const QString kLengthRange = QStringLiteral("你输入的数据长度格式有误,正确的值应该为1-30!");
+const QString kIntervalNotNumber =
+    QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为100-60000!");
+const QString kIntervalRange =
+    QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为50-60000!");
+const QString kNotDigits = QStringLiteral("你输入的值有误，请输入0-9的数据，不能含字母！");
+const QString kSettingRange = QStringLiteral("你输入的值有误，正确的值范围为-10到10!");
+const QString kWordRange = QStringLiteral("你输入的值超出范围，无法写入设备!");
+const QString kBadOldAddress = QStringLiteral("你输入的原设备地址格式有误!");
+const QString kBadNewAddress = QStringLiteral("你输入的目标设备地址格式有误!");
+const QString kAddressZero = QStringLiteral("请指定正确的设备地址，正确值范围为1-250");
+const QString kAddressRange = QStringLiteral("请指定正确的设备地址，正确值范围为1-250!");
+const QString kDivideByZero = QStringLiteral("除数不能为零");
+const QString kResultRange = QStringLiteral("计算结果超出范围!");
+
+// Sent after each row's click: once it is in the log, everything the click sent is there too.
+// It reads no box, and the simulator answers nothing in this test, so it changes no box either.
+const QString kMarkerRequest = QStringLiteral("FA 03 00 00 00 01 91 81");
+// Between two messages where one was expected at most.
+const QString kBetweenMessages = QStringLiteral(" | ");
+// What the calibration's result boxes hold before each row.
+const QString kUntouched = QStringLiteral("x");
+
+// Texts that are no number in any box.
+const QStringList kNoNumbers = {
+    QString(), QStringLiteral("   "), QStringLiteral("abc"), QStringLiteral("1,5"),
+    QStringLiteral("0x10"), QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("-inf"),
+    QStringLiteral("1e"), QStringLiteral("--1"), QStringLiteral("1 2"), QStringLiteral("１２"),
+};
+// Ten thousand digits: far beyond a double, and, with leading zeros, just 7.
+const QString kHugeDigits(10000, QLatin1Char('9'));
+const QString kSevenDigits = QString(9999, QLatin1Char('0')) + QLatin1Char('7');
+
+// A text and what it comes to: the message shown (none: empty) and the bytes that then go on the
+// line in place of "%1" in the box's request ("": nothing is sent).
+struct Case {
+    QString text;
+    QString message;
+    QString bytes;
+};
+using Cases = QList<Case>;
+
+// Every text that is no number gives the box's first message.
+Cases noNumbers(const QString &message)
+{
+    Cases cases;
+    for (const QString &text : kNoNumbers)
+        cases.append({text, message, {}});
+    return cases;
+}
+
+// A box rounded down to a byte, refused outside 0 to 255 (device address of the poll and of the
+// probe reads, start address).
+Cases floorToByte(const QString &refusal)
+{
+    return noNumbers(refusal) + Cases{
+        {"1e39", refusal, {}}, {"-0", {}, "00"}, {kHugeDigits, refusal, {}},
+        {kSevenDigits, {}, "07"}, {"1e400", refusal, {}}, {"1e-400", {}, "00"},
+        {"-1", refusal, {}}, {"2.5", {}, "02"}, {"3.5", {}, "03"}, {" 7 ", {}, "07"},
+        {"0", {}, "00"}, {"-0.1", refusal, {}}, {"255.9", {}, "FF"}, {"256", refusal, {}},
+    };
+}
+
+// A box rounded to the nearest byte, ties to even, refused outside 0 to 255 (function code,
+// device address of the setting write).
+Cases roundToByte(const QString &refusal)
+{
+    return noNumbers(refusal) + Cases{
+        {"1e39", refusal, {}}, {"-0", {}, "00"}, {kHugeDigits, refusal, {}},
+        {kSevenDigits, {}, "07"}, {"1e400", refusal, {}}, {"1e-400", {}, "00"},
+        {"-1", refusal, {}}, {"2.5", {}, "02"}, {"3.5", {}, "04"}, {"2.6", {}, "03"},
+        {" 7 ", {}, "07"}, {"-0.5", {}, "00"}, {"-0.51", refusal, {}}, {"255.49", {}, "FF"},
+        {"255.5", refusal, {}},
+    };
+}
+
+Cases registerCount()
+{
+    return noNumbers(kBadLength) + Cases{
+        {"1e39", kLengthRange, {}}, {"-0", {}, "00"}, {kHugeDigits, kLengthRange, {}},
+        {kSevenDigits, {}, "07"}, {"1e400", kLengthRange, {}}, {"1e-400", {}, "00"},
+        {"-1", kLengthRange, {}}, {"2.5", {}, "02"}, {"3.5", {}, "03"}, {" 7 ", {}, "07"},
+        {"0", {}, "00"}, {"-0.1", kLengthRange, {}}, {"30.9", {}, "1E"}, {"31", kLengthRange, {}},
+    };
+}
+
+// Settings 0 and 1: scaled by 100, -10 to 10.
+Cases hundredthsWithin10()
+{
+    return noNumbers(kNotDigits) + Cases{
+        {"1e39", kWordRange, {}}, {"-0", {}, "00 00"}, {kHugeDigits, kWordRange, {}},
+        {kSevenDigits, {}, "02 BC"}, {"1e400", kWordRange, {}}, {"1e-400", {}, "00 00"},
+        {"1e38", kSettingRange, {}}, {"-1", {}, "FF 9C"}, {"2.5", {}, "00 FA"},
+        {"3.5", {}, "01 5E"}, {" 7 ", {}, "02 BC"}, {"10", {}, "03 E8"},
+        {"10.0000001", {}, "03 E8"}, {"10.01", kSettingRange, {}}, {"-10", {}, "FC 18"},
+        {"-10.01", kSettingRange, {}}, {"0.005", {}, "00 00"}, {"-0.004", kWordRange, {}},
+    };
+}
+
+// Settings 2 and 6: scaled by 10000; the word holds 0 to 6.5535, and down to -6.5536 wrapped.
+Cases tenThousandths()
+{
+    return noNumbers(kNotDigits) + Cases{
+        {"1e39", kWordRange, {}}, {"-0", {}, "00 00"}, {kHugeDigits, kWordRange, {}},
+        {kSevenDigits, kWordRange, {}}, {"1e400", kWordRange, {}}, {"1e-400", {}, "00 00"},
+        {"-1", {}, "D8 F0"}, {"2.5", {}, "61 A8"}, {"3.5", {}, "88 B8"},
+        {" 7 ", kWordRange, {}}, {"0.00005", {}, "00 00"}, {"0.00015", {}, "00 02"},
+        {"6.5535", {}, "FF FF"}, {"6.5536", kWordRange, {}}, {"-6.5536", {}, "00 00"},
+        {"-6.5537", kWordRange, {}},
+    };
+}
+
+// The other settings: written as they are; the word holds 0 to 65535, and down to -65536 wrapped.
+Cases wholeWords()
+{
+    return noNumbers(kNotDigits) + Cases{
+        {"1e39", kWordRange, {}}, {"-0", {}, "00 00"}, {kHugeDigits, kWordRange, {}},
+        {kSevenDigits, {}, "00 07"}, {"1e400", kWordRange, {}}, {"1e-400", {}, "00 00"},
+        {"-1", {}, "FF FF"}, {"2.5", {}, "00 02"}, {"3.5", {}, "00 04"}, {" 7 ", {}, "00 07"},
+        {"65535", {}, "FF FF"}, {"65535.5", kWordRange, {}}, {"-65536", {}, "00 00"},
+        {"-65537", kWordRange, {}}, {"-0.5", kWordRange, {}}, {"-0.6", {}, "FF FF"},
+    };
+}
+
+// The old address of the change: rounded down, 0 refused, anything beyond a byte refused.
+Cases oldAddress()
+{
+    return noNumbers(kBadOldAddress) + Cases{
+        {"1e39", kAddressRange, {}}, {"-0", kAddressZero, {}}, {kHugeDigits, kAddressRange, {}},
+        {kSevenDigits, {}, "07"}, {"1e400", kAddressRange, {}}, {"1e-400", kAddressZero, {}},
+        {"-1", kAddressRange, {}}, {"2.5", {}, "02"}, {"3.5", {}, "03"}, {" 7 ", {}, "07"},
+        {"0.9", kAddressZero, {}}, {"1", {}, "01"}, {"-0.1", kAddressRange, {}},
+        {"255.9", {}, "FF"}, {"256", kAddressRange, {}},
+    };
+}
+
+// The new address of the change: rounded down, 1 to 250.
+Cases newAddress()
+{
+    return noNumbers(kBadNewAddress) + Cases{
+        {"1e39", kAddressRange, {}}, {"-0", kAddressZero, {}}, {kHugeDigits, kAddressRange, {}},
+        {kSevenDigits, {}, "07"}, {"1e400", kAddressRange, {}}, {"1e-400", kAddressZero, {}},
+        {"-1", kAddressRange, {}}, {"2.5", {}, "02"}, {"3.5", {}, "03"}, {" 7 ", {}, "07"},
+        {"0.9", kAddressZero, {}}, {"1", {}, "01"}, {"-0.1", kAddressRange, {}},
+        {"250.9", {}, "FA"}, {"251", kAddressRange, {}},
+    };
+}
+
+// A calibration box and what the compute makes of the row's text with the other three at their
+// start-up texts (low voltage 2352, high 352, low resistance 107.79, high 119.4): the message,
+// or the slope and the intercept shown in boxes 7 and 8.
+struct CalibrationCase {
+    QString text;
+    QString message;
+    QString slope;
+    QString intercept;
+};
+
+QList<CalibrationCase> calibration(const char *box)
+{
+    QList<CalibrationCase> cases;
+    for (const QString &text : kNoNumbers)
+        cases.append({text, kNotDigits, kUntouched, kUntouched});
+    const auto add = [&cases](const QString &text, const char *slope, const char *intercept) {
+        cases.append({text, {}, QString::fromLatin1(slope), QString::fromLatin1(intercept)});
+    };
+    const auto refuse = [&cases](const QString &text, const QString &message) {
+        cases.append({text, message, kUntouched, kUntouched});
+    };
+    const QByteArray name(box);
+    if (name == "txtVoltageL") {
+        add("1e39", "-1", "11940");
+        add("-0", "32982", "10779");
+        add(kHugeDigits, "0", "11940");
+        add(kSevenDigits, "33652", "10755");
+        add("1e-400", "32982", "10779");
+        add("-1", "32889", "10782");
+        add("2.5", "33218", "10770");
+        add("3.5", "33314", "10767");
+        refuse("352", kDivideByZero);
+        refuse("352.0", kDivideByZero);
+        add("-1e308", "0", "11940");
+    } else if (name == "txtVoltageH") {
+        add("1e39", "0", "10779");
+        add("-0", "-4937", "11940");
+        refuse(kHugeDigits, kResultRange);
+        add(kSevenDigits, "-4951", "11943");
+        refuse("1e400", kResultRange);
+        add("-1", "-4935", "11939");
+        add("2.5", "-4942", "11941");
+        add("3.5", "-4944", "11941");
+        refuse("2352", kDivideByZero);
+        add("352.0", "-5805", "12144");
+        add("-1e308", "-1", "10779");
+    } else if (name == "txtDisplayLS") {
+        refuse("1e39", kResultRange);
+        add("-0", "-59700", "14041");
+        refuse(kHugeDigits, kResultRange);
+        add(kSevenDigits, "-56200", "13918");
+        add("1e-400", "-59700", "14041");
+        add("-1", "-60200", "14059");
+        add("2.5", "-58450", "13997");
+        add("3.5", "-57950", "13979");
+        add("2352", "1116299", "-27354");
+        refuse("1e38", kResultRange);
+    } else {
+        refuse("1e39", kResultRange);
+        add("-0", "53895", "-1898");
+        refuse(kHugeDigits, kResultRange);
+        add(kSevenDigits, "50395", "-1074");
+        add("1e-400", "53895", "-1898");
+        add("-1", "54395", "-2015");
+        add("2.5", "52645", "-1604");
+        add("3.5", "52145", "-1486");
+        add("2352", "-1122105", "274698");
+        refuse("-1e308", kResultRange);
+    }
+    return cases;
+}
+
+// CRC-16/MODBUS, worked out here bit by bit so that the expected frames do not come from the
+// code under test.
+QString withCrc(const QString &bytesText)
+{
+    const QByteArray bytes = QByteArray::fromHex(bytesText.toLatin1());
+    std::uint16_t crc = 0xFFFF;
+    for (const char byte : bytes) {
+        crc ^= std::uint8_t(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0xA001) : std::uint16_t(crc >> 1);
+    }
+    return QStringLiteral("%1 %2 %3")
+        .arg(bytesText)
+        .arg(crc & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg(crc >> 8, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+// A row's name: the box, the button, and the text, shortened when long.
+QByteArray rowName(const char *box, int index, const char *button, int buttonIndex,
+                   const QString &text)
+{
+    const auto named = [](const char *name, int i) {
+        return i < 0 ? QByteArray(name) : QByteArray(name) + '(' + QByteArray::number(i) + ')';
+    };
+    const QString shown = text.size() > 12
+        ? QStringLiteral("%1...%2 (%3 characters)")
+              .arg(text.left(3), text.right(4))
+              .arg(text.size())
+        : text;
+    return named(box, index) + ' ' + named(button, buttonIndex) + ": \"" + shown.toUtf8() + '"';
+}
+
+// The boxes the operations read, with the texts they have after start-up.
+const char *const kInputBoxes[] = {
+    "txtStationID", "txtFunID", "txtStartID", "txtDataLength", "txtTimerSet",
+    "txtVoltageL", "txtVoltageH", "txtDisplayLS", "txtDisplayHS",
+};
+
+} // namespace
+
+class TestBadInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void everyBox_data();
+    void everyBox();
+    void atTheTick_data();
+    void atTheTick();
+
+private:
+    void addColumns();
+    void addRows(const char *box, int index, const char *button, int buttonIndex,
+                 const QString &request, const Cases &cases);
+    void restoreBoxes();
+    QString sentSince(int requests);
+    [[nodiscard]] bool waitForMarker(int requests);
+
+    std::unique_ptr<BoardSim> m_sim;
+    std::unique_ptr<SimLog> m_log;
+    std::unique_ptr<ToolRig> m_rig;
+    QList<QPair<QLineEdit *, QString>> m_startTexts;
+};
+
+void TestBadInput::initTestCase()
+{
+    // A board that hears everything and answers nothing: no reply ever changes a box here.
+    m_sim = std::make_unique<BoardSim>();
+    QVERIFY(m_sim->start({"--fixed", "--fault", "no-reply"}));
+    m_log = std::make_unique<SimLog>(m_sim->logPath());
+    m_rig = std::make_unique<ToolRig>(m_sim->link());
+    m_rig->start();
+    QVERIFY(m_rig->lampSeen("imgConnected"));
+    QVERIFY(m_rig->messages().isEmpty());
+
+    for (const char *name : kInputBoxes)
+        m_startTexts.append({qobject_cast<QLineEdit *>(m_rig->control(name)), m_rig->text(name)});
+    for (int i = 0; i < 2; ++i) {
+        m_startTexts.append({qobject_cast<QLineEdit *>(m_rig->control("txtSetID", i)),
+                             m_rig->text("txtSetID", i)});
+    }
+    for (int r = 0; r < registers::kRegisterCount; ++r) {
+        m_startTexts.append({qobject_cast<QLineEdit *>(m_rig->control("txtValue", r)),
+                             r == 7 || r == 8 ? kUntouched : m_rig->text("txtValue", r)});
+    }
+    for (const auto &[box, text] : m_startTexts)
+        QVERIFY(box);
+    QCOMPARE(m_rig->text("txtStationID"), QStringLiteral("1"));
+}
+
+void TestBadInput::cleanupTestCase()
+{
+    m_rig.reset();
+    if (m_sim)
+        QVERIFY(m_sim->stop());
+}
+
+void TestBadInput::addColumns()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("buttonIndex");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("sent");      // the request that reached the line, "" for none
+    QTest::addColumn<int>("interval");      // the polling timer's, 0 when it does not run
+    QTest::addColumn<QStringList>("results");  // boxes 7 and 8 after the click
+}
+
+void TestBadInput::addRows(const char *box, int index, const char *button, int buttonIndex,
+                           const QString &request, const Cases &cases)
+{
+    const bool valueBox = QByteArray(box) == "txtValue";
+    for (const Case &c : cases) {
+        // Boxes 7 and 8 keep what they hold; when one is the box under test, that is the text.
+        const QStringList results = {valueBox && index == 7 ? c.text : kUntouched,
+                                     valueBox && index == 8 ? c.text : kUntouched};
+        QTest::newRow(rowName(box, index, button, buttonIndex, c.text).constData())
+            << QString::fromLatin1(box) << index << QString::fromLatin1(button) << buttonIndex
+            << c.text << c.message
+            << (c.bytes.isEmpty() ? QString() : withCrc(request.arg(c.bytes))) << 0 << results;
+    }
+}
+
+void TestBadInput::everyBox_data()
+{
+    addColumns();
+    const int none = layout::kNotArray;
+
+    // The four Modbus settings boxes, read by the poll; the device address also by the probe
+    // reads and the setting write.
+    addRows("txtStationID", none, "comDoOnce", none, "%1 03 00 00 00 18",
+            floorToByte(kBadStation));
+    addRows("txtStationID", none, "cmdReadVL", none, "%1 03 00 0A 00 01",
+            floorToByte(kBadStation));
+    addRows("txtStationID", none, "cmdReadVH", none, "%1 03 00 0A 00 01",
+            floorToByte(kBadStation));
+    addRows("txtStationID", none, "cmdSet", 3, "%1 06 0A 03 00 00", roundToByte(kBadStation));
+    addRows("txtFunID", none, "comDoOnce", none, "01 %1 00 00 00 18", roundToByte(kBadFunction));
+    addRows("txtStartID", none, "comDoOnce", none, "01 03 00 %1 00 18", floorToByte(kBadStart));
+    addRows("txtDataLength", none, "comDoOnce", none, "01 03 00 00 00 %1", registerCount());
+
+    // The polling interval: nothing is sent at once, the timer takes the rounded interval.
+    const QList<QPair<QString, int>> accepted = {
+        {"50", 50}, {"60000.9", 60001}, {"50.5", 50}, {"51.5", 52}, {" 100 ", 100},
+        {QString(9996, QLatin1Char('0')) + QStringLiteral("1000"), 1000},
+    };
+    Cases refused = noNumbers(kIntervalNotNumber);
+    for (const char *text : {"1e39", "-0", "1e400", "1e-400", "-1", "2.5", "3.5", " 7 ", "49.99",
+                             "60001"}) {
+        refused.append({QString::fromLatin1(text), kIntervalRange, {}});
+    }
+    refused.append({kHugeDigits, kIntervalRange, {}});
+    refused.append({kSevenDigits, kIntervalRange, {}});
+    addRows("txtTimerSet", none, "cmdOneM", none, {}, refused);
+    for (const auto &[text, interval] : accepted) {
+        QTest::newRow(rowName("txtTimerSet", none, "cmdOneM", none, text).constData())
+            << "txtTimerSet" << none << "cmdOneM" << none << text << QString() << QString()
+            << interval << QStringList{kUntouched, kUntouched};
+    }
+
+    // Every setting box whose button is on the window.
+    for (int k = 0; k < registers::kSettingCount; ++k) {
+        if (k == 4 || k == 8)
+            continue;  // no button on the window
+        const Cases cases = k < 2 ? hundredthsWithin10()
+                                  : (k == 2 || k == 6) ? tenThousandths() : wholeWords();
+        addRows("txtValue", registers::kFirstSetting + k, "cmdSet", k,
+                QStringLiteral("01 06 0A ")
+                    + QStringLiteral("%1").arg(k, 2, 16, QLatin1Char('0')).toUpper()
+                    + QStringLiteral(" %1"),
+                cases);
+    }
+
+    // Both address boxes.
+    addRows("txtSetID", 0, "cmdChangeID", none, "%1 06 0B 00 00 01", oldAddress());
+    addRows("txtSetID", 1, "cmdChangeID", none, "01 06 0B 00 00 %1", newAddress());
+
+    // The four calibration boxes: nothing is ever sent, the results go to boxes 7 and 8.
+    for (const char *box : {"txtVoltageL", "txtVoltageH", "txtDisplayLS", "txtDisplayHS"}) {
+        for (const CalibrationCase &c : calibration(box)) {
+            QTest::newRow(rowName(box, none, "cmdCatalute", none, c.text).constData())
+                << QString::fromLatin1(box) << none << "cmdCatalute" << none << c.text
+                << c.message << QString() << 0 << QStringList{c.slope, c.intercept};
+        }
+    }
+}
+
+void TestBadInput::restoreBoxes()
+{
+    for (const auto &[box, text] : m_startTexts)
+        box->setText(text);
+}
+
+QString TestBadInput::sentSince(int requests)
+{
+    m_log->update();
+    return m_log->requests(requests).join(QLatin1Char(' '));
+}
+
+bool TestBadInput::waitForMarker(int requests)
+{
+    return waitFor([&] { return sentSince(requests).endsWith(kMarkerRequest); });
+}
+
+void TestBadInput::everyBox()
+{
+    QFETCH(QString, box);
+    QFETCH(int, index);
+    QFETCH(QString, button);
+    QFETCH(int, buttonIndex);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, sent);
+    QFETCH(int, interval);
+    QFETCH(QStringList, results);
+
+    restoreBoxes();
+    QVERIFY(m_rig->type(box.toStdString(), text, index));
+    m_log->update();
+    const int before = m_log->count(QStringLiteral("request"));
+    m_rig->clearMessages();
+
+    QVERIFY(m_rig->click(button.toStdString(), buttonIndex));
+    // A cyclic start sends nothing at once; it is stopped before its first tick could come.
+    const QTimer &timer = m_rig->operations().Timer2();
+    const int running = timer.isActive() ? timer.interval() : 0;
+    QVERIFY(m_rig->click("cmdStopOnce"));
+    QVERIFY(m_rig->click("cmdReadAdd"));
+    QVERIFY(waitForMarker(before));
+
+    QCOMPARE(m_rig->messages().join(kBetweenMessages), message);
+    const QString expected = sent.isEmpty() ? kMarkerRequest : sent + ' ' + kMarkerRequest;
+    QCOMPARE(sentSince(before), expected);
+    QCOMPARE(running, interval);
+    QCOMPARE((QStringList{m_rig->text("txtValue", 7), m_rig->text("txtValue", 8)}), results);
+    // The window is usable afterwards: the typed text stays for the technician to mend.
+    QCOMPARE(m_rig->text(box.toStdString(), index), text);
+}
+
+// The tick of cyclic polling runs the same checks as the single poll, except that a register
+// count that is no number is set to "1" first; one tick, one message at most.
+void TestBadInput::atTheTick_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("countAfter");  // txtDataLength after the tick
+
+    QTest::newRow("count \"abc\" becomes 1") << "txtDataLength" << "abc" << QString()
+                                             << withCrc("01 03 00 00 00 01") << "1";
+    QTest::newRow("count empty becomes 1") << "txtDataLength" << "" << QString()
+                                           << withCrc("01 03 00 00 00 01") << "1";
+    QTest::newRow("count 1e400") << "txtDataLength" << "1e400" << kLengthRange << QString()
+                                 << "1e400";
+    QTest::newRow("count 31") << "txtDataLength" << "31" << kLengthRange << QString() << "31";
+    QTest::newRow("count -1") << "txtDataLength" << "-1" << kLengthRange << QString() << "-1";
+    QTest::newRow("address \"abc\"") << "txtStationID" << "abc" << kBadStation << QString()
+                                     << "24";
+    QTest::newRow("address 256") << "txtStationID" << "256" << kBadStation << QString() << "24";
+    QTest::newRow("function 255.5") << "txtFunID" << "255.5" << kBadFunction << QString()
+                                    << "24";
+    QTest::newRow("start 2.5") << "txtStartID" << "2.5" << QString()
+                               << withCrc("01 03 00 02 00 18") << "24";
+}
+
+void TestBadInput::atTheTick()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, sent);
+    QFETCH(QString, countAfter);
+
+    restoreBoxes();
+    QVERIFY(m_rig->type(box.toStdString(), text));
+    QVERIFY(m_rig->type("txtTimerSet", QStringLiteral("50")));
+    m_log->update();
+    const int before = m_log->count(QStringLiteral("request"));
+    m_rig->clearMessages();
+
+    // Exactly one tick: the stop button is clicked as soon as it has run.
+    int ticks = 0;
+    const QMetaObject::Connection stopper = connect(
+        &m_rig->operations().Timer2(), &QTimer::timeout, this, [&] {
+            ++ticks;
+            QVERIFY(m_rig->click("cmdStopOnce"));
+        });
+    QVERIFY(m_rig->click("cmdOneM"));
+    QVERIFY(waitFor([&] { return ticks > 0; }));
+    disconnect(stopper);
+    QVERIFY(m_rig->click("cmdReadAdd"));
+    QVERIFY(waitForMarker(before));
+
+    QCOMPARE(ticks, 1);
+    QCOMPARE(m_rig->messages().join(kBetweenMessages), message);
+    const QString expected = sent.isEmpty() ? kMarkerRequest : sent + ' ' + kMarkerRequest;
+    QCOMPARE(sentSince(before), expected);
+    QCOMPARE(m_rig->text("txtDataLength"), countAfter);
+}
+
+QTEST_MAIN(TestBadInput)
+#include "tst_badinput.moc"

@@ -1,0 +1,120 @@
+// The adapter is pulled out while cyclic polling runs, and plugged in again: the red lamp at once,
+// one message at the next tick and no more, nothing sent meanwhile; "打开串口" and "循环" bring
+// polling back. The real window and serial control; the adapter is the board simulator's
+// pseudo-terminal, which goes away with the simulator and comes back with a new one at the same
+// link.
+#include <QtTest>
+
+#include <QTemporaryDir>
+
+#include "tests/e2e/boardsim.h"
+#include "tests/reliability/boardregisters.h"
+#include "tests/reliability/latencyprobe.h"
+#include "tests/reliability/simlog.h"
+#include "tests/reliability/toolrig.h"
+#include "tests/reliability/waitfor.h"
+
+namespace {
+
+const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+constexpr int kIntervalMs = 100;
+// The technician reads the message for a while; ticks keep coming meanwhile.
+constexpr int kReadingMs = 4 * kIntervalMs;
+constexpr qint64 kWorstLatencyMs = 1000;
+
+} // namespace
+
+class TestPulledAdapter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pulledAndPluggedIn();
+};
+
+void TestPulledAdapter::pulledAndPluggedIn()
+{
+    QTemporaryDir dir;
+    const QString registers = dir.filePath(QStringLiteral("registers"));
+    QVERIFY(BoardRegisters::write(registers));
+    const QStringList board = BoardRegisters::texts();
+
+    BoardSim first;
+    QVERIFY(first.start({"--fixed", "--registers", registers}));
+    const QString link = first.link();
+    ToolRig rig(link);
+    rig.start();
+    rig.setReadingTime(kReadingMs);
+    LatencyProbe probe;
+    probe.start();
+    int ticks = 0;
+    connect(&rig.operations().Timer2(), &QTimer::timeout, this, [&] { ++ticks; });
+
+    QVERIFY(rig.type("txtTimerSet", QString::number(kIntervalMs)));
+    rig.markValues(QStringLiteral("-"));
+    QVERIFY(rig.click("cmdOneM"));
+    QVERIFY(waitFor([&] { return rig.values() == board && ticks >= 3; }));
+
+    // Pulled out. What the window shows the moment the control notices, before any tick.
+    bool noticed = false;
+    bool redAtOnce = false;
+    int messagesAtOnce = -1;
+    connect(&rig.tool().comm(), &serial::CommControl::PortLost, this, [&] {
+        noticed = true;
+        redAtOnce = rig.lampSeen("imgNotConnected");
+        messagesAtOnce = int(rig.messages().size());
+    });
+    QVERIFY(first.stop());
+    QVERIFY(waitFor([&] { return noticed; }));
+    QVERIFY(redAtOnce);
+    QCOMPARE(messagesAtOnce, 0);
+    QVERIFY(!rig.tool().comm().PortOpen());
+
+    // The next tick shows the closed port once; the ticks while the box is open, and those after
+    // it, neither show another nor count a poll.
+    QVERIFY(waitFor([&] { return !rig.messages().isEmpty(); }));
+    const int ticksAtMessage = ticks;
+    const QString polls = rig.window().text(transactions::Control::lblCounter);
+    QVERIFY(waitFor([&] { return ticks >= ticksAtMessage + 8; }));
+    QCOMPARE(rig.messages(), QStringList{kPortClosed});
+    QCOMPARE(rig.mostOpenMessages(), 1);
+    QCOMPARE(rig.window().text(transactions::Control::lblCounter), polls);
+    QVERIFY(rig.operations().Timer2().isActive());
+    QVERIFY(!rig.operations().PollEnabled());
+    QVERIFY(rig.lampSeen("imgNotConnected"));
+
+    // Plugged in again: a new board at the same link. Until "打开串口" the port stays closed;
+    // after it, the ticks still send nothing until "循环".
+    BoardSim second;
+    QVERIFY(second.start({"--fixed", "--registers", registers}, link));
+    SimLog log(second.logPath());
+    const int ticksBack = ticks;
+    QVERIFY(waitFor([&] { return ticks >= ticksBack + 3; }));
+    QVERIFY(!rig.tool().comm().PortOpen());
+
+    QVERIFY(rig.click("cmdCom"));
+    QVERIFY(rig.tool().comm().PortOpen());
+    QVERIFY(rig.lampSeen("imgConnected"));
+    const int ticksOpen = ticks;
+    QVERIFY(waitFor([&] { return ticks >= ticksOpen + 3; }));
+    log.update();
+    QCOMPARE(log.requests(), QStringList());
+    QCOMPARE(rig.messages(), QStringList{kPortClosed});
+
+    rig.markValues(QStringLiteral("-"));
+    QVERIFY(rig.click("cmdOneM"));
+    QVERIFY(waitFor([&] {
+        log.update();
+        return log.requests().size() >= 3 && rig.values() == board;
+    }));
+    QVERIFY(rig.click("cmdStopOnce"));
+    QCOMPARE(log.requests().first(), QStringLiteral("01 03 00 00 00 18 45 C0"));
+    QCOMPARE(rig.messages(), QStringList{kPortClosed});
+
+    probe.stop();
+    qInfo("event loop, worst latency: %.1f ms", probe.worstMsExact());
+    QVERIFY(probe.worstMs() < kWorstLatencyMs);
+}
+
+QTEST_MAIN(TestPulledAdapter)
+#include "tst_pulledadapter.moc"
