@@ -13,6 +13,9 @@
 #include "app/tool.h"
 #include "boardsim.h"
 #include "registers/registermap.h"
+#include "tests/support/messages.h"
+
+using namespace messages;
 
 using transactions::Control;
 using transactions::MessageKind;
@@ -21,7 +24,6 @@ namespace {
 
 constexpr int kWait = 5000;  // ms for a reply to show
 
-const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
 
 // The tool started against COM1 = `device`, its message boxes recorded instead of shown.
 struct Rig {
@@ -137,7 +139,7 @@ void TestEndToEnd::openButtonOnMissingDevice()
     QTemporaryDir dir;
     Rig rig(dir.filePath(QStringLiteral("no-such-device")));
     rig.click("cmdCom");
-    QCOMPARE(rig.messages, QStringList{QStringLiteral("串口已打开或被占用！")});
+    QCOMPARE(rig.messages, QStringList{kPortBusy});
     QVERIFY(rig.lampSeen("imgNotConnected"));
 
     // The device appears: the same button opens it.

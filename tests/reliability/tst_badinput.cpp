@@ -13,28 +13,11 @@
 #include "tests/reliability/simlog.h"
 #include "tests/reliability/toolrig.h"
 #include "tests/reliability/waitfor.h"
+#include "tests/support/messages.h"
+
+using namespace messages;
 
 namespace {
-
-// The messages, as the technician reads them.
-const QString kBadStation = QStringLiteral("你输入的设备地址格式有误!");
-const QString kBadFunction = QStringLiteral("你输入的功能码格式有误!");
-const QString kBadLength = QStringLiteral("你输入的数据长度格式有误!");
-const QString kBadStart = QStringLiteral("你输入的起始地址格式有误!");
-const QString kLengthRange = QStringLiteral("你输入的数据长度格式有误,正确的值应该为1-30!");
-const QString kIntervalNotNumber =
-    QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为100-60000!");
-const QString kIntervalRange =
-    QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为50-60000!");
-const QString kNotDigits = QStringLiteral("你输入的值有误，请输入0-9的数据，不能含字母！");
-const QString kSettingRange = QStringLiteral("你输入的值有误，正确的值范围为-10到10!");
-const QString kWordRange = QStringLiteral("你输入的值超出范围，无法写入设备!");
-const QString kBadOldAddress = QStringLiteral("你输入的原设备地址格式有误!");
-const QString kBadNewAddress = QStringLiteral("你输入的目标设备地址格式有误!");
-const QString kAddressZero = QStringLiteral("请指定正确的设备地址，正确值范围为1-250");
-const QString kAddressRange = QStringLiteral("请指定正确的设备地址，正确值范围为1-250!");
-const QString kDivideByZero = QStringLiteral("除数不能为零");
-const QString kResultRange = QStringLiteral("计算结果超出范围!");
 
 // Sent after each row's click: once it is in the log, everything the click sent is there too.
 // It reads no box, and the simulator answers nothing in this test, so it changes no box either.

@@ -13,10 +13,12 @@
 #include "tests/reliability/simlog.h"
 #include "tests/reliability/toolrig.h"
 #include "tests/reliability/waitfor.h"
+#include "tests/support/messages.h"
+
+using namespace messages;
 
 namespace {
 
-const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
 constexpr int kIntervalMs = 100;
 // The technician reads the message for a while; ticks keep coming meanwhile.
 constexpr int kReadingMs = 4 * kIntervalMs;

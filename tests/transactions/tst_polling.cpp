@@ -2,19 +2,11 @@
 #include <QtTest>
 
 #include "rig.h"
+#include "tests/support/messages.h"
+
+using namespace messages;
 
 using transactions::Control;
-
-namespace {
-
-const QString kBadStation = QStringLiteral("你输入的设备地址格式有误!");
-const QString kBadFunction = QStringLiteral("你输入的功能码格式有误!");
-const QString kBadLength = QStringLiteral("你输入的数据长度格式有误!");
-const QString kBadStart = QStringLiteral("你输入的起始地址格式有误!");
-const QString kLengthRange = QStringLiteral("你输入的数据长度格式有误,正确的值应该为1-30!");
-const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
-
-} // namespace
 
 class TestPolling : public QObject
 {
@@ -223,9 +215,8 @@ void TestPolling::cyclicInterval_data()
     QTest::addColumn<int>("milliseconds");  // 0: refused
     QTest::addColumn<QString>("message");
 
-    const QString notNumber =
-        QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为100-60000!");
-    const QString range = QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为50-60000!");
+    const QString notNumber = kIntervalNotNumber;
+    const QString range = kIntervalRange;
     QTest::newRow("50") << "50" << 50 << "";
     QTest::newRow("49.9") << "49.9" << 0 << range;
     QTest::newRow("60000.9 floors inside, rounds to 60001") << "60000.9" << 60001 << "";

@@ -2,16 +2,13 @@
 #include <QtTest>
 
 #include "rig.h"
+#include "tests/support/messages.h"
+
+using namespace messages;
 
 using transactions::Control;
 using transactions::Lamp;
 using transactions::MessageKind;
-
-namespace {
-
-const QString kPortBusy = QStringLiteral("串口已打开或被占用！");
-
-} // namespace
 
 class TestPortManagement : public QObject
 {
@@ -79,7 +76,7 @@ void TestPortManagement::startUpWithCom1MissingReportsAtFirstPoll()
 {
     Rig rig(false);
     rig.ops.singlePoll();
-    QCOMPARE(rig.panel.lastMessage(), QStringLiteral("打开串口出错，请确定串口是否已被占用"));
+    QCOMPARE(rig.panel.lastMessage(), kPortClosed);
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
 }
 
@@ -149,7 +146,7 @@ void TestPortManagement::selectNoPort()
     rig.ops.selectPort();
 
     QVERIFY(!rig.comm.PortOpen());
-    QCOMPARE(rig.panel.lastMessage(), QStringLiteral("请选择端口"));
+    QCOMPARE(rig.panel.lastMessage(), kSelectPort);
     QCOMPARE(rig.panel.messages.last().kind, MessageKind::Notice);
 }
 

@@ -2,19 +2,14 @@
 #include <QtTest>
 
 #include "rig.h"
+#include "tests/support/messages.h"
+
+using namespace messages;
 
 using transactions::Control;
 using transactions::Lamp;
 
 namespace {
-
-const QString kNotDigits = QStringLiteral("你输入的值有误，请输入0-9的数据，不能含字母！");
-const QString kSettingRange = QStringLiteral("你输入的值有误，正确的值范围为-10到10!");
-const QString kWordRange = QStringLiteral("你输入的值超出范围，无法写入设备!");
-const QString kBadStation = QStringLiteral("你输入的设备地址格式有误!");
-const QString kAddressZero = QStringLiteral("请指定正确的设备地址，正确值范围为1-250");
-const QString kAddressRange = QStringLiteral("请指定正确的设备地址，正确值范围为1-250!");
-const QString kResultRange = QStringLiteral("计算结果超出范围!");
 
 // A refused operation leaves every trace of the last request as it was.
 void verifyNothingSent(const Rig &rig, const QString &message)
@@ -143,9 +138,9 @@ void TestSettings::changeAddress_data()
     QTest::newRow("old 256") << "256" << "5" << kAddressRange << none;
     QTest::newRow("old -1") << "-1" << "5" << kAddressRange << none;
     QTest::newRow("new -3") << "1" << "-3" << kAddressRange << none;
-    QTest::newRow("old empty") << "" << "5" << QStringLiteral("你输入的原设备地址格式有误!") << none;
-    QTest::newRow("new empty") << "1" << "" << QStringLiteral("你输入的目标设备地址格式有误!") << none;
-    QTest::newRow("both empty") << "" << "" << QStringLiteral("你输入的原设备地址格式有误!") << none;
+    QTest::newRow("old empty") << "" << "5" << kBadOldAddress << none;
+    QTest::newRow("new empty") << "1" << "" << kBadNewAddress << none;
+    QTest::newRow("both empty") << "" << "" << kBadOldAddress << none;
 }
 
 void TestSettings::changeAddress()
@@ -222,7 +217,7 @@ void TestSettings::calibration_data()
     QTest::newRow("equal resistances: 0, never -0")
         << "2352" << "352" << "119.4" << "119.4" << "0" << "11940" << "";
     QTest::newRow("equal voltages")
-        << "352" << "352.0" << "107.79" << "119.4" << "" << "" << QStringLiteral("除数不能为零");
+        << "352" << "352.0" << "107.79" << "119.4" << "" << "" << kDivideByZero;
     QTest::newRow("letters") << "2352" << "352" << "107.79" << "abc" << "" << "" << kNotDigits;
     QTest::newRow("empty") << "" << "352" << "107.79" << "119.4" << "" << "" << kNotDigits;
     QTest::newRow("intercept beyond single")

@@ -3,6 +3,9 @@
 
 #include "registers/registermap.h"
 #include "rig.h"
+#include "tests/support/messages.h"
+
+using namespace messages;
 
 using transactions::Control;
 using transactions::Lamp;
@@ -156,7 +159,7 @@ void TestTransaction::sendWithPortClosed()
     QCOMPARE(rig.text(Control::txtState), QString());
     if (guarded) {
         QCOMPARE(rig.panel.messages.size(), 1);
-        QCOMPARE(rig.panel.lastMessage(), QStringLiteral("打开串口出错，请确定串口是否已被占用"));
+        QCOMPARE(rig.panel.lastMessage(), kPortClosed);
         QCOMPARE(rig.panel.messages.last().kind, MessageKind::Notice);
         QCOMPARE(rig.text(Control::txtCommand), before);
         QCOMPARE(rig.ops.transaction().ReplyKind(), 5);
