@@ -349,6 +349,8 @@ void frmMain::setValueTextBlack(int r)
     if (r < 0 || r >= registers::kRegisterCount)
         return;
     QPalette palette = m_txtValue[r]->palette();
+    if (palette.color(QPalette::Text) == Qt::black)
+        return;  // every reply after the first: nothing to change, nothing to repaint
     palette.setColor(QPalette::Text, Qt::black);
     m_txtValue[r]->setPalette(palette);
 }

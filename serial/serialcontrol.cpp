@@ -238,6 +238,10 @@ bool SerialControl::Output(const QByteArray &bytes)
     }
     if (m_sThreshold > 0 && m_port.bytesToWrite() >= m_sThreshold)
         m_sendArmed = true;
+    // On the line now, without waiting: the request would otherwise go out only after the event
+    // loop has repainted what the send changed. What the device does not take at once stays
+    // queued, and a device that is gone is reported through the port's error.
+    (void)m_port.flush();
     return true;
 }
 

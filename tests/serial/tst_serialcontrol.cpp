@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <memory>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,6 +48,7 @@ private slots:
     void oldestBytesDroppedBeyondTheBuffer();
 
     void outputReachesTheLine();
+    void outputLeavesAtOnce();
     void outputOnClosedPortFails();
     void discardedOutputIsNotSent();
     void sendEvent_data();
@@ -528,6 +530,22 @@ void TestSerialControl::outputReachesTheLine()
     QTRY_COMPARE(m_pty->received(), frame + awkward);
 }
 
+// The request is on the line when Output returns, before the event loop runs again (and repaints
+// the window first).
+void TestSerialControl::outputLeavesAtOnce()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    const QByteArray frame("\x01\x03\x00\x00\x00\x18\x45\xC0", 8);
+    QVERIFY(control.Output(frame));
+
+    pollfd readable{m_pty->masterFd(), POLLIN, 0};
+    QCOMPARE(::poll(&readable, 1, 0), 1);
+    char bytes[16];
+    QCOMPARE(::read(m_pty->masterFd(), bytes, sizeof bytes), ssize_t(frame.size()));
+    QCOMPARE(QByteArray(bytes, frame.size()), frame);
+}
+
 void TestSerialControl::outputOnClosedPortFails()
 {
     SerialControl control;
@@ -573,8 +591,10 @@ void TestSerialControl::sendEvent()
     QVERIFY(openControl(control));
     QSignalSpy spy(&control, &CommControl::OnComm);
     QVERIFY(control.Output("12345678"));
-    // The event is raised as the bytes are written, so it is counted when they arrive.
     QTRY_COMPARE(m_pty->received(), QByteArray("12345678"));
+    // The event comes with the port's own report of the bytes written, just after they left.
+    QTRY_COMPARE(spy.count(), events);
+    QCoreApplication::processEvents();
     QCOMPARE(spy.count(), events);
     QCOMPARE(control.CommEvent(), events > 0 ? SerialControl::comEvSend : 0);
 }
