@@ -33,8 +33,8 @@ void TestPortNames::device_data()
     QTest::newRow("COM1 set") << "VR2750K_COM1" << QByteArray("/dev/ttyUSB0") << 1
                               << "/dev/ttyUSB0";
     QTest::newRow("COM3 by id") << "VR2750K_COM3"
-                                << QByteArray("/dev/serial/by-id/usb-FTDI_FT232R-if00-port0")
-                                << 3 << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
+                                << QByteArray("/dev/serial/by-id/usb-Adapter_RS485-if00-port0")
+                                << 3 << "/dev/serial/by-id/usb-Adapter_RS485-if00-port0";
     QTest::newRow("set empty") << "VR2750K_COM2" << QByteArray("") << 2 << "/dev/ttyS1";
     QTest::newRow("another port's variable") << "VR2750K_COM1" << QByteArray("/dev/ttyUSB0")
                                              << 10 << "/dev/ttyS9";
