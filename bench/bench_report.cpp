@@ -296,18 +296,14 @@ void Report::overheadRows(QTextStream &out, std::vector<Target> &targets) const
                  QStringLiteral("+%1 ms").arg(number(excess, 2)), excess <= kOverheadTargetMs, {}};
         t.reason = QStringLiteral(
             "the request reaches the line %1 ms (p50) after the poll starts, against %2 ms for "
-            "the path alone, for two reasons. Bringing the yellow lamp to the front hides and "
-            "shows widgets, and Qt then asks the X server where the pointer is (a round trip) "
-            "before the request is written; and QSerialPort does not write in `Output()` but "
-            "leaves the bytes to the event loop, which first repaints what the poll changed "
-            "(the request text, the counter, the lamp). In a trial of this measurement on a "
-            "changed copy of the tool, raising the lamp without hiding the others and flushing "
-            "the port right after the write took the p50 to the line from 0.92 to 0.31 ms and "
-            "the overhead p99 from 2.2 to 1.15 ms. The reply's "
-            "last box is set %3 ms (p50) after its last byte, against %4 ms for the path: the "
-            "24 boxes, their colour and the echo text in real widgets (%5 µs in the "
-            "micro-benchmark of the dispatcher, about a quarter of it setting the colour of "
-            "every box again although it is black already).")
+            "the path alone: bringing the yellow lamp to the front hides and shows widgets, and "
+            "Qt then asks the X server where the pointer is (a round trip) before the request is "
+            "written. (The serial control writes the request at once, flushing the port right "
+            "after the write, so the repaint no longer comes first.) Raising the lamp without "
+            "hiding the others would save the round trip, but the red lamp's transparent "
+            "corners would then let the green lamp show through. The reply's last box is set "
+            "%3 ms (p50) after its last byte, against %4 ms for the path: the 24 boxes and the "
+            "echo text in real widgets (%5 µs in the micro-benchmark of the dispatcher).")
                        .arg(number(get(k + QStringLiteral("to_line_p50_ms")), 2),
                             number(get(key("path", kTargetBaud, "overhead.to_line_p50_ms")), 2),
                             number(get(k + QStringLiteral("receive_p50_ms")), 2),
@@ -396,8 +392,8 @@ void Report::intervalRows(QTextStream &out, std::vector<Target> &targets) const
                             number(get(key("path", 9600, "interval50.error_p99_ms")), 3));
         if (QLatin1String(mode) == QLatin1String("window"))
             t.reason += QStringLiteral(
-                " In the window the request also waits for the repaint before it is written "
-                "(section 1), and the repaint's length varies from tick to tick.");
+                " In the window the request also waits for the lamp's X round trip before it "
+                "is written (section 1), and that varies from tick to tick.");
         targets.push_back(t);
     }
 }
