@@ -516,12 +516,8 @@ void Report::loadRows(QTextStream &out, std::vector<Target> &targets) const
                             number(get(peer) * 1000 / peerWakeUps, 1));
         if (faults > 10)
             t.reason += QStringLiteral(
-                " The tool also takes %1 minor page faults a poll (mbpoll %2): QSerialPort "
-                "reserves a fresh 32 KiB chunk of its read buffer for every read, so the 53 "
-                "one-byte reads of a reply spread over fresh heap pages, which the C library "
-                "hands back once the reply has been taken. Capping the QSerialPort's read buffer "
-                "at a few KiB keeps the reads in one chunk: in trials side by side with a changed "
-                "copy of the tool that took the faults away and 20 to 50 % of the path's CPU.")
+                " The tool also takes %1 minor page faults a poll (mbpoll %2): the reads of a "
+                "reply touch fresh heap pages.")
                             .arg(number(faults, 0),
                                  number(get(mb + QStringLiteral("faults_per_poll")), 0));
         if (QLatin1String(c.mode) == QLatin1String("window"))
@@ -580,12 +576,10 @@ void Report::loadRows(QTextStream &out, std::vector<Target> &targets) const
         else if (worstHeap < worstAnon / 4)
             growth.reason = QStringLiteral(
                 "resident memory rose by %1 KiB, %2 KiB of it anonymous, while the heap's memory "
-                "in use rose by only %3 KiB: the rest is freed heap memory that stays resident, "
-                "scattered by QSerialPort's reads, which reserve a fresh 32 KiB chunk for every "
-                "read, so that each one-byte read of a reply takes a new chunk. It keeps "
-                "creeping in longer runs (+540 KiB anonymous over 2,900 polls in a trial, "
-                "heap in use +5 KiB); on a changed copy of the tool that caps the port's read "
-                "buffer at a few KiB it stayed flat in the same trial (+16 KiB).")
+                "in use rose by only %3 KiB: the rest is freed heap memory that the C library "
+                "keeps resident, not memory the tool holds. (The serial control reads the port "
+                "in chunks of at most 4 KiB; when QSerialPort reserved a fresh 32 KiB chunk for "
+                "every one-byte read, the same run crept by +540 KiB over 2,900 polls.)")
                                 .arg(number(worstGrowth, 0), number(worstAnon, 0),
                                      number(worstHeap, 0));
         else

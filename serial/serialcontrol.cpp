@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QStringList>
 
+#include <utility>
+
 namespace serial {
 
 namespace {
@@ -145,9 +147,7 @@ int SerialControl::InputLen() const
 
 int SerialControl::InBufferCount() const
 {
-    if (!m_port.isOpen())
-        return 0;
-    return static_cast<int>(m_port.bytesAvailable());
+    return static_cast<int>(m_waiting.size());
 }
 
 bool SerialControl::setInBufferCount(int count)
@@ -159,6 +159,7 @@ bool SerialControl::setInBufferCount(int count)
     if (!m_port.isOpen())
         return true;
     // Both what the control holds and what the system still holds for the device.
+    m_waiting.clear();
     const bool cleared = m_port.clear(QSerialPort::Input);
     forgetReceiveCrossing();
     if (!cleared) {
@@ -249,7 +250,13 @@ QByteArray SerialControl::Input()
 {
     if (!m_port.isOpen())
         return {};
-    const QByteArray bytes = m_inputLen > 0 ? m_port.read(m_inputLen) : m_port.readAll();
+    QByteArray bytes;
+    if (m_inputLen > 0 && m_inputLen < m_waiting.size()) {
+        bytes = m_waiting.left(m_inputLen);
+        m_waiting.remove(0, m_inputLen);
+    } else {
+        bytes = std::exchange(m_waiting, {});
+    }
     forgetReceiveCrossing();
     return bytes;
 }
@@ -348,6 +355,7 @@ bool SerialControl::open()
     (void)m_port.setDataBits(m_line.dataBits);
     (void)m_port.setStopBits(m_line.stopBits);
     (void)m_port.setFlowControl(QSerialPort::NoFlowControl);
+    m_port.setReadBufferSize(kReadChunk);
     if (!m_port.open(QIODevice::ReadWrite)) {
         fail(openFailure());
         m_port.clearError();
@@ -359,6 +367,7 @@ bool SerialControl::open()
     (void)m_port.setRequestToSend(false);
     // A fresh opening starts with nothing waiting, also nothing from before it was opened.
     (void)m_port.clear(QSerialPort::AllDirections);
+    m_waiting.clear();
     m_port.clearError();
     m_receiveRaised = false;
     m_sendArmed = false;
@@ -369,6 +378,7 @@ void SerialControl::close()
 {
     m_port.close();
     m_port.clearError();
+    m_waiting.clear();
     m_receiveRaised = false;
     m_sendArmed = false;
 }
@@ -418,9 +428,10 @@ QString SerialControl::openFailure() const
 
 void SerialControl::onReadyRead()
 {
-    const qint64 excess = m_port.bytesAvailable() - kInBufferSize;
+    m_waiting += m_port.readAll();
+    const qint64 excess = m_waiting.size() - kInBufferSize;
     if (excess > 0)
-        (void)m_port.skip(excess);
+        m_waiting.remove(0, excess);
     raiseReceiveIfDue();
 }
 

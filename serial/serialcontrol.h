@@ -25,6 +25,9 @@ public:
     static constexpr int comEvSend = 1;  // fewer than SThreshold bytes are left to send
     // The most bytes kept waiting; beyond it the oldest waiting bytes are dropped.
     static constexpr qint64 kInBufferSize = 64 * 1024;
+    // The most the port itself holds between two reads. Each read from the device reserves this
+    // much of the port's buffer, so it is kept small: replies come a byte or a few at a time.
+    static constexpr qint64 kReadChunk = 4096;
 
     explicit SerialControl(QObject *parent = nullptr);
     ~SerialControl() override;
@@ -77,6 +80,7 @@ private:
     void forgetReceiveCrossing();
 
     QSerialPort m_port;
+    QByteArray m_waiting;          // received and not yet taken, at most kInBufferSize
     int m_commPort = 1;
     LineSettings m_line;
     int m_inputMode = comInputModeText;
