@@ -3,19 +3,15 @@
 //   bench_window --link COM1-LINK --log SIM-LOG --out RESULTS --prefix KEY --measure WHAT ...
 #include <QAbstractButton>
 #include <QApplication>
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/appearance.h"
 #include "app/tool.h"
-#include "bench/options.h"
 #include "bench/pollbench.h"
 #include "bench/pollsubject.h"
-#include "bench/results.h"
-#include "bench/simlog.h"
 
 using transactions::Control;
 
@@ -41,7 +37,7 @@ public:
         });
     }
 
-    [[nodiscard]] bool start()
+    [[nodiscard]] bool start() override
     {
         m_tool.start();
         return m_tool.comm().PortOpen() && m_messages == 0;
@@ -78,27 +74,5 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setFont(appearance::windowFont());
     (void)appearance::installChineseTranslation(app);
-    Options options;
-    if (!options.parse(app.arguments().mid(1))
-        || !options.require({"link", "log", "out", "prefix", "measure"}))
-        return 2;
-    qputenv("VR2750K_COM1", options.text(QStringLiteral("link")).toLocal8Bit());
-
-    SimLog log(options.text(QStringLiteral("log")));
-    if (!log.update() || log.baud() == 0) {
-        std::fprintf(stderr, "bench_window: the simulator's log has no start line\n");
-        return 1;
-    }
-    WindowSubject subject;
-    if (!subject.start()) {
-        std::fprintf(stderr, "bench_window: start-up did not open COM1\n");
-        return 1;
-    }
-    QEventLoop settle;
-    QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
-    settle.exec();
-
-    const Results results(options.text(QStringLiteral("out")));
-    PollBench bench(subject, log, results, options.text(QStringLiteral("prefix")));
-    return bench.measure(options) ? 0 : 1;
+    return runPollDriver("bench_window", [] { return std::make_unique<WindowSubject>(); }, kSettleMs);
 }

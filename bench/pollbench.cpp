@@ -1,5 +1,6 @@
 #include "bench/pollbench.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -262,4 +263,32 @@ bool PollBench::load(int intervalMs, int first, int last, std::optional<pid_t> x
         ok = add(o + QStringLiteral("xserver_cpu_per_poll_ms"),
                  ms(*at[1].xServerNs - *at[0].xServerNs) / polls);
     return ok;
+}
+
+int runPollDriver(const char *name, const std::function<std::unique_ptr<PollSubject>()> &makeSubject,
+                  int settleMs)
+{
+    Options options;
+    if (!options.parse(QCoreApplication::arguments().mid(1))
+        || !options.require({"link", "log", "out", "prefix", "measure"}))
+        return 2;
+    qputenv("VR2750K_COM1", options.text(QStringLiteral("link")).toLocal8Bit());
+
+    SimLog log(options.text(QStringLiteral("log")));
+    if (!log.update() || log.baud() == 0) {
+        std::fprintf(stderr, "%s: the simulator's log has no start line\n", name);
+        return 1;
+    }
+    const std::unique_ptr<PollSubject> subject = makeSubject();
+    if (!subject->start()) {
+        std::fprintf(stderr, "%s: start-up did not open COM1\n", name);
+        return 1;
+    }
+    QEventLoop settle;
+    QTimer::singleShot(settleMs, &settle, &QEventLoop::quit);
+    settle.exec();
+
+    const Results results(options.text(QStringLiteral("out")));
+    PollBench bench(*subject, log, results, options.text(QStringLiteral("prefix")));
+    return bench.measure(options) ? 0 : 1;
 }

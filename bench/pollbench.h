@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class Options;
@@ -51,3 +53,9 @@ private:
     const Results &m_results;
     QString m_prefix;
 };
+
+// A driver's main, once its application object exists: reads the options, points COM1 at the
+// simulator's link, makes and starts the subject, lets it settle for `settleMs`, and runs the one
+// measurement the options name. Returns the process's exit code; `name` prefixes its complaints.
+int runPollDriver(const char *name, const std::function<std::unique_ptr<PollSubject>()> &makeSubject,
+                  int settleMs);

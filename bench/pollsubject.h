@@ -8,6 +8,9 @@ class PollSubject
 public:
     virtual ~PollSubject() = default;
 
+    // Start-up as the window's load event runs it; true when COM1 is open and nothing was refused.
+    [[nodiscard]] virtual bool start() = 0;
+
     virtual void singlePoll() = 0;                 // what "单次" does
     virtual void startCyclic(int intervalMs) = 0;  // the interval typed in, then "循环"
     virtual void stopCyclic() = 0;                 // "停止"
