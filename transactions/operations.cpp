@@ -75,6 +75,13 @@ void Operations::message(const QString &text, MessageKind kind)
     --m_openMessages;
 }
 
+bool Operations::refused(bool refuse, const QString &text)
+{
+    if (refuse)
+        message(text);
+    return refuse;
+}
+
 std::optional<double> Operations::number(Control control, int index) const
 {
     return numbertext::parse(m_panel.text(control, index).toStdString());
@@ -123,10 +130,8 @@ void Operations::selectPort()
     if (m_comm.PortOpen())
         tolerate(m_comm.setPortOpen(false));
     const int position = m_panel.portSelection();
-    if (position == -1) {
-        message(kSelectPort);
+    if (refused(position == -1, kSelectPort))
         return;
-    }
     m_comm.setCommPort(position + 1);
     m_commNum = m_comm.CommPort();
     tolerate(m_comm.setSettings(lineSettings()));
@@ -219,50 +224,32 @@ void Operations::singlePoll()
 {
     m_transaction.clearCmdText();
     const auto station = number(Control::txtStationID);
-    if (!station) {
-        message(kBadStation);
+    if (refused(!station, kBadStation))
         return;
-    }
     const auto function = number(Control::txtFunID);
-    if (!function) {
-        message(kBadFunction);
+    if (refused(!function, kBadFunction))
         return;
-    }
     const auto length = number(Control::txtDataLength);
-    if (!length) {
-        message(kBadLength);
+    if (refused(!length, kBadLength))
         return;
-    }
     const auto start = number(Control::txtStartID);
-    if (!start) {
-        message(kBadStart);
+    if (refused(!start, kBadStart))
         return;
-    }
-    if (std::floor(*length) > kMaxPollCount) {
-        message(kLengthRange);
+    if (refused(std::floor(*length) > kMaxPollCount, kLengthRange))
         return;
-    }
 
     const auto address = numbertext::floorToByte(*station);
-    if (!address) {
-        message(kBadStation);
+    if (refused(!address, kBadStation))
         return;
-    }
     const auto functionCode = numbertext::roundToByte(*function);
-    if (!functionCode) {
-        message(kBadFunction);
+    if (refused(!functionCode, kBadFunction))
         return;
-    }
     const auto count = numbertext::floorToByte(*length);
-    if (!count) {
-        message(kLengthRange);
+    if (refused(!count, kLengthRange))
         return;
-    }
     const auto startAddress = numbertext::floorToByte(*start);
-    if (!startAddress) {
-        message(kBadStart);
+    if (refused(!startAddress, kBadStart))
         return;
-    }
 
     m_panel.setText(Control::txtState, QString());
     const double polls = number(Control::lblCounter).value_or(0) + 1;
@@ -279,14 +266,11 @@ void Operations::startCyclic()
     m_panel.setText(Control::lblErrCounter, QStringLiteral("1"));
     m_transaction.setRecvCount(1);
     const auto interval = number(Control::txtTimerSet);
-    if (!interval) {
-        message(kIntervalNotNumber);
+    if (refused(!interval, kIntervalNotNumber))
         return;
-    }
-    if (std::floor(*interval) < kMinInterval || std::floor(*interval) > kMaxInterval) {
-        message(kIntervalRange);
+    const double floored = std::floor(*interval);
+    if (refused(floored < kMinInterval || floored > kMaxInterval, kIntervalRange))
         return;
-    }
     m_pollEnabled = true;
     m_timer2.setInterval(int(std::nearbyint(*interval)));
     m_timer2.start();
@@ -315,30 +299,20 @@ void Operations::writeSetting(int k)
 {
     const int box = registers::kFirstSetting + k;
     const auto entered = number(Control::txtValue, box);
-    if (!entered) {
-        message(kNotDigits);
+    if (refused(!entered, kNotDigits))
         return;
-    }
     const auto x = registers::toSingle(*entered);
-    if (!x) {
-        message(kWordRange);
+    if (refused(!x, kWordRange))
         return;
-    }
-    if (!registers::isWithinBound(k, *x)) {
-        message(kSettingRange);
+    if (refused(!registers::isWithinBound(k, *x), kSettingRange))
         return;
-    }
     const auto word = registers::encodeSetting(k, *x);
-    if (!word) {
-        message(kWordRange);
+    if (refused(!word, kWordRange))
         return;
-    }
     const auto station = number(Control::txtStationID);
     const auto address = station ? numbertext::roundToByte(*station) : std::nullopt;
-    if (!address) {
-        message(kBadStation);
+    if (refused(!address, kBadStation))
         return;
-    }
     m_transaction.plainSend(AddressOrWriteReply,
                             modbus::settingWriteRequest(*address, std::uint8_t(k), *word), 6, 6);
 }
@@ -346,31 +320,21 @@ void Operations::writeSetting(int k)
 void Operations::changeAddress()
 {
     const auto oldText = number(Control::txtSetID, 0);
-    if (!oldText) {
-        message(kBadOldAddress);
+    if (refused(!oldText, kBadOldAddress))
         return;
-    }
     const auto newText = number(Control::txtSetID, 1);
-    if (!newText) {
-        message(kBadNewAddress);
+    if (refused(!newText, kBadNewAddress))
         return;
-    }
     const double oldAddress = std::floor(*oldText);
     const double newAddress = std::floor(*newText);
-    if (oldAddress == 0 || newAddress == 0) {
-        message(kAddressZero);
+    if (refused(oldAddress == 0 || newAddress == 0, kAddressZero))
         return;
-    }
-    if (newAddress > kMaxNewAddress) {
-        message(kAddressRange);
+    if (refused(newAddress > kMaxNewAddress, kAddressRange))
         return;
-    }
     const auto oldByte = numbertext::floorToByte(oldAddress);
     const auto newByte = numbertext::floorToByte(newAddress);
-    if (!oldByte || !newByte) {
-        message(kAddressRange);
+    if (refused(!oldByte || !newByte, kAddressRange))
         return;
-    }
     m_transaction.plainSend(AddressChangeReply, modbus::addressChangeRequest(*oldByte, *newByte),
                             6, 6);
 }
@@ -384,10 +348,8 @@ void Operations::readProbe(ReplyKind kind)
 {
     const auto station = number(Control::txtStationID);
     const auto address = station ? numbertext::floorToByte(*station) : std::nullopt;
-    if (!address) {
-        message(kBadStation);
+    if (refused(!address, kBadStation))
         return;
-    }
     m_transaction.clearCmdText();
     m_panel.setText(Control::txtState, QString());
     guardedSend(kind, modbus::probeVoltageRequest(*address));
@@ -411,28 +373,22 @@ void Operations::computeCalibration()
     const auto lowResistance = number(Control::txtDisplayLS);
     const auto highVoltage = number(Control::txtVoltageH);
     const auto lowVoltage = number(Control::txtVoltageL);
-    if (!highResistance || !lowResistance || !highVoltage || !lowVoltage) {
-        message(kNotDigits);
+    if (refused(!highResistance || !lowResistance || !highVoltage || !lowVoltage, kNotDigits))
         return;
-    }
     const double denominator = *highVoltage - *lowVoltage;
-    if (denominator == 0) {
-        message(kDivideByZero);
+    if (refused(denominator == 0, kDivideByZero))
         return;
-    }
     const double ratio = (*highResistance - *lowResistance) / denominator;
     const double slope = std::floor(1000000 * ratio);
     const double intercept = *highResistance - *highVoltage * ratio;
-    if (!std::isfinite(slope) || !std::isfinite(intercept) || std::fabs(intercept) > FLT_MAX) {
-        message(kResultRange);
+    const bool showable =
+        std::isfinite(slope) && std::isfinite(intercept) && std::fabs(intercept) <= FLT_MAX;
+    if (refused(!showable, kResultRange))
         return;
-    }
     const auto d = float(intercept);
     const double scaled = std::floor(100 * double(d));
-    if (std::fabs(scaled) > FLT_MAX) {
-        message(kResultRange);
+    if (refused(std::fabs(scaled) > FLT_MAX, kResultRange))
         return;
-    }
     m_panel.setText(Control::txtValue, integerText(slope), 7);
     m_panel.setText(Control::txtValue, integerText(double(float(scaled))), 8);
 }

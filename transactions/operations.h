@@ -65,6 +65,8 @@ public:
 private:
     void portLost();
     void message(const QString &text, MessageKind kind = MessageKind::Notice);
+    // Shows `text` when `refuse` holds, and says so: the caller then ends, having changed nothing.
+    [[nodiscard]] bool refused(bool refuse, const QString &text);
     std::optional<double> number(Control control, int index = 0) const;
     QString lineSettings() const;
     void guardedSend(ReplyKind kind, const modbus::Frame &request);
