@@ -128,13 +128,14 @@ void TestTransaction::sendWithPortClosed_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("guarded");
     QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");  // txtCommand afterwards, for the plain send
 
-    QTest::newRow("poll") << "poll" << true << 1;
-    QTest::newRow("probe low") << "probeLow" << true << 3;
-    QTest::newRow("probe high") << "probeHigh" << true << 4;
-    QTest::newRow("setting write") << "write" << false << 6;
-    QTest::newRow("address change") << "change" << false << 5;
-    QTest::newRow("address read") << "read" << false << 6;
+    QTest::newRow("poll") << "poll" << true << 1 << "";
+    QTest::newRow("probe low") << "probeLow" << true << 3 << "";
+    QTest::newRow("probe high") << "probeHigh" << true << 4 << "";
+    QTest::newRow("setting write") << "write" << false << 6 << "01 06 0A 00 FF 83 8A 43 ";
+    QTest::newRow("address change") << "change" << false << 5 << "01 06 0B 00 00 01 4A 2E ";
+    QTest::newRow("address read") << "read" << false << 6 << "FA 03 00 00 00 01 91 81 ";
 }
 
 // The guarded send reports the closed port and keeps the last request; the plain send records and
@@ -144,6 +145,7 @@ void TestTransaction::sendWithPortClosed()
     QFETCH(QString, operation);
     QFETCH(bool, guarded);
     QFETCH(int, kind);
+    QFETCH(QString, shown);
 
     Rig rig;
     rig.ops.changeAddress();  // the request shown before
@@ -166,7 +168,7 @@ void TestTransaction::sendWithPortClosed()
         QVERIFY(!rig.ops.PollEnabled());
     } else {
         QVERIFY(rig.panel.messages.isEmpty());
-        QVERIFY(rig.text(Control::txtCommand) != before || operation == u"change");
+        QCOMPARE(rig.text(Control::txtCommand), shown);
         QCOMPARE(rig.ops.transaction().ReplyKind(), kind);
         QVERIFY(rig.ops.PollEnabled());
     }
