@@ -276,7 +276,8 @@ void TestEndToEnd::pulledAdapterAndBack()
 
     QVERIFY(sim->stop());
     QTRY_VERIFY_WITH_TIMEOUT(!rig.tool->comm().PortOpen(), kWait);
-    QVERIFY(rig.lampSeen("imgNotConnected"));
+    // The loss is announced just after the port's own notification has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.lampSeen("imgNotConnected"), kWait);
     QTRY_COMPARE_WITH_TIMEOUT(rig.messages, QStringList{kPortClosed}, kWait);
     QTest::qWait(300);  // six more ticks: no message stacks up, nothing is sent
     QCOMPARE(rig.messages, QStringList{kPortClosed});
