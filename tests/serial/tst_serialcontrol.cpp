@@ -563,11 +563,16 @@ void TestSerialControl::discardedOutputIsNotSent()
 {
     SerialControl control;
     QVERIFY(openControl(control));
-    // Pending until the event loop runs; discarded before it does.
-    QVERIFY(control.Output("old"));
+    // More than the line takes at once: what it has not taken yet waits in the port, and that
+    // is what the discard drops. What has already left cannot be called back.
+    const QByteArray old(4 * 1024 * 1024, 'o');
+    QVERIFY(control.Output(old));
     QVERIFY(control.setOutBufferCount(0));
     QVERIFY(control.Output("new"));
-    QTRY_COMPARE(m_pty->received(), QByteArray("new"));
+    QTRY_VERIFY(m_pty->received().endsWith("new"));
+    const QByteArray received = m_pty->received();
+    QVERIFY(received.size() < old.size());
+    QCOMPARE(received, QByteArray(received.size() - 3, 'o') + "new");
 }
 
 void TestSerialControl::sendEvent_data()
