@@ -632,7 +632,7 @@ void Report::microRows(QTextStream &out) const
         << number(lineNs / 1e6, 2) << " ms.\n\n"
         << "| Figure | Tool | Limit or peer | Ratio |\n|---|---|---|---|\n";
     const std::map<QString, QString> names{
-        {QStringLiteral("Crc16OverSixBytes"), QStringLiteral("`Crc16` over 6 bytes")},
+        {QStringLiteral("Crc16OverSixBytes"), QStringLiteral("`crc16` over 6 bytes")},
         {QStringLiteral("RequestAndText"), QStringLiteral("Building a poll request and its text")},
         {QStringLiteral("DecodePollReply"),
          QStringLiteral("Checking a 53-byte poll reply and making its 24 display texts")},
