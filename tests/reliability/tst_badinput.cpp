@@ -454,7 +454,7 @@ void TestBadInput::everyBox()
 
     QVERIFY(m_rig->click(button.toStdString(), buttonIndex));
     // A cyclic start sends nothing at once; it is stopped before its first tick could come.
-    const QTimer &timer = m_rig->operations().Timer2();
+    const transactions::PollTimer &timer = m_rig->jobs().polling.Timer2();
     const int running = timer.isActive() ? timer.interval() : 0;
     QVERIFY(m_rig->click("cmdStopOnce"));
     QVERIFY(m_rig->click("cmdReadAdd"));
@@ -514,7 +514,7 @@ void TestBadInput::atTheTick()
     // Exactly one tick: the stop button is clicked as soon as it has run.
     int ticks = 0;
     const QMetaObject::Connection stopper = connect(
-        &m_rig->operations().Timer2(), &QTimer::timeout, this, [&] {
+        &m_rig->jobs().polling.Timer2(), &transactions::PollTimer::timeout, this, [&] {
             ++ticks;
             QVERIFY(m_rig->click("cmdStopOnce"));
         });

@@ -646,8 +646,9 @@ void TestSerialControl::reopensOnAReturningDevice()
     qputenv("VR2750K_COM1", m_pty->slavePath().toLocal8Bit());
     QVERIFY2(control.setPortOpen(true), qPrintable(control.errorString()));
     QSignalSpy events(&control, &CommControl::OnComm);
-    QVERIFY(deliver(control, "ok", 2));
-    QCOMPARE(events.count(), 1);
+    QVERIFY(m_pty->send("ok"));
+    QTRY_COMPARE(events.count(), 1);
+    QCOMPARE(events.at(0).at(0).toByteArray(), QByteArray("ok"));
     QVERIFY(control.Output("again"));
     QTRY_COMPARE(m_pty->received(), QByteArray("again"));
 }
