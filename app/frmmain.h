@@ -23,7 +23,7 @@ class QPushButton;
 class Jobs;
 class StatusLamp;
 
-// The technician's window: builds its controls from the layout tables, shows what the operations
+// The technician's window: builds its controls from the layout tables, shows what the jobs
 // write through the panel, and runs one operation per handled event.
 class frmMain final : public QWidget, public transactions::Panel
 {

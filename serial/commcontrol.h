@@ -6,7 +6,7 @@
 
 namespace serial {
 
-// The serial communications control as the operations use it: the members of a classic comm
+// The serial communications control as the jobs use it: the members of a classic comm
 // control under their own names. Every member can be set while the port is closed and is kept for
 // the next opening. Calls that touch the device return whether they succeeded; a failed call has no
 // effect, and errorString() says why.

@@ -257,7 +257,7 @@ QByteArray rowName(const char *box, int index, const char *button, int buttonInd
     return named(box, index) + ' ' + named(button, buttonIndex) + ": \"" + shown.toUtf8() + '"';
 }
 
-// The boxes the operations read, with the texts they have after start-up.
+// The boxes the jobs read, with the texts they have after start-up.
 const char *const kInputBoxes[] = {
     "txtStationID", "txtFunID", "txtStartID", "txtDataLength", "txtTimerSet",
     "txtVoltageL", "txtVoltageH", "txtDisplayLS", "txtDisplayHS",

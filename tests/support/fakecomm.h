@@ -21,7 +21,7 @@ public:
     bool portExists = true;        // opening fails while false
     bool failOutput = false;
 
-    // What the operations did.
+    // What the jobs did.
     QList<QByteArray> written;     // every Output, in order
     QString settings;
     int commPort = 0;

@@ -1,4 +1,4 @@
-// The two sends and the reply dispatcher, driven through the operations that use them.
+// The two sends and the reply dispatcher, driven through the jobs that use them.
 #include <QtTest>
 
 #include "registers/registermap.h"
