@@ -1,6 +1,8 @@
 #include "app/statuslamp.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 StatusLamp::StatusLamp(QWidget *parent) : QWidget(parent) {}
 
@@ -28,6 +30,20 @@ void StatusLamp::choose(int index)
 std::string_view StatusLamp::chosenName() const
 {
     return m_chosen < 0 ? std::string_view() : m_pictures.at(std::size_t(m_chosen)).name;
+}
+
+// The tooltip belongs to the picture on show: beside a narrower picture there is none.
+bool StatusLamp::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_chosen >= 0) {
+        const QPoint at = static_cast<QHelpEvent *>(event)->pos() + pos();
+        if (!m_pictures.at(std::size_t(m_chosen)).place.contains(at)) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void StatusLamp::paintEvent(QPaintEvent *)

@@ -25,6 +25,7 @@ public:
     QRect place(int index) const { return m_pictures.at(std::size_t(index)).place; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
