@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "lineclient.h"
-#include "simprocess.h"
+#include "tests/support/simprocess.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ private slots:
         QTemporaryDir dir;
         const QString link = dir.filePath("COM1");
         SimProcess sim;
-        QVERIFY(sim.start({"--fixed", "--link", link}));
+        QVERIFY(sim.start({"--fixed"}, link));
         QVERIFY2(sim.path().startsWith("/dev/pts/"), qPrintable(sim.path()));
         QCOMPARE(QFileInfo(link).symLinkTarget(), sim.path());
         const std::optional<QJsonObject> start = sim.next("start");
@@ -38,7 +38,7 @@ private slots:
         QCOMPARE(start->value("paced").toBool(true), false);
         QCOMPARE(start->value("fixed").toBool(false), true);
 
-        QCOMPARE(sim.stop(), 0);
+        QVERIFY(sim.stop());
         QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
         QVERIFY(sim.next("stop", 0));
     }
@@ -140,13 +140,17 @@ private slots:
         QVERIFY(sim.start({"--fixed", "--fault", fault, "--every", "2", "--split-pause", "5"}));
         LineClient line;
         QVERIFY(line.open(sim.path()));
-        QVERIFY(line.send(hex(kProbe) + hex(kProbe) + hex(kProbe)));
-
+        // Three requests, each once the board has done with the one before, as a master sends
+        // them.
         QList<QJsonObject> requests;
+        qsizetype answered = 0;
         for (int i = 0; i < 3; ++i) {
+            QVERIFY(line.send(hex(kProbe)));
             const std::optional<QJsonObject> r = sim.next("request");
             QVERIFY(r);
             requests << *r;
+            answered += r->value("fault").toString() != "no-reply";
+            QTRY_COMPARE(sim.events("reply").size(), answered);
         }
         QCOMPARE(requests[0].value("fault").toString(), QString("none"));
         QCOMPARE(requests[1].value("fault").toString(), fault);
@@ -191,14 +195,14 @@ private slots:
         QTemporaryDir dir;
         const QString link = dir.filePath("COM1");
         SimProcess first;
-        QVERIFY(first.start({"--link", link}));
+        QVERIFY(first.start({}, link));
         SimProcess second;
-        QVERIFY(second.start({"--link", link}));
+        QVERIFY(second.start({}, link));
         QVERIFY(first.path() != second.path());
         QCOMPARE(QFileInfo(link).symLinkTarget(), second.path());
-        QCOMPARE(first.stop(), 0);
+        QVERIFY(first.stop());
         QCOMPARE(QFileInfo(link).symLinkTarget(), second.path());  // not the first one's to remove
-        QCOMPARE(second.stop(), 0);
+        QVERIFY(second.stop());
         QVERIFY(!QFileInfo(link).isSymLink());
     }
 
@@ -228,7 +232,7 @@ private slots:
         SimProcess sim;
         QVERIFY(sim.start({"--fixed", "--baud", "38400", "--flood", "0.2"}));
         LineClient line;
-        QVERIFY(line.open(sim.path()));
+        QVERIFY(line.open(sim.path(), 38400));
         QVERIFY(line.send(hex(kProbe)));
         QVERIFY(!line.receive(64).isEmpty());  // noise comes
 

@@ -6,7 +6,7 @@
 
 #include "modbus/frame.h"
 #include "modbus/hextext.h"
-#include "simprocess.h"
+#include "tests/support/simprocess.h"
 
 namespace {
 
