@@ -208,16 +208,18 @@ answer; the log shows it with the outcome "busy".
 
   --link PATH          also make PATH a symbolic link to the terminal (removed at exit)
   --address N[,N...]   the board's bus address at start, 1 to 250 (default 1); a list such
-                       as 3,17,200 puts one board on the line for each address, each
-                       answering only its own. Every board answers the address read (a read
-                       of register 0 at address 250), and replies that go out together
-                       collide: the line carries the bitwise AND of their bytes, as long as
-                       the longest, which as a rule fails its CRC
+                       as 3,17,200 puts one board on the line for each address, each with
+                       its own registers and drift and answering only its own address.
+                       Every board answers the address read (a read of register 0 at
+                       address 250), and replies that go out together collide: the line
+                       carries the bitwise AND of their bytes, as long as the longest, which
+                       as a rule fails its CRC (the log's "collision" lists the boards)
   --baud N             the line runs at N baud, 8N1 (10 bit times a byte): replies are paced
                        at that rate, the frame gap is 3.5 characters at N baud, and a request
-                       is answered only while the terminal is set to N baud (a master at
-                       another speed gets silence). Without --baud every speed is answered,
-                       the frame gap is reckoned at 9600 and replies go out at once
+                       is answered only while the master has set its end of the terminal to
+                       N baud; at another speed it gets silence (outcome "wrong-baud").
+                       Without --baud every speed is answered, the frame gap is reckoned at
+                       9600 and replies go out at once
   --turnaround MS      delay from the end of a request to its reply
                        (default 3 with --baud, 0 without)
   --seed N             seed of the measurements' drift and of random faults (default 1)
