@@ -73,14 +73,9 @@ void appendQuoted(std::string &out, std::string_view s)
 
 std::string hexText(const std::uint8_t *data, std::size_t n)
 {
-    std::string s;
-    s.reserve(n * 3);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0)
-            s += ' ';
-        s += modbus::FormatHex(data[i]);
-    }
-    return s;
+    // The echo text without its leading blank.
+    std::string s = modbus::echoText(data, n);
+    return s.empty() ? s : s.substr(1);
 }
 
 JsonLine &JsonLine::key(std::string_view key)
