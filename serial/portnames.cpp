@@ -113,6 +113,20 @@ QString portName(int n)
     return QStringLiteral("COM%1").arg(n);
 }
 
+int portNumber(const QString &name)
+{
+    if (!name.startsWith(QLatin1String("COM")) || name.size() < 4 || name.size() > 5
+        || name.at(3) == QLatin1Char('0'))
+        return 0;
+    int n = 0;
+    for (const QChar c : name.mid(3)) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n <= kPortCount ? n : 0;
+}
+
 QList<NumberedPort> numberPorts(QList<PresentPort> present)
 {
     std::stable_sort(present.begin(), present.end(), inComOrder);

@@ -14,6 +14,10 @@ inline constexpr int kPortCount = 25;  // the port list: COM1 to COM25
 // The entry of port n (1 means COM1) in the port list: "COMn".
 QString portName(int n);
 
+// The port number of an entry's name "COMn" (n from 1 to kPortCount, no leading zero); 0 for any
+// other text.
+int portNumber(const QString &name);
+
 // A serial port present on this machine, as the system lists it.
 struct PresentPort
 {

@@ -12,22 +12,6 @@ namespace serial {
 
 namespace {
 
-// The port number of a key "COMn" with n from 1 to kPortCount; 0 for any other key.
-int portOfKey(const QString &key)
-{
-    if (!key.startsWith(QLatin1String("COM")) || key.size() < 4 || key.size() > 5)
-        return 0;
-    int n = 0;
-    for (const QChar c : key.mid(3)) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-        n = n * 10 + (c.unicode() - '0');
-    }
-    if (key.at(3) == QLatin1Char('0'))
-        return 0;  // COM01 is not a port's name
-    return n >= 1 && n <= kPortCount ? n : 0;
-}
-
 void report(const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stderr);
@@ -61,7 +45,7 @@ SettingsFile parseSettingsFile(const QString &text)
                 problem(QStringLiteral("log= names no folder"));
             else
                 file.logDirectory = value;
-        } else if (const int port = portOfKey(key)) {
+        } else if (const int port = portNumber(key)) {
             if (value.isEmpty())
                 problem(QStringLiteral("%1= names no device").arg(portName(port)));
             else

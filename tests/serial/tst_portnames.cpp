@@ -98,6 +98,8 @@ private slots:
     void settingsFileLocation();
     void thisProcessResolvesEachSource();
     void names();
+    void numberOfName_data();
+    void numberOfName();
 
 private:
     QTemporaryDir m_config;
@@ -417,6 +419,35 @@ void TestPortNames::names()
     QCOMPARE(serial::kPortCount, 25);
     QCOMPARE(serial::portName(1), QString("COM1"));
     QCOMPARE(serial::portName(25), QString("COM25"));
+}
+
+void TestPortNames::numberOfName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("COM1") << "COM1" << 1;
+    QTest::newRow("COM9") << "COM9" << 9;
+    QTest::newRow("COM25") << "COM25" << 25;
+    QTest::newRow("COM26") << "COM26" << 0;
+    QTest::newRow("COM0") << "COM0" << 0;
+    QTest::newRow("COM01") << "COM01" << 0;
+    QTest::newRow("COM100") << "COM100" << 0;
+    QTest::newRow("com1") << "com1" << 0;
+    QTest::newRow("COM") << "COM" << 0;
+    QTest::newRow("COM1x") << "COM1x" << 0;
+    QTest::newRow("COM-1") << "COM-1" << 0;
+    QTest::newRow("blank before") << " COM1" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestPortNames::numberOfName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QCOMPARE(serial::portNumber(name), number);
+    if (number > 0)
+        QCOMPARE(serial::portName(number), name);
 }
 
 QTEST_GUILESS_MAIN(TestPortNames)
