@@ -9,6 +9,11 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <utility>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace serial {
 
@@ -211,7 +216,9 @@ void setCommandLinePorts(const QMap<int, QString> &ports)
     commandLinePorts() = ports;
 }
 
-QList<PresentPort> presentPorts()
+namespace {
+
+QList<PresentPort> enumeratePorts()
 {
     // The by-id links, by the device each points to.
     QHash<QString, QString> byId;
@@ -229,6 +236,41 @@ QList<PresentPort> presentPorts()
                         info.description(), info.manufacturer(), info.serialNumber()});
     }
     return present;
+}
+
+#ifndef Q_OS_WIN
+// When a folder last changed (a node added, removed or renamed), to the nanosecond; zero when
+// it does not exist.
+std::pair<qint64, qint64> changedAt(const char *folder)
+{
+    struct stat info {};
+    if (::stat(folder, &info) != 0)
+        return {0, 0};
+    return {qint64(info.st_mtim.tv_sec), qint64(info.st_mtim.tv_nsec)};
+}
+#endif
+
+} // namespace
+
+QList<PresentPort> presentPorts()
+{
+#ifdef Q_OS_WIN
+    return enumeratePorts();
+#else
+    // Listing the ports takes milliseconds (each built-in UART is probed), and the port list
+    // resolves all its entries at once; the list is kept until a device node appears in or
+    // leaves /dev or /dev/serial/by-id. The tool resolves its ports on the one user-interface
+    // thread.
+    using Stamp = std::pair<std::pair<qint64, qint64>, std::pair<qint64, qint64>>;
+    static std::optional<Stamp> listedAt;
+    static QList<PresentPort> listed;
+    const Stamp now{changedAt("/dev"), changedAt("/dev/serial/by-id")};
+    if (listedAt != now) {
+        listed = enumeratePorts();
+        listedAt = now;
+    }
+    return listed;
+#endif
 }
 
 QList<NumberedPort> presentPortList()
