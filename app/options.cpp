@@ -38,7 +38,8 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("DIR"));
     parser.addOptions({help, version, port, log});
     for (const char *name : kQtValueOptions)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+        parser.addOption(
+            QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
     for (const char *name : kQtFlagOptions)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString()));
 
@@ -59,9 +60,10 @@ Options parseOptions(const QStringList &arguments)
         const int n = serial::portNumber(value.left(equals));
         const QString device = equals < 0 ? QString() : value.mid(equals + 1);
         if (n == 0 || device.isEmpty()) {
-            options.error = QStringLiteral("--port wants COMn=DEVICE with n from 1 to %1, not '%2'.")
-                                .arg(serial::kPortCount)
-                                .arg(value);
+            options.error =
+                QStringLiteral("--port wants COMn=DEVICE with n from 1 to %1, not '%2'.")
+                    .arg(serial::kPortCount)
+                    .arg(value);
             return options;
         }
         options.ports.insert(n, device);

@@ -51,7 +51,9 @@ SettingsFile parseSettingsFile(const QString &text)
             else
                 file.ports.insert(port, value);
         } else if (key.startsWith(QLatin1String("COM"))) {
-            problem(QStringLiteral("no port %1 in the list (COM1 to COM%2)").arg(key).arg(kPortCount));
+            problem(QStringLiteral("no port %1 in the list (COM1 to COM%2)")
+                        .arg(key)
+                        .arg(kPortCount));
         } else {
             problem(QStringLiteral("unknown setting \"%1\" (expected COMn=DEVICE or log=DIR)")
                         .arg(key));

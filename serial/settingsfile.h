@@ -34,8 +34,8 @@ SettingsFile parseSettingsFile(const QString &text);
 QString settingsFilePath();
 
 // The settings file as it is now; a missing file holds no settings. Its problems (and a file that
-// cannot be read) are reported on standard error as PATH:LINE: REASON: TEXT, once for each
-// content of the file, so a file read at every opening of a port does not repeat them.
+// cannot be read) are reported on standard error, "PATH:LINE: REASON, line skipped: TEXT", once
+// for each content of the file, so that a file read at every opening does not repeat them.
 SettingsFile readSettingsFile();
 
 } // namespace serial

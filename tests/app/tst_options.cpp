@@ -24,7 +24,8 @@ void TestOptions::parse_data()
     QTest::addColumn<QString>("log");
     QTest::addColumn<QString>("error");  // a part of the refusal; empty: accepted
 
-    QTest::newRow("nothing") << QStringList{} << false << false << Ports{} << QString() << QString();
+    QTest::newRow("nothing") << QStringList{} << false << false << Ports{} << QString()
+                             << QString();
     QTest::newRow("--help") << QStringList{"--help"} << true << false << Ports{} << QString()
                             << QString();
     QTest::newRow("-h") << QStringList{"-h"} << true << false << Ports{} << QString() << QString();
@@ -38,9 +39,9 @@ void TestOptions::parse_data()
     QTest::newRow("= inside the device") << QStringList{"--port", "COM2=/tmp/a=b"} << false
                                          << false << Ports{{2, "/tmp/a=b"}} << QString()
                                          << QString();
-    QTest::newRow("the same port twice: the last") << QStringList{"--port", "COM3=a", "--port", "COM3=b"}
-                                                   << false << false << Ports{{3, "b"}} << QString()
-                                                   << QString();
+    QTest::newRow("the same port twice: the last")
+        << QStringList{"--port", "COM3=a", "--port", "COM3=b"} << false << false << Ports{{3, "b"}}
+        << QString() << QString();
     QTest::newRow("--log") << QStringList{"--log", "/home/user/site logs"} << false << false
                            << Ports{} << "/home/user/site logs" << QString();
     QTest::newRow("Qt's options pass")

@@ -182,7 +182,9 @@ void TestPortSettings::toolProcessTakesTheFileAndPort()
     tool.kill();
     tool.waitForFinished(kWait);
     QVERIFY2(held, "the tool does not hold the board's terminal open");
-    QVERIFY2(reported && errors.contains(expected + "expected COMn=DEVICE or log=DIR, line skipped: COM1 "),
+    QVERIFY2(reported
+                 && errors.contains(expected
+                                    + "expected COMn=DEVICE or log=DIR, line skipped: COM1 "),
              errors.constData());
 }
 

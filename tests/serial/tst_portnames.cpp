@@ -38,8 +38,9 @@ PresentPort uart(const QString &device)
 PortInputs inputs(const Ports &environment, const Ports &commandLine, const Ports &settingsFile,
                   const QList<PresentPort> &present = {})
 {
-    return {environment, commandLine, settingsFile, QStringLiteral("/home/user/.config/vr2750k/ports.conf"),
-            present, QStringLiteral("/home/user/site")};
+    return {environment, commandLine, settingsFile,
+            QStringLiteral("/home/user/.config/vr2750k/ports.conf"), present,
+            QStringLiteral("/home/user/site")};
 }
 
 // Standard error of this process, caught in a file while it lives.
