@@ -1,6 +1,7 @@
 #include "serial/serialcontrol.h"
 
 #include "serial/portnames.h"
+#include "serial/settingsfile.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -320,7 +321,9 @@ bool SerialControl::applySettings(const LineSettings &line)
 
 bool SerialControl::open()
 {
-    m_port.setPortName(portDevice(m_commPort));
+    // The device is looked up at every opening: an adapter plugged in since is found.
+    m_device = portDevice(m_commPort);
+    m_port.setPortName(m_device);
     // Stored now, applied by the opening itself.
     (void)m_port.setBaudRate(m_line.baudRate);
     (void)m_port.setParity(m_line.parity);
@@ -358,13 +361,13 @@ void SerialControl::fail(const QString &why)
 
 QString SerialControl::portLabel() const
 {
-    return QStringLiteral("COM%1（%2）").arg(m_commPort).arg(portDevice(m_commPort));
+    return QStringLiteral("COM%1（%2）").arg(m_commPort).arg(m_device);
 }
 
 QString SerialControl::openFailure() const
 {
-    const QString device = portDevice(m_commPort);
-    const QString port = QStringLiteral("COM%1").arg(m_commPort);
+    const QString &device = m_device;
+    const QString port = portName(m_commPort);
     const QString missing = QStringLiteral("串口 %1 无法打开：设备 %2 不存在。").arg(port, device);
 #ifdef Q_OS_WIN
     switch (m_port.error()) {
@@ -378,8 +381,11 @@ QString SerialControl::openFailure() const
 #else
     const QFileInfo info(device);
     if (m_port.error() == QSerialPort::DeviceNotFoundError || !info.exists()) {
-        return missing + QStringLiteral("可用环境变量 VR2750K_COM%1 指定设备，例如 /dev/ttyUSB0。")
-                             .arg(m_commPort);
+        return missing
+            + QStringLiteral("可在设置文件 %1 中写 %2=/dev/ttyUSB0 指定设备，"
+                             "或用环境变量 VR2750K_COM%3、命令行选项 --port %2=设备。")
+                  .arg(settingsFilePath(), port)
+                  .arg(m_commPort);
     }
     if (m_port.error() == QSerialPort::PermissionError) {
         if (!info.isReadable() || !info.isWritable()) {

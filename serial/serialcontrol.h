@@ -74,6 +74,7 @@ private:
     QSerialPort m_port;
     QByteArray m_waiting;          // received and not yet taken, at most kInBufferSize
     int m_commPort = 1;
+    QString m_device;  // what m_commPort stood for at the last opening
     LineSettings m_line;
     int m_inputMode = comInputModeText;
     int m_inputLen = 0;
