@@ -12,9 +12,9 @@
 
 #include "app/options.h"
 #include "app/tool.h"
-#include "boardsim.h"
 #include "serial/portnames.h"
 #include "serial/settingsfile.h"
+#include "tests/support/simprocess.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ private:
     [[nodiscard]] bool pollReachesTheBoard();
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<BoardSim> m_sim;
+    std::unique_ptr<SimProcess> m_sim;
     QString m_link;
     QString m_workingDirectory;
 };
@@ -87,7 +87,7 @@ void TestPortSettings::cleanup()
 
 bool TestPortSettings::startBoard()
 {
-    m_sim = std::make_unique<BoardSim>();
+    m_sim = std::make_unique<SimProcess>();
     return m_sim->start({}, m_link);
 }
 
