@@ -1,7 +1,10 @@
 // BENCHMARKS.md from the figures of one bench/run: the drivers' results (JSON lines of key and
-// value) and Google Benchmark's JSON output of the micro-benchmarks.
+// value) and Google Benchmark's JSON output of the micro-benchmarks. It writes figures and
+// verdicts only. Everything in the file below the marker line is written by hand (why a target is
+// missed) and kept as it is; the generated part ends with the compared figures of the run, which
+// the next run sets beside its own.
 //   bench_report --results FILE --micro FILE[,FILE...] --out BENCHMARKS.md
-//                [--mbpoll VERSION] [--xvfb VERSION] [--minutes M]
+//                [--mbpoll VERSION] [--xvfb VERSION] [--minutes M] [--quick 0|1]
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -14,25 +17,74 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <vector>
 
-#include "bench/options.h"
+#include "bench/support.h"
 
 namespace {
 
 constexpr int kBauds[] = {9600, 38400};
 constexpr double kOverheadTargetMs = 1.0;
-constexpr double kIntervalTargetMs = 1.0;
+constexpr double kIntervalTargetMs = 0.5;
+constexpr double kWindowCpuTarget = 2.5;   // x the path's
 constexpr double kPathCpuTarget = 1.0;     // x mbpoll
-constexpr double kWindowCpuTarget = 12.0;  // x mbpoll
+constexpr double kWindowPeerCpuTarget = 12.0;  // x mbpoll
 constexpr double kRssTargetMiB = 40.0;
 constexpr double kStartUpTargetMs = 100.0;
-constexpr int kTargetBaud = 38400;         // where the overhead target applies
+constexpr int kTargetBaud = 38400;         // where the overhead and CPU targets apply
 constexpr int kPollBytes = 8 + 53;
+
+const QString kHandMarker = QStringLiteral(
+    "<!-- Written by hand below this line; bench/run keeps it when it rewrites what is above. -->");
+const QString kFiguresStart = QStringLiteral("<!-- compared figures: ");
+const QString kFiguresEnd = QStringLiteral(" -->");
+
+// The figures set beside the run before's: all of them get worse as they grow. The allowance is
+// the run-to-run spread measured on this machine between two runs of the same build: a share of
+// the figure before, and at least an absolute amount (in the figure's unit).
+struct Compared {
+    const char *key;
+    const char *what;
+    double share;
+    double floor;
+};
+const Compared kCompared[] = {
+    {"path.9600.overhead.excess_p99_ms", "Overhead p99, path, 9600 baud (ms)", 0, 0.15},
+    {"path.38400.overhead.excess_p99_ms", "Overhead p99, path, 38400 baud (ms)", 0, 0.15},
+    {"window.9600.overhead.excess_p99_ms", "Overhead p99, window, 9600 baud (ms)", 0, 0.3},
+    {"window.38400.overhead.excess_p99_ms", "Overhead p99, window, 38400 baud (ms)", 0, 0.3},
+    {"path.9600.interval50.error_p99_ms", "Interval error p99 at 50 ms, path, 9600 baud (ms)", 0,
+     0.3},
+    {"path.38400.interval50.error_p99_ms", "Interval error p99 at 50 ms, path, 38400 baud (ms)", 0,
+     0.3},
+    {"path.9600.interval1000.error_p99_ms",
+     "Interval error p99 at 1000 ms, path, 9600 baud (ms)", 0, 0.3},
+    {"path.38400.interval1000.error_p99_ms",
+     "Interval error p99 at 1000 ms, path, 38400 baud (ms)", 0, 0.3},
+    {"path.9600.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, path, 9600 baud", 0.15, 0},
+    {"path.38400.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, path, 38400 baud", 0.15, 0},
+    {"window.9600.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, window, 9600 baud", 0.15, 0},
+    {"window.38400.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, window, 38400 baud", 0.15, 0},
+    {"path.9600.load.rss_last_kib", "Resident after the last poll, path, 9600 baud (KiB)", 0, 512},
+    {"path.38400.load.rss_last_kib", "Resident after the last poll, path, 38400 baud (KiB)", 0,
+     512},
+    {"window.9600.load.rss_last_kib", "Resident after the last poll, window, 9600 baud (KiB)", 0,
+     512},
+    {"window.38400.load.rss_last_kib", "Resident after the last poll, window, 38400 baud (KiB)",
+     0, 512},
+    {"window.startup.median_ms", "Start-up to the window mapped, median (ms)", 0.2, 0},
+    {"micro.Crc16OverSixBytes_ns", "`crc16` over 6 bytes (ns)", 0.2, 0},
+    {"micro.RequestAndText_ns", "Building a poll request and its text (ns)", 0.2, 0},
+    {"micro.DecodePollReply_ns", "Checking a poll reply and making its texts (ns)", 0.2, 0},
+    {"micro.EchoTextOfPollReply_ns", "Echo text of a 53-byte reply (ns)", 0.2, 0},
+    {"micro.DispatchPollReplyInWindow_ns", "The dispatcher's update of the window (ns)", 0.2, 0},
+    {"micro.DispatchPollReplyAndRepaint_ns", "The same, with the repaint (ns)", 0.2, 0},
+};
 
 QString number(double value, int decimals)
 {
@@ -68,6 +120,13 @@ QString verdict(bool met)
     return met ? QStringLiteral("**met**") : QStringLiteral("**not met**");
 }
 
+// A figure as it is printed where its unit is not known: as many decimals as it needs.
+QString plain(double value)
+{
+    const double magnitude = std::fabs(value);
+    return number(value, magnitude >= 100 ? 0 : magnitude >= 10 ? 1 : magnitude >= 1 ? 2 : 3);
+}
+
 // The line of /proc/cpuinfo or /proc/meminfo that starts with `field`, after its colon.
 QString procField(const char *path, const char *field)
 {
@@ -87,6 +146,8 @@ class Report final
 public:
     [[nodiscard]] bool readResults(const QString &path);
     [[nodiscard]] bool readMicro(const QString &path);
+    // The compared figures that the file written before holds; false when it holds none.
+    bool readBefore(const QString &generated);
     QString write(const Options &options) const;
 
 private:
@@ -94,20 +155,27 @@ private:
         QString what;
         QString figure;
         bool met;
-        QString reason;  // when not met
     };
 
     double get(const QString &key) const;
-    double microNs(const QString &name) const;
     bool has(const QString &key) const { return m_figures.count(key) > 0; }
     QString machine(const Options &options) const;
-    void overheadRows(QTextStream &out, std::vector<Target> &targets) const;
-    void intervalRows(QTextStream &out, std::vector<Target> &targets) const;
-    void loadRows(QTextStream &out, std::vector<Target> &targets) const;
-    void startUpRows(QTextStream &out, std::vector<Target> &targets) const;
+    std::vector<Target> targets() const;
+    void overheadRows(QTextStream &out) const;
+    void intervalRows(QTextStream &out) const;
+    void loadRows(QTextStream &out) const;
+    void startUpRows(QTextStream &out) const;
     void microRows(QTextStream &out) const;
+    // The compared figures beside the run before's; the ones worse by more than the allowance.
+    QStringList comparisonRows(QTextStream &out) const;
+    QString comparedFigures() const;
 
     std::map<QString, double> m_figures;
+    std::map<QString, double> m_before;
+    QString m_beforeWhen;
+    // When this run was written, as the next one names it.
+    QString m_when =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
     struct Micro {
         QString name;
         double ns;
@@ -127,6 +195,16 @@ bool Report::readResults(const QString &path)
             m_figures[o.value(QStringLiteral("key")).toString()] =
                 o.value(QStringLiteral("value")).toDouble();
     }
+    // CPU a poll beside mbpoll's of the same run, which weighs the machine's load out.
+    for (const char *mode : {"path", "window"}) {
+        for (int baud : kBauds) {
+            const QString cpu = key(mode, baud, "load.cpu_per_poll_ms");
+            const QString peer = key("mbpoll", baud, "load.cpu_per_poll_ms");
+            if (has(cpu) && has(peer))
+                m_figures[key(mode, baud, "load.cpu_vs_mbpoll")] =
+                    m_figures[cpu] / m_figures[peer];
+        }
+    }
     return true;
 }
 
@@ -143,10 +221,32 @@ bool Report::readMicro(const QString &path)
         const double scale = unit == QLatin1String("us") ? 1e3
                              : unit == QLatin1String("ms") ? 1e6
                                                            : 1;
-        m_micro.push_back({o.value(QStringLiteral("name")).toString(),
-                           o.value(QStringLiteral("cpu_time")).toDouble() * scale});
+        const QString name = o.value(QStringLiteral("name")).toString();
+        const double ns = o.value(QStringLiteral("cpu_time")).toDouble() * scale;
+        m_micro.push_back({name, ns});
+        m_figures[QStringLiteral("micro.") + name + QStringLiteral("_ns")] = ns;
     }
     return !runs.isEmpty();
+}
+
+bool Report::readBefore(const QString &generated)
+{
+    const qsizetype start = generated.indexOf(kFiguresStart);
+    if (start < 0)
+        return false;
+    const qsizetype from = start + kFiguresStart.size();
+    const qsizetype end = generated.indexOf(kFiguresEnd, from);
+    if (end < 0)
+        return false;
+    const QJsonObject o =
+        QJsonDocument::fromJson(generated.mid(from, end - from).toUtf8()).object();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (it.key() == QLatin1String("when"))
+            m_beforeWhen = it.value().toString();
+        else
+            m_before[it.key()] = it.value().toDouble();
+    }
+    return !m_before.empty();
 }
 
 double Report::get(const QString &key) const
@@ -156,15 +256,6 @@ double Report::get(const QString &key) const
         return it->second;
     if (!m_missing.contains(key))
         m_missing.append(key);
-    return std::nan("");
-}
-
-double Report::microNs(const QString &name) const
-{
-    for (const Micro &m : m_micro) {
-        if (m.name == name)
-            return m.ns;
-    }
     return std::nan("");
 }
 
@@ -183,8 +274,7 @@ QString Report::machine(const Options &options) const
         parts.append(QStringLiteral("mbpoll ") + options.text(QStringLiteral("mbpoll")));
     if (options.has(QStringLiteral("xvfb")))
         parts.append(options.text(QStringLiteral("xvfb")));
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    parts.append(now.toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'")));
+    parts.append(m_when);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -192,19 +282,30 @@ QString Report::write(const Options &options) const
 {
     QString text;
     QTextStream out(&text);
-    std::vector<Target> targets;
     QString body;
     QTextStream rows(&body);
-    overheadRows(rows, targets);
-    intervalRows(rows, targets);
-    loadRows(rows, targets);
-    startUpRows(rows, targets);
+    overheadRows(rows);
+    intervalRows(rows);
+    loadRows(rows);
+    startUpRows(rows);
     microRows(rows);
+    const QStringList slower = comparisonRows(rows);
+    std::vector<Target> all = targets();
+    if (!m_before.empty()) {
+        all.push_back({QStringLiteral("Nothing slower than in the run before (%1) by more than the "
+                                      "run-to-run spread (section 6)")
+                           .arg(m_beforeWhen),
+                       slower.isEmpty()
+                           ? QStringLiteral("none slower")
+                           : QStringLiteral("slower: ") + slower.join(QStringLiteral("; ")),
+                       slower.isEmpty()});
+    }
 
     out << "# Benchmarks\n\n"
         << "Written by `bench/run`, which reproduces every figure here on a fresh clone: it "
            "installs what is missing from Debian's packages (`scripts/setup`), builds in release "
-           "mode into `build-release/`, runs the measurements below and rewrites this file.";
+           "mode into `build-release/`, runs the measurements below and rewrites this file down "
+           "to the line below which the reasons for a missed target are written by hand.";
     if (options.has(QStringLiteral("minutes")))
         out << " This run took " << options.text(QStringLiteral("minutes"))
             << (options.text(QStringLiteral("minutes")) == QLatin1String("1") ? " minute."
@@ -217,40 +318,136 @@ QString Report::write(const Options &options) const
         << "Every figure is set beside a limit or a peer measured in the same run, so that the "
            "verdict holds on a noisier machine too. The system measurements run the tool over a "
            "pseudo-terminal against the board simulator `vr2750k-sim --baud N`, which paces its "
-           "replies at the line rate (10 bit times a byte) after a turnaround of 3 ms. Two "
-           "subjects:\n\n"
+           "replies at the line rate (10 bit times a byte) after a turnaround of 3 ms and answers "
+           "only at its own speed, chosen in the tool's baud list after start-up. Two subjects, "
+           "from one source (`bench/bench_poll.cpp`):\n\n"
         << "- **path**: the transaction path alone, without a window: the jobs (`app/jobs.h`) "
-           "and the real serial control on QSerialPort, with a panel that only keeps texts "
-           "(`bench/bench_path.cpp`).\n"
+           "and the real serial control on QSerialPort, with the fake panel of the tests, which "
+           "only keeps texts (`bench_path`).\n"
         << "- **window**: the whole tool, its window shown on Xvfb (X11, not the offscreen "
-           "platform), driven through its buttons (`bench/bench_window.cpp`).\n\n"
+           "platform), driven through its buttons (`bench_window`).\n\n"
         << "The peer is Debian's `mbpoll`, reading the same 24 registers from its own simulator "
-           "at the same request spacing (`bench/bench_peer.cpp`).\n\n";
+           "at the same request spacing (`bench/bench_process.cpp`).\n\n";
 
     out << "## Targets\n\n| Target | Figure | Verdict |\n|---|---|---|\n";
-    for (const Target &t : targets)
+    for (const Target &t : all)
         out << "| " << t.what << " | " << t.figure << " | " << verdict(t.met) << " |\n";
-    out << "\n";
-    bool allMet = true;
-    for (const Target &t : targets)
-        allMet = allMet && t.met;
-    if (!allMet) {
-        out << "### Why a target is missed\n\n";
-        for (const Target &t : targets) {
-            if (!t.met)
-                out << "- **" << t.what << "**: " << t.reason << "\n";
-        }
-        out << "\n";
-    }
+    out << "\nWhy a target is missed is written by hand at the end of this file.\n\n";
     out << body;
     if (!m_missing.isEmpty())
         out << "\n**Figures missing from this run:** " << m_missing.join(QStringLiteral(", "))
             << ".\n";
+    out << "\n" << kFiguresStart << comparedFigures() << kFiguresEnd << "\n";
     out.flush();
     return text;
 }
 
-void Report::overheadRows(QTextStream &out, std::vector<Target> &targets) const
+std::vector<Report::Target> Report::targets() const
+{
+    std::vector<Target> all;
+    for (const char *mode : {"path", "window"}) {
+        const double excess = get(key(mode, kTargetBaud, "overhead.excess_p99_ms"));
+        all.push_back({QStringLiteral("Overhead above the line-time limit, p99 at %1 baud, %2: at "
+                                      "most %3 ms")
+                           .arg(kTargetBaud)
+                           .arg(QLatin1String(mode), number(kOverheadTargetMs, 0)),
+                       QStringLiteral("+%1 ms").arg(number(excess, 2)),
+                       excess <= kOverheadTargetMs});
+    }
+    for (int interval : {50, 1000}) {
+        double worst = 0;
+        int worstBaud = 0;
+        for (int baud : kBauds) {
+            const double p99 = get(QStringLiteral("window.%1.interval%2.error_p99_ms")
+                                       .arg(baud)
+                                       .arg(interval));
+            if (!(p99 <= worst)) {
+                worst = p99;
+                worstBaud = baud;
+            }
+        }
+        all.push_back({QStringLiteral("Interval error p99 at %1 ms, window: at most %2 ms")
+                           .arg(interval)
+                           .arg(number(kIntervalTargetMs, 1)),
+                       QStringLiteral("%1 ms (worst of both rates, %2 baud)")
+                           .arg(number(worst, 3))
+                           .arg(worstBaud),
+                       worst <= kIntervalTargetMs});
+    }
+    {
+        const double window = get(key("window", kTargetBaud, "load.cpu_per_poll_ms"));
+        const double path = get(key("path", kTargetBaud, "load.cpu_per_poll_ms"));
+        const double ratio = window / path;
+        all.push_back({QStringLiteral("CPU per poll at %1 baud / %2 ms, window: at most %3 the "
+                                      "path's")
+                           .arg(kTargetBaud)
+                           .arg(int(get(key("window", kTargetBaud, "load.interval_ms"))))
+                           .arg(times(kWindowCpuTarget)),
+                       QStringLiteral("%1 (%2 ms against %3 ms)")
+                           .arg(times(ratio), number(window, 3), number(path, 3)),
+                       ratio <= kWindowCpuTarget});
+    }
+    const struct {
+        const char *mode;
+        double limit;
+    } cpuTargets[] = {{"path", kPathCpuTarget}, {"window", kWindowPeerCpuTarget}};
+    for (const auto &c : cpuTargets) {
+        double worst = 0;
+        QString figures;
+        for (int baud : kBauds) {
+            const double ratio = get(key(c.mode, baud, "load.cpu_vs_mbpoll"));
+            worst = std::isnan(ratio) ? ratio : std::max(worst, ratio);
+            figures += (figures.isEmpty() ? QString() : QStringLiteral(", "))
+                       + times(ratio) + QStringLiteral(" at ") + QString::number(baud);
+        }
+        all.push_back({QStringLiteral("CPU per poll, %1: at most %2 mbpoll's")
+                           .arg(QLatin1String(c.mode), times(c.limit)),
+                       figures, worst <= c.limit});
+    }
+    const int firstPoll = int(get(key("window", kTargetBaud, "load.first")));
+    const int lastPoll = int(get(key("window", kTargetBaud, "load.last")));
+    for (const char *mode : {"window", "path"}) {
+        double worst = 0;
+        double worstGrowth = -1e9;
+        double worstAnon = -1e9;
+        double worstHeap = -1e9;
+        for (int baud : kBauds) {
+            worstHeap = std::max(worstHeap, get(key(mode, baud, "load.heap_last_kib"))
+                                                - get(key(mode, baud, "load.heap_first_kib")));
+            const double last = get(key(mode, baud, "load.rss_last_kib"));
+            if (!(last <= worst))
+                worst = last;
+            worstGrowth = std::max(worstGrowth, last - get(key(mode, baud, "load.rss_first_kib")));
+            worstAnon = std::max(worstAnon, get(key(mode, baud, "load.rss_anon_last_kib"))
+                                                - get(key(mode, baud, "load.rss_anon_first_kib")));
+        }
+        all.push_back({QStringLiteral("Resident memory after %1 polls, %2: at most %3 MiB")
+                           .arg(lastPoll)
+                           .arg(QLatin1String(mode))
+                           .arg(kRssTargetMiB),
+                       mib(worst) + QStringLiteral(" (larger of both rates)"),
+                       worst / 1024.0 <= kRssTargetMiB});
+        all.push_back({QStringLiteral("No growth of resident memory from poll %1 to poll %2, %3")
+                           .arg(firstPoll)
+                           .arg(lastPoll)
+                           .arg(QLatin1String(mode)),
+                       QStringLiteral("%1, anonymous %2, heap in use %3 (larger of both rates)")
+                           .arg(signedKiB(worstGrowth), signedKiB(worstAnon),
+                                signedKiB(worstHeap)),
+                       worstGrowth <= 0});
+    }
+    const QString k = QStringLiteral("window.startup.");
+    const double median = get(k + QStringLiteral("median_ms"));
+    const bool open = get(k + QStringLiteral("com1_open_runs")) == get(k + QStringLiteral("runs"));
+    all.push_back({QStringLiteral("Start-up to the window mapped with COM1 open: at most %1 ms")
+                       .arg(kStartUpTargetMs),
+                   number(median, 1) + QStringLiteral(" ms")
+                       + (open ? QString() : QStringLiteral(", COM1 not open in every run")),
+                   median <= kStartUpTargetMs && open});
+    return all;
+}
+
+void Report::overheadRows(QTextStream &out) const
 {
     const QString k0 = QStringLiteral("path.%1.overhead.").arg(kTargetBaud);
     out << "## 1. Poll overhead\n\n"
@@ -287,43 +484,9 @@ void Report::overheadRows(QTextStream &out, std::vector<Target> &targets) const
         }
     }
     out << "\n";
-
-    for (const char *mode : {"path", "window"}) {
-        const QString k = key(mode, kTargetBaud, "overhead.");
-        const double excess = get(k + QStringLiteral("excess_p99_ms"));
-        Target t{QStringLiteral("Overhead above the line-time limit, p99 at %1 baud, %2: at most "
-                                "1 ms").arg(kTargetBaud).arg(QLatin1String(mode)),
-                 QStringLiteral("+%1 ms").arg(number(excess, 2)), excess <= kOverheadTargetMs, {}};
-        t.reason = QStringLiteral(
-            "the request reaches the line %1 ms (p50) after the poll starts, against %2 ms for "
-            "the path alone: bringing the yellow lamp to the front hides and shows widgets, and "
-            "Qt then asks the X server where the pointer is (a round trip) before the request is "
-            "written. (The serial control writes the request at once, flushing the port right "
-            "after the write, so the repaint no longer comes first.) Raising the lamp without "
-            "hiding the others would save the round trip, but the red lamp's transparent "
-            "corners would then let the green lamp show through. The reply's last box is set "
-            "%3 ms (p50) after its last byte, against %4 ms for the path: the 24 boxes and the "
-            "echo text in real widgets (%5 µs in the micro-benchmark of the dispatcher).")
-                       .arg(number(get(k + QStringLiteral("to_line_p50_ms")), 2),
-                            number(get(key("path", kTargetBaud, "overhead.to_line_p50_ms")), 2),
-                            number(get(k + QStringLiteral("receive_p50_ms")), 2),
-                            number(get(key("path", kTargetBaud, "overhead.receive_p50_ms")), 2),
-                            number(microNs(QStringLiteral("DispatchPollReplyInWindow")) / 1e3, 0));
-        if (QLatin1String(mode) == QLatin1String("path"))
-            t.reason = QStringLiteral(
-                "the request reaches the line %1 / %2 ms (p50 / p99) after the poll starts and "
-                "the last box is set %3 / %4 ms after the reply's last byte; the simulator "
-                "itself is late by %5 ms at p99.")
-                           .arg(number(get(k + QStringLiteral("to_line_p50_ms")), 2),
-                                number(get(k + QStringLiteral("to_line_p99_ms")), 2),
-                                number(get(k + QStringLiteral("receive_p50_ms")), 2),
-                                number(get(k + QStringLiteral("receive_p99_ms")), 2),
-                                number(get(k + QStringLiteral("sim_late_p99_ms")), 3));
-        targets.push_back(t);
-    }
 }
 
-void Report::intervalRows(QTextStream &out, std::vector<Target> &targets) const
+void Report::intervalRows(QTextStream &out) const
 {
     out << "## 2. Interval accuracy\n\n"
         << "Cyclic polling for "
@@ -351,7 +514,8 @@ void Report::intervalRows(QTextStream &out, std::vector<Target> &targets) const
                     << number(p99, 3) << " / "
                     << number(get(k + QStringLiteral("error_max_ms")), 3)
                     << " ms (mean spacing "
-                    << number(get(k + QStringLiteral("spacing_mean_ms")), 3) << " ms) | 1 ms";
+                    << number(get(k + QStringLiteral("spacing_mean_ms")), 3) << " ms) | "
+                    << number(kIntervalTargetMs, 1) << " ms";
                 const QString peer = QStringLiteral("mbpoll.%1.spacing.").arg(baud);
                 const bool samePeer =
                     interval == int(get(key("window", baud, "load.interval_ms")));
@@ -365,40 +529,9 @@ void Report::intervalRows(QTextStream &out, std::vector<Target> &targets) const
         }
     }
     out << "\n";
-
-    for (const char *mode : {"path", "window"}) {
-        double worst = 0;
-        int worstBaud = 0;
-        for (int baud : kBauds) {
-            const double p99 = get(key(mode, baud, "interval50.error_p99_ms"));
-            if (!(p99 <= worst)) {
-                worst = p99;
-                worstBaud = baud;
-            }
-        }
-        Target t{QStringLiteral("Interval error p99 at 50 ms, %1: at most 1 ms")
-                     .arg(QLatin1String(mode)),
-                 QStringLiteral("%1 ms (worst of both rates, %2 baud)")
-                     .arg(number(worst, 3))
-                     .arg(worstBaud),
-                 worst <= kIntervalTargetMs, {}};
-        t.reason = QStringLiteral(
-            "Qt 6.4 rounds every timer wait up to a whole millisecond, Qt::PreciseTimer "
-            "included, so a tick that nothing else wakes comes 0 to 1 ms late and a spacing is "
-            "off by up to ±1 ms: the path alone shows this floor, p99 %1 ms at 38400 baud, and "
-            "less at 9600 baud (%2 ms), where the arriving bytes wake the event loop all the "
-            "time and the timer is looked at more often.")
-                       .arg(number(get(key("path", 38400, "interval50.error_p99_ms")), 3),
-                            number(get(key("path", 9600, "interval50.error_p99_ms")), 3));
-        if (QLatin1String(mode) == QLatin1String("window"))
-            t.reason += QStringLiteral(
-                " In the window the request also waits for the lamp's X round trip before it "
-                "is written (section 1), and that varies from tick to tick.");
-        targets.push_back(t);
-    }
 }
 
-void Report::loadRows(QTextStream &out, std::vector<Target> &targets) const
+void Report::loadRows(QTextStream &out) const
 {
     out << "## 3. CPU and memory while polling, beside mbpoll\n\n"
         << "Cyclic polling at 50 ms at 38400 baud, and at 100 ms at 9600 baud (the line carries "
@@ -412,7 +545,8 @@ void Report::loadRows(QTextStream &out, std::vector<Target> &targets) const
         << " divided by the polls sent meanwhile: `getrusage` of the tool's process, and the "
            "scheduler's run time of mbpoll from `/proc/PID/task/*/schedstat` (the same kernel "
            "account). Wake-ups are context switches, faults are minor page faults, both a poll. "
-           "mbpoll runs as `mbpoll -m rtu -a 1 -r 1 -c 24 -t 4 -b N -P none -l PAUSE` with PAUSE "
+           "mbpoll (`bench/bench_process.cpp`) runs as "
+           "`mbpoll -m rtu -a 1 -r 1 -c 24 -t 4 -b N -P none -l PAUSE` with PAUSE "
            "the interval less the line time of one poll, so that its requests are as far apart "
            "as the tool's; it prints its 24 values a poll to /dev/null. The X server's CPU for "
            "the window is counted apart. Resident memory is VmRSS; anonymous memory (RssAnon: "
@@ -478,120 +612,9 @@ void Report::loadRows(QTextStream &out, std::vector<Target> &targets) const
         }
     }
     out << "\n";
-
-    const QString peer = QStringLiteral("mbpoll.%1.load.cpu_per_poll_ms").arg(kTargetBaud);
-    const struct {
-        const char *mode;
-        double limit;
-    } cpuTargets[] = {{"path", kPathCpuTarget}, {"window", kWindowCpuTarget}};
-    for (const auto &c : cpuTargets) {
-        double worst = 0;
-        QString figures;
-        for (int baud : kBauds) {
-            const double ratio = get(key(c.mode, baud, "load.cpu_per_poll_ms"))
-                                 / get(key("mbpoll", baud, "load.cpu_per_poll_ms"));
-            worst = std::isnan(ratio) ? ratio : std::max(worst, ratio);
-            figures += (figures.isEmpty() ? QString() : QStringLiteral(", "))
-                       + times(ratio) + QStringLiteral(" at ") + QString::number(baud);
-        }
-        Target t{QStringLiteral("CPU per poll, %1: at most %2 mbpoll's")
-                     .arg(QLatin1String(c.mode), times(c.limit)),
-                 figures, worst <= c.limit, {}};
-        const QString path = QStringLiteral("path.%1.load.").arg(kTargetBaud);
-        const QString mb = QStringLiteral("mbpoll.%1.load.").arg(kTargetBaud);
-        const double pathCpu = get(path + QStringLiteral("cpu_per_poll_ms"));
-        const double wakeUps = get(path + QStringLiteral("switches_per_poll"));
-        const double peerWakeUps = get(mb + QStringLiteral("switches_per_poll"));
-        const double faults = get(path + QStringLiteral("faults_per_poll"));
-        t.reason = QStringLiteral(
-            "the simulator writes each byte when its last bit would leave the board, so a reply "
-            "arrives byte by byte and the tool wakes %1 times a poll at %2 baud, mbpoll %3 "
-            "times; each wake-up costs the tool %4 µs against mbpoll's %5 µs. Qt's event loop "
-            "(on GLib) polls and dispatches a socket notifier for every byte where mbpoll only "
-            "calls select and read.")
-                       .arg(number(wakeUps, 0))
-                       .arg(kTargetBaud)
-                       .arg(number(peerWakeUps, 0),
-                            number(pathCpu * 1000 / wakeUps, 1),
-                            number(get(peer) * 1000 / peerWakeUps, 1));
-        if (faults > 10)
-            t.reason += QStringLiteral(
-                " The tool also takes %1 minor page faults a poll (mbpoll %2): the reads of a "
-                "reply touch fresh heap pages.")
-                            .arg(number(faults, 0),
-                                 number(get(mb + QStringLiteral("faults_per_poll")), 0));
-        if (QLatin1String(c.mode) == QLatin1String("window"))
-            t.reason = QStringLiteral(
-                "beyond the path's cost, the window spends %1 ms a poll setting 24 boxes, their "
-                "colour and the echo text in real widgets and painting them (section 5).")
-                           .arg(number(get(QStringLiteral("window.%1.load.cpu_per_poll_ms")
-                                               .arg(kTargetBaud)) - pathCpu, 3));
-        targets.push_back(t);
-    }
-
-    const int firstPoll = int(get(QStringLiteral("window.%1.load.first").arg(kTargetBaud)));
-    const int lastPoll = int(get(QStringLiteral("window.%1.load.last").arg(kTargetBaud)));
-    for (const char *mode : {"window", "path"}) {
-        double worst = 0;
-        double worstAnonOfWorst = 0;
-        double worstGrowth = -1e9;
-        double worstAnon = -1e9;
-        double worstHeap = -1e9;
-        for (int baud : kBauds) {
-            worstHeap = std::max(worstHeap, get(key(mode, baud, "load.heap_last_kib"))
-                                                - get(key(mode, baud, "load.heap_first_kib")));
-            const double last = get(key(mode, baud, "load.rss_last_kib"));
-            const double anon = get(key(mode, baud, "load.rss_anon_last_kib"));
-            if (!(last <= worst)) {
-                worst = last;
-                worstAnonOfWorst = anon;
-            }
-            worstGrowth = std::max(worstGrowth, last - get(key(mode, baud, "load.rss_first_kib")));
-            worstAnon =
-                std::max(worstAnon, anon - get(key(mode, baud, "load.rss_anon_first_kib")));
-        }
-        Target size{QStringLiteral("Resident memory after %1 polls, %2: at most 40 MiB")
-                        .arg(lastPoll)
-                        .arg(QLatin1String(mode)),
-                    mib(worst) + QStringLiteral(" (larger of both rates)"),
-                    worst / 1024.0 <= kRssTargetMiB, {}};
-        size.reason = QStringLiteral("of the %1, %2 are anonymous memory (heap and private "
-                                     "pages) and the rest pages of mapped files: Qt's "
-                                     "libraries, the CJK font.")
-                          .arg(mib(worst), mib(worstAnonOfWorst));
-        targets.push_back(size);
-        Target growth{QStringLiteral("No growth of resident memory from poll %1 to poll %2, %3")
-                          .arg(firstPoll)
-                          .arg(lastPoll)
-                          .arg(QLatin1String(mode)),
-                      QStringLiteral("%1, anonymous %2, heap in use %3 (larger of both rates)")
-                          .arg(signedKiB(worstGrowth), signedKiB(worstAnon),
-                               signedKiB(worstHeap)),
-                      worstGrowth <= 0, {}};
-        if (worstAnon <= 0)
-            growth.reason = QStringLiteral(
-                "resident memory rose by %1 KiB without anonymous growth: pages of code, fonts "
-                "or stack touched for the first time, not the heap.")
-                                .arg(number(worstGrowth, 0));
-        else if (worstHeap < worstAnon / 4)
-            growth.reason = QStringLiteral(
-                "resident memory rose by %1 KiB, %2 KiB of it anonymous, while the heap's memory "
-                "in use rose by only %3 KiB: the rest is freed heap memory that the C library "
-                "keeps resident, not memory the tool holds. (The serial control reads the port "
-                "in chunks of at most 4 KiB; when QSerialPort reserved a fresh 32 KiB chunk for "
-                "every one-byte read, the same run crept by +540 KiB over 2,900 polls.)")
-                                .arg(number(worstGrowth, 0), number(worstAnon, 0),
-                                     number(worstHeap, 0));
-        else
-            growth.reason = QStringLiteral(
-                "resident memory rose by %1 KiB and the heap's memory in use by %2 KiB: memory "
-                "is held from poll to poll.")
-                                .arg(number(worstGrowth, 0), number(worstHeap, 0));
-        targets.push_back(growth);
-    }
 }
 
-void Report::startUpRows(QTextStream &out, std::vector<Target> &targets) const
+void Report::startUpRows(QTextStream &out) const
 {
     const QString k = QStringLiteral("window.startup.");
     const double median = get(k + QStringLiteral("median_ms"));
@@ -614,20 +637,14 @@ void Report::startUpRows(QTextStream &out, std::vector<Target> &targets) const
         << mib(get(k + QStringLiteral("rss_settled_kib"))) << " | 40 MiB | "
         << number(get(k + QStringLiteral("rss_settled_kib")) / 1024.0 / kRssTargetMiB, 2)
         << " |\n\n";
-    const bool open = get(k + QStringLiteral("com1_open_runs")) == get(k + QStringLiteral("runs"));
-    Target t{QStringLiteral("Start-up to the window mapped with COM1 open: at most 100 ms"),
-             number(median, 1) + QStringLiteral(" ms"), median <= kStartUpTargetMs && open, {}};
-    t.reason = open ? QStringLiteral("the median is above the limit.")
-                    : QStringLiteral("COM1 was not open at the map in every run.");
-    targets.push_back(t);
 }
 
 void Report::microRows(QTextStream &out) const
 {
     const double lineNs = kPollBytes * 10.0 / kTargetBaud * 1e9;
     out << "## 5. Micro-benchmarks\n\n"
-        << "Google Benchmark, CPU time per operation (`bench/bench_codec.cpp`, "
-           "`bench/bench_dispatch.cpp`; the window on the offscreen platform). The limit is the "
+        << "Google Benchmark, CPU time per operation (`bench/bench_micro.cpp`; the window on the "
+           "offscreen platform). The limit is the "
            "line time of one 24-register poll at 38400 baud, "
         << number(lineNs / 1e6, 2) << " ms.\n\n"
         << "| Figure | Tool | Limit or peer | Ratio |\n|---|---|---|---|\n";
@@ -641,6 +658,9 @@ void Report::microRows(QTextStream &out) const
          QStringLiteral("The dispatcher's whole update of the 24 boxes in the real window")},
         {QStringLiteral("DispatchPollReplyAndRepaint"),
          QStringLiteral("The same, with the repaint it causes")},
+        {QStringLiteral("DispatchLiveReplyAndRepaint"),
+         QStringLiteral("The same for a reply whose 6 measurements change and 18 settings repeat, "
+                        "with the repaint")},
     };
     for (const Micro &m : m_micro) {
         const auto it = names.find(m.name);
@@ -651,6 +671,51 @@ void Report::microRows(QTextStream &out) const
             << QString::number(m.ns / lineNs, 'g', 2) << " |\n";
     }
     out << "\n";
+}
+
+QStringList Report::comparisonRows(QTextStream &out) const
+{
+    QStringList slower;
+    if (m_before.empty())
+        return slower;
+    out << "## 6. Beside the run before\n\n"
+        << "The figures above that most tell a change, set beside those of the run before ("
+        << m_beforeWhen
+        << "), which the file written then holds. The allowance is the spread measured between two "
+           "runs of the same build on this machine: a figure beyond it is slower.\n\n"
+        << "| Figure | Before | Now | Change | Allowance | Verdict |\n|---|---|---|---|---|---|\n";
+    for (const Compared &c : kCompared) {
+        const QString k = QLatin1String(c.key);
+        const auto before = m_before.find(k);
+        if (before == m_before.end() || !has(k))
+            continue;
+        const double now = get(k);
+        const double allowance = std::max(c.floor, c.share * before->second);
+        const bool worse = now > before->second + allowance;
+        const QString change = before->second != 0
+            ? QStringLiteral("%1%2 %").arg(now >= before->second ? QStringLiteral("+") : QString())
+                  .arg(number((now / before->second - 1) * 100, 0))
+            : QString();
+        out << "| " << c.what << " | " << plain(before->second) << " | " << plain(now) << " | "
+            << change << " | " << plain(allowance) << " | "
+            << (worse ? QStringLiteral("**slower**") : QStringLiteral("within")) << " |\n";
+        if (worse)
+            slower.append(QLatin1String(c.what));
+    }
+    out << "\n";
+    return slower;
+}
+
+QString Report::comparedFigures() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("when"), m_when);
+    for (const Compared &c : kCompared) {
+        const auto it = m_figures.find(QLatin1String(c.key));
+        if (it != m_figures.end() && !std::isnan(it->second))
+            o.insert(QLatin1String(c.key), it->second);
+    }
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -673,10 +738,21 @@ int main(int argc, char *argv[])
         }
     }
     QFile out(options.text(QStringLiteral("out")));
+    // What was written before: the generated part, whose compared figures are the run before's,
+    // and the part written by hand, kept as it is.
+    QString hand = kHandMarker + QStringLiteral("\n\n## Why a target is missed\n\n");
+    if (out.open(QIODevice::ReadOnly)) {
+        const QString before = QString::fromUtf8(out.readAll());
+        out.close();
+        const qsizetype marker = before.indexOf(kHandMarker);
+        report.readBefore(marker < 0 ? before : before.left(marker));
+        if (marker >= 0)
+            hand = before.mid(marker);
+    }
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         std::fprintf(stderr, "bench_report: %s cannot be written\n", qPrintable(out.fileName()));
         return 1;
     }
-    out.write(report.write(options).toUtf8());
+    out.write((report.write(options) + u'\n' + hand).toUtf8());
     return 0;
 }

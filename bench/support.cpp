@@ -1,15 +1,116 @@
-#include "bench/procstat.h"
+#include "bench/support.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <numeric>
+
+bool Options::parse(const QStringList &arguments)
+{
+    for (int i = 0; i < arguments.size(); i += 2) {
+        const QString &name = arguments.at(i);
+        if (!name.startsWith(QStringLiteral("--")) || i + 1 >= arguments.size()) {
+            std::fprintf(stderr, "expected --name value, got \"%s\"\n", qPrintable(name));
+            return false;
+        }
+        m_values[name.mid(2)] = arguments.at(i + 1);
+    }
+    return true;
+}
+
+QString Options::text(const QString &name, const QString &fallback) const
+{
+    const auto it = m_values.find(name);
+    return it == m_values.end() ? fallback : it->second;
+}
+
+std::optional<double> Options::number(const QString &name) const
+{
+    const auto it = m_values.find(name);
+    if (it == m_values.end())
+        return std::nullopt;
+    bool ok = false;
+    const double value = it->second.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+double Options::number(const QString &name, double fallback) const
+{
+    return number(name).value_or(fallback);
+}
+
+bool Options::require(const QStringList &names) const
+{
+    for (const QString &name : names) {
+        if (!has(name)) {
+            std::fprintf(stderr, "missing --%s\n", qPrintable(name));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Results::add(const QString &key, double value) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        std::fprintf(stderr, "%s: cannot be written\n", qPrintable(m_path));
+        return false;
+    }
+    const QJsonObject line{{QStringLiteral("key"), key}, {QStringLiteral("value"), value}};
+    file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    std::printf("  %-44s %.6g\n", qPrintable(key), value);
+    std::fflush(stdout);
+    return true;
+}
+
+namespace stats {
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * double(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double mean(const std::vector<double> &values)
+{
+    if (values.empty())
+        return 0;
+    return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+}
+
+double maximum(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+} // namespace stats
 
 namespace procstat {
 

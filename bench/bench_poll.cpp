@@ -1,22 +1,217 @@
-#include "bench/pollbench.h"
-
+// The tool's polls against the board simulator, over its pseudo-terminal: the overhead of single
+// polls above the line's own time, the accuracy of the cyclic interval, and CPU and memory while
+// cyclic polling runs. One source, two subjects:
+//   bench_path    the transaction path alone: the jobs and the real serial control, the fake
+//                 panel of the tests, no window (built without VR_BENCH_WINDOW)
+//   bench_window  the whole tool, its window shown, driven through its buttons
+// One measurement a run; the line speed is the simulator's, chosen in the baud list after start-up:
+//   bench_path --link COM1-LINK --log SIM-LOG --out RESULTS --prefix KEY --measure WHAT ...
+//     --measure overhead   [--warmups 10] [--polls 200]
+//     --measure intervals  [--interval 50] [--ticks 200]
+//     --measure load       [--interval 50] [--first 100] [--last 1000] [--xserver PID]
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "bench/options.h"
-#include "bench/pollsubject.h"
-#include "bench/procstat.h"
-#include "bench/results.h"
+#include "bench/support.h"
+#include "serial/serialcontrol.h"
 #include "tests/support/simlog.h"
-#include "bench/stats.h"
+
+#ifdef VR_BENCH_WINDOW
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/appearance.h"
+#include "app/tool.h"
+#else
+#include "app/jobs.h"
+#include "tests/support/fakepanel.h"
+#endif
+
+using transactions::Control;
 
 namespace {
+
+// The tool as the measurements drive it.
+class PollSubject
+{
+public:
+    virtual ~PollSubject() = default;
+
+    // Start-up as the window's load event runs it, then `baud` chosen in the baud list; true
+    // when COM1 is open at that speed and nothing was refused.
+    [[nodiscard]] virtual bool start(int baud) = 0;
+
+    virtual void singlePoll() = 0;                 // what "单次" does
+    virtual void startCyclic(int intervalMs) = 0;  // the interval typed in, then "循环"
+    virtual void stopCyclic() = 0;                 // "停止"
+    virtual int pollCount() const = 0;             // lblCounter
+
+    // Called by the subject as soon as the last value box of a poll reply has been set.
+    std::function<void()> replyShown;
+
+protected:
+    // A lost port is said at once: the next poll only reports a closed port.
+    void reportLoss(const serial::SerialControl &comm)
+    {
+        QObject::connect(&comm, &serial::CommControl::PortLost, [&comm] {
+            std::fprintf(stderr, "port lost: %s\n", qPrintable(comm.errorString()));
+        });
+    }
+};
+
+#ifdef VR_BENCH_WINDOW
+
+constexpr int kSettleMs = 500;  // after start-up: the window is mapped and drawn
+constexpr int kEchoOfWholeReply = 53 * 3;  // " XX" for each byte of a 24-register reply
+
+// The tool driven as a technician drives it: texts typed into boxes, buttons pressed.
+class Subject final : public PollSubject
+{
+public:
+    Subject() : m_window(m_tool.window())
+    {
+        m_window.setMessagePresenter([this](const QString &text, transactions::MessageKind) {
+            ++m_messages;
+            std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        });
+        // Connected after the jobs' own handler, so it runs once the reply is shown.
+        QObject::connect(&m_tool.comm(), &serial::CommControl::OnComm, [this] {
+            if (replyShown && m_window.text(Control::txtState).size() == kEchoOfWholeReply)
+                replyShown();
+        });
+        reportLoss(m_tool.comm());
+    }
+
+    [[nodiscard]] bool start(int baud) override
+    {
+        m_tool.start();
+        auto *list = qobject_cast<QComboBox *>(m_window.control("Combo2"));
+        const int position = list ? list->findText(QString::number(baud)) : -1;
+        if (position < 0)
+            return false;
+        list->setCurrentIndex(position);
+        emit list->activated(position);
+        return m_tool.comm().PortOpen()
+            && m_tool.comm().Settings().startsWith(QString::number(baud) + u',')
+            && m_messages == 0;
+    }
+
+    void singlePoll() override { click("comDoOnce"); }
+    void startCyclic(int intervalMs) override
+    {
+        if (auto *box = qobject_cast<QLineEdit *>(m_window.control("txtTimerSet")))
+            box->setText(QString::number(intervalMs));
+        click("cmdOneM");
+    }
+    void stopCyclic() override { click("cmdStopOnce"); }
+    int pollCount() const override { return m_window.text(Control::lblCounter).toInt(); }
+
+private:
+    void click(const char *name)
+    {
+        if (auto *button = qobject_cast<QAbstractButton *>(m_window.control(name)))
+            button->click();
+        else
+            std::fprintf(stderr, "bench_window: no button %s\n", name);
+    }
+
+    Tool m_tool;
+    frmMain &m_window;
+    int m_messages = 0;
+};
+
+#else
+
+constexpr int kSettleMs = 300;  // after start-up, before anything is measured
+
+// The jobs driven as the window's handlers would drive them.
+class Subject final : public PollSubject
+{
+public:
+    Subject() : m_jobs(m_comm, m_panel)
+    {
+        m_panel.valuesShown = [this] {
+            if (replyShown)
+                replyShown();
+        };
+        m_panel.whileMessageOpen = [this] {
+            std::fprintf(stderr, "message: %s\n", qPrintable(m_panel.lastMessage()));
+        };
+        reportLoss(m_comm);
+    }
+
+    [[nodiscard]] bool start(int baud) override
+    {
+        m_jobs.startUp();
+        const int position = int(m_panel.baudEntries.indexOf(QString::number(baud)));
+        if (position < 0)
+            return false;
+        m_panel.setBaudSelection(position);
+        m_jobs.port.selectBaud();
+        return m_comm.PortOpen() && m_comm.Settings().startsWith(QString::number(baud) + u',')
+            && m_panel.messages.isEmpty();
+    }
+
+    void singlePoll() override { m_jobs.polling.singlePoll(); }
+    void startCyclic(int intervalMs) override
+    {
+        m_panel.setText(Control::txtTimerSet, QString::number(intervalMs));
+        m_jobs.polling.startCyclic();
+    }
+    void stopCyclic() override { m_jobs.polling.stopCyclic(); }
+    int pollCount() const override { return int(m_jobs.polling.pollCount()); }
+
+private:
+    serial::SerialControl m_comm;
+    FakePanel m_panel;
+    Jobs m_jobs;
+};
+
+#endif
+
+// The measurements of one subject; each writes its figures under `prefix` ("path.38400").
+class PollBench final
+{
+public:
+    PollBench(PollSubject &subject, SimLog &log, const Results &results, QString prefix);
+
+    // The measurement that the options name. The load run takes resident memory after start-up
+    // first.
+    [[nodiscard]] bool measure(const Options &options);
+
+private:
+    [[nodiscard]] bool startUpMemory();
+    // `polls` single polls one after the other, after `warmups` that are not counted: from the
+    // start of the poll (which writes the request) to the last value box set.
+    [[nodiscard]] bool overhead(int warmups, int polls);
+    // Cyclic polling at `intervalMs` for `ticks` request spacings, as the simulator saw them.
+    [[nodiscard]] bool intervals(int intervalMs, int ticks);
+    // Cyclic polling at `intervalMs` up to the `last`-th reply: CPU per poll and resident memory
+    // between the `first`-th reply and the last. With an X server's pid, its CPU too.
+    [[nodiscard]] bool load(int intervalMs, int first, int last, std::optional<pid_t> xServer);
+
+    // Runs the event loop until the subject shows a reply or `timeoutMs` pass; the time it was
+    // shown, nothing on timeout.
+    std::optional<std::int64_t> waitForReply(int timeoutMs);
+    void pause(int ms);
+    [[nodiscard]] bool add(const QString &key, double value) const;
+
+    PollSubject &m_subject;
+    SimLog &m_log;
+    const Results &m_results;
+    QString m_prefix;
+};
 
 constexpr int kRequestBytes = 8;
 constexpr int kReplyBytes = 53;        // a reply of 24 registers
@@ -38,8 +233,6 @@ struct Snapshot {
     long switches = 0;
     int polls = 0;
 };
-
-} // namespace
 
 PollBench::PollBench(PollSubject &subject, SimLog &log, const Results &results, QString prefix)
     : m_subject(subject), m_log(log), m_results(results), m_prefix(std::move(prefix))
@@ -265,8 +458,9 @@ bool PollBench::load(int intervalMs, int first, int last, std::optional<pid_t> x
     return ok;
 }
 
-int runPollDriver(const char *name, const std::function<std::unique_ptr<PollSubject>()> &makeSubject,
-                  int settleMs)
+// Reads the options, points COM1 at the simulator's link, starts the subject at the simulator's
+// speed, lets it settle, and runs the one measurement the options name.
+int run()
 {
     Options options;
     if (!options.parse(QCoreApplication::arguments().mid(1))
@@ -276,19 +470,33 @@ int runPollDriver(const char *name, const std::function<std::unique_ptr<PollSubj
 
     SimLog log(options.text(QStringLiteral("log")), SimLog::Keep::TimesOnly);
     if (!log.update() || log.baud() == 0) {
-        std::fprintf(stderr, "%s: the simulator's log has no start line\n", name);
+        std::fprintf(stderr, "the simulator's log has no start line\n");
         return 1;
     }
-    const std::unique_ptr<PollSubject> subject = makeSubject();
-    if (!subject->start()) {
-        std::fprintf(stderr, "%s: start-up did not open COM1\n", name);
+    Subject subject;
+    if (!subject.start(log.baud())) {
+        std::fprintf(stderr, "start-up did not open COM1 at %d baud\n", log.baud());
         return 1;
     }
     QEventLoop settle;
-    QTimer::singleShot(settleMs, &settle, &QEventLoop::quit);
+    QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
     settle.exec();
 
     const Results results(options.text(QStringLiteral("out")));
-    PollBench bench(*subject, log, results, options.text(QStringLiteral("prefix")));
+    PollBench bench(subject, log, results, options.text(QStringLiteral("prefix")));
     return bench.measure(options) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+#ifdef VR_BENCH_WINDOW
+    QApplication app(argc, argv);
+    app.setFont(appearance::windowFont());
+    (void)appearance::installChineseTranslation(app);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    return run();
 }

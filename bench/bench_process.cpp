@@ -1,0 +1,373 @@
+// Programs other than the tool's own code on the board simulator, each in a process of its own:
+//   bench_process --measure load --link COM1-LINK --log SIM-LOG --out RESULTS --prefix KEY
+//                 --interval MS [--first 100] [--last 1000] [--ticks 200]
+//     mbpoll reads the same 24 registers from the same simulator at the same request spacing,
+//     while its CPU and resident memory are read from /proc as the simulator's log counts its
+//     polls. mbpoll's -l is the pause after each reply, not a period, so it is given the interval
+//     less the line time of one poll; the spacing it keeps is reported with the rest.
+//   bench_process --measure startup --tool PATH --link COM1-LINK --out RESULTS --prefix KEY
+//                 [--runs 10]
+//     the real tool from its exec to the X server's MapNotify of its window, with COM1 on the
+//     simulator's pseudo-terminal, which must be open once the window is mapped. It listens to
+//     the root window's substructure on the display in DISPLAY, so no window manager may run
+//     there and nothing else may map windows meanwhile (a bare Xvfb).
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/support.h"
+#include "tests/support/simlog.h"
+
+extern char **environ;
+
+namespace {
+
+constexpr int kPollBytes = 8 + 53;  // request and reply of a 24-register read
+constexpr int kMinPauseMs = 11;     // mbpoll takes no shorter pause
+constexpr int kWatchMs = 2;         // how often the log is looked at
+constexpr int kStopMs = 5000;
+
+struct Snapshot {
+    std::int64_t cpuNs = 0;
+    long faults = 0;
+    long switches = 0;
+    long rssKiB = 0;
+    std::size_t requests = 0;
+};
+
+double ms(std::int64_t ns)
+{
+    return double(ns) / 1e6;
+}
+
+// mbpoll's reading of the 24 registers of board 1 at `baud`, without a pause of its own.
+QStringList mbpollRead(const QString &link, int baud)
+{
+    return {QStringLiteral("-m"), QStringLiteral("rtu"), QStringLiteral("-a"), QStringLiteral("1"),
+            QStringLiteral("-r"), QStringLiteral("1"), QStringLiteral("-c"), QStringLiteral("24"),
+            QStringLiteral("-t"), QStringLiteral("4"), QStringLiteral("-b"), QString::number(baud),
+            QStringLiteral("-d"), QStringLiteral("8"), QStringLiteral("-s"), QStringLiteral("1"),
+            QStringLiteral("-P"), QStringLiteral("none"), QStringLiteral("-o"), QStringLiteral("1"),
+            link};
+}
+
+constexpr int kMapTimeoutMs = 10000;
+constexpr int kBetweenRunsUs = 300000;
+constexpr int kSettleUs = 1000000;
+
+struct Free {
+    void operator()(void *p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, Free>;
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name),
+                              nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The _NET_WM_PID of a window, which Qt sets on its top-level windows.
+std::optional<pid_t> windowPid(xcb_connection_t *c, xcb_window_t window, xcb_atom_t netWmPid)
+{
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, netWmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+    if (!reply || xcb_get_property_value_length(reply.get()) != 4)
+        return std::nullopt;
+    return pid_t(*static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get())));
+}
+
+// Whether the process holds a descriptor on `device`.
+bool holds(pid_t pid, const QString &device)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString &fd : QDir(fds).entryList(QDir::Files | QDir::System)) {
+        if (QFile::symLinkTarget(fds + u'/' + fd) == device)
+            return true;
+    }
+    return false;
+}
+
+struct Run {
+    double ms = 0;
+    bool com1Open = false;
+    long rssKiB = 0;         // the tool's resident memory once its window is mapped
+    long settledRssKiB = 0;  // and a while later, the window drawn
+};
+
+// One start of the tool; nothing when its window was not mapped in time.
+std::optional<Run> startOnce(xcb_connection_t *c, xcb_atom_t netWmPid, const std::string &tool,
+                             const std::vector<char *> &environment, const QString &device)
+{
+    while (xcb_generic_event_t *stale = xcb_poll_for_event(c))
+        std::free(stale);
+
+    char *argv[] = {const_cast<char *>(tool.c_str()), nullptr};
+    const std::int64_t started = procstat::monoNs();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0) {
+        execve(argv[0], argv, environment.data());
+        _exit(127);
+    }
+
+    std::optional<Run> run;
+    const int fd = xcb_get_file_descriptor(c);
+    while (!run) {
+        const std::int64_t waited = (procstat::monoNs() - started) / 1000000;
+        if (waited > kMapTimeoutMs)
+            break;
+        pollfd events{fd, POLLIN, 0};
+        if (poll(&events, 1, int(kMapTimeoutMs - waited)) <= 0)
+            break;
+        const std::int64_t woke = procstat::monoNs();
+        while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
+            if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY && !run) {
+                const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+                const std::optional<pid_t> owner = windowPid(c, map->window, netWmPid);
+                if (!owner || *owner == pid)
+                    run = Run{double(woke - started) / 1e6, false};
+            }
+            std::free(event);
+        }
+        if (xcb_connection_has_error(c))
+            break;
+    }
+    if (run) {
+        run->com1Open = holds(pid, device);
+        run->rssKiB = procstat::rssKiB(pid).value_or(0);
+        usleep(kSettleUs);
+        run->settledRssKiB = procstat::rssKiB(pid).value_or(0);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return run;
+}
+
+int load(const Options &options)
+{
+    if (!options.require({"link", "log", "out", "prefix", "interval"}))
+        return 2;
+    const int interval = int(options.number(QStringLiteral("interval"), 50));
+    const std::size_t first = std::size_t(options.number(QStringLiteral("first"), 100));
+    const std::size_t last = std::size_t(options.number(QStringLiteral("last"), 1000));
+    const std::size_t ticks = std::size_t(options.number(QStringLiteral("ticks"), 200));
+    const Results results(options.text(QStringLiteral("out")));
+    const QString prefix = options.text(QStringLiteral("prefix")) + u'.';
+
+    SimLog log(options.text(QStringLiteral("log")), SimLog::Keep::TimesOnly);
+    if (!log.update() || log.baud() == 0) {
+        std::fprintf(stderr, "the simulator's log has no start line\n");
+        return 1;
+    }
+    const double lineMs = ms(kPollBytes * log.charNs() + log.turnaroundNs());
+    const int pauseMs = std::max(kMinPauseMs, int(std::lround(interval - lineMs)));
+
+    QProcess mbpoll;
+    mbpoll.setProgram(QStringLiteral("mbpoll"));
+    mbpoll.setArguments(mbpollRead(options.text(QStringLiteral("link")), log.baud())
+                        + QStringList{QStringLiteral("-l"), QString::number(pauseMs)});
+    mbpoll.setStandardOutputFile(QProcess::nullDevice());
+    mbpoll.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const std::size_t before = log.requestTimes().size();
+    const std::size_t repliesBefore = log.replyTimes().size();
+    mbpoll.start();
+    if (!mbpoll.waitForStarted()) {
+        std::fprintf(stderr, "mbpoll does not start\n");
+        return 1;
+    }
+    const pid_t pid = pid_t(mbpoll.processId());
+
+    Snapshot at[2];
+    std::optional<long> rssStartUp;
+    bool readable = true;
+    const auto take = [&](Snapshot &s) {
+        const std::optional<std::int64_t> cpu = procstat::cpuNs(pid);
+        const std::optional<long> rss = procstat::rssKiB(pid);
+        const std::optional<long> faults = procstat::minorFaults(pid);
+        const std::optional<long> switches = procstat::switches(pid);
+        readable = readable && cpu && rss && faults && switches;
+        s.cpuNs = cpu.value_or(0);
+        s.faults = faults.value_or(0);
+        s.switches = switches.value_or(0);
+        s.rssKiB = rss.value_or(0);
+        s.requests = log.requestTimes().size() - before;
+    };
+    QEventLoop loop;
+    QTimer watch;
+    int taken = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!log.update() || mbpoll.state() != QProcess::Running) {
+            loop.quit();
+            return;
+        }
+        const std::size_t replies = log.replyTimes().size() - repliesBefore;
+        if (replies >= 1 && !rssStartUp)
+            rssStartUp = procstat::rssKiB(pid);
+        if (replies >= first && taken == 0)
+            take(at[taken++]);
+        if (replies >= last && taken == 1) {
+            take(at[taken++]);
+            loop.quit();
+        }
+    });
+    watch.start(kWatchMs);
+    loop.exec();
+    watch.stop();
+    ::kill(pid, SIGINT);
+    if (!mbpoll.waitForFinished(kStopMs))
+        mbpoll.kill();
+    if (taken < 2 || !readable || !rssStartUp) {
+        std::fprintf(stderr, "mbpoll stopped before %zu replies\n", last);
+        return 1;
+    }
+
+    // Its request spacing over the same number of ticks as the tool's.
+    std::vector<double> spacing, error;
+    const auto &requests = log.requestTimes();
+    for (std::size_t i = before + 1; i <= before + ticks && i < requests.size(); ++i) {
+        const double s = ms(requests[i].arrived - requests[i - 1].arrived);
+        spacing.push_back(s);
+        error.push_back(std::abs(s - interval));
+    }
+    const double median = stats::median(spacing);
+    std::vector<double> jitter;
+    for (double s : spacing)
+        jitter.push_back(std::abs(s - median));
+
+    const double polls = double(at[1].requests - at[0].requests);
+    const bool ok = results.add(prefix + QStringLiteral("pause_ms"), pauseMs)
+        && results.add(prefix + QStringLiteral("load.polls"), polls)
+        && results.add(prefix + QStringLiteral("load.cpu_per_poll_ms"),
+                       ms(at[1].cpuNs - at[0].cpuNs) / polls)
+        && results.add(prefix + QStringLiteral("load.faults_per_poll"),
+                       double(at[1].faults - at[0].faults) / polls)
+        && results.add(prefix + QStringLiteral("load.switches_per_poll"),
+                       double(at[1].switches - at[0].switches) / polls)
+        && results.add(prefix + QStringLiteral("rss_startup_kib"), double(*rssStartUp))
+        && results.add(prefix + QStringLiteral("load.rss_first_kib"), double(at[0].rssKiB))
+        && results.add(prefix + QStringLiteral("load.rss_last_kib"), double(at[1].rssKiB))
+        && results.add(prefix + QStringLiteral("spacing.ticks"), double(spacing.size()))
+        && results.add(prefix + QStringLiteral("spacing.median_ms"), median)
+        && results.add(prefix + QStringLiteral("spacing.error_p50_ms"),
+                       stats::percentile(error, 50))
+        && results.add(prefix + QStringLiteral("spacing.error_p99_ms"),
+                       stats::percentile(error, 99))
+        && results.add(prefix + QStringLiteral("spacing.jitter_p99_ms"),
+                       stats::percentile(jitter, 99));
+    return ok ? 0 : 1;
+}
+
+int startup(const Options &options)
+{
+    if (!options.require({"tool", "link", "out", "prefix"}))
+        return 2;
+    const int runs = int(options.number(QStringLiteral("runs"), 10));
+    const std::string tool = options.text(QStringLiteral("tool")).toStdString();
+    const QString link = options.text(QStringLiteral("link"));
+    const QString device = QFileInfo(link).canonicalFilePath();
+    if (device.isEmpty()) {
+        std::fprintf(stderr, "%s leads nowhere\n", qPrintable(link));
+        return 1;
+    }
+
+    // The tool's environment: this one, with COM1 on the simulator.
+    std::vector<std::string> variables;
+    for (char **e = environ; *e; ++e) {
+        if (std::strncmp(*e, "VR2750K_COM1=", 13) != 0)
+            variables.emplace_back(*e);
+    }
+    variables.push_back("VR2750K_COM1=" + link.toStdString());
+    std::vector<char *> environment;
+    for (std::string &v : variables)
+        environment.push_back(v.data());
+    environment.push_back(nullptr);
+
+    int screenNumber = 0;
+    xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    const xcb_window_t root = screens.data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t netWmPid = atom(c, "_NET_WM_PID");  // a round trip: the mask is in force
+
+    std::vector<double> times;
+    std::vector<double> rss, settledRss;
+    int open = 0;
+    for (int i = 0; i < runs; ++i) {
+        const std::optional<Run> run = startOnce(c, netWmPid, tool, environment, device);
+        if (!run) {
+            std::fprintf(stderr, "run %d mapped no window\n", i + 1);
+            xcb_disconnect(c);
+            return 1;
+        }
+        std::printf("  start %2d: %.1f ms, %ld KiB, %ld KiB 1 s later%s\n", i + 1, run->ms,
+                    run->rssKiB, run->settledRssKiB, run->com1Open ? "" : " (COM1 not open)");
+        times.push_back(run->ms);
+        rss.push_back(double(run->rssKiB));
+        settledRss.push_back(double(run->settledRssKiB));
+        open += run->com1Open ? 1 : 0;
+        usleep(kBetweenRunsUs);
+    }
+    xcb_disconnect(c);
+
+    const Results results(options.text(QStringLiteral("out")));
+    const QString p = options.text(QStringLiteral("prefix")) + u'.';
+    const bool ok = results.add(p + QStringLiteral("runs"), runs)
+        && results.add(p + QStringLiteral("com1_open_runs"), open)
+        && results.add(p + QStringLiteral("median_ms"), stats::median(times))
+        && results.add(p + QStringLiteral("min_ms"), *std::min_element(times.begin(), times.end()))
+        && results.add(p + QStringLiteral("max_ms"), stats::maximum(times))
+        && results.add(p + QStringLiteral("rss_mapped_kib"), stats::median(rss))
+        && results.add(p + QStringLiteral("rss_settled_kib"), stats::median(settledRss));
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Options options;
+    if (!options.parse(app.arguments().mid(1)) || !options.require({"measure"}))
+        return 2;
+    const QString what = options.text(QStringLiteral("measure"));
+    if (what == QLatin1String("load"))
+        return load(options);
+    if (what == QLatin1String("startup"))
+        return startup(options);
+    std::fprintf(stderr, "--measure load or startup, not \"%s\"\n", qPrintable(what));
+    return 2;
+}
