@@ -1,6 +1,9 @@
 #include "app/framebox.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,15 +16,22 @@ const QColor kHighlight(255, 255, 255);
 
 FrameBox::FrameBox(const QString &caption, QWidget *container) : QGroupBox(caption, container) {}
 
-void FrameBox::paintEvent(QPaintEvent *)
+void FrameBox::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
     const QFontMetrics metrics(font());
     const bool captioned = !title().isEmpty();
     const int top = captioned ? metrics.height() / 2 : 0;
 
     // The etched border: a dark line with a light one just inside and below it.
     const QRect border = rect().adjusted(0, top, -2, -2);
+    // A box in the frame that changes repaints the frame beneath it alone, and neither the border
+    // nor the caption reaches there; drawing them, clipped away, was most of that paint.
+    QRect untouched = border.adjusted(3, 3, -1, -1);
+    if (captioned)
+        untouched.setTop(std::max(untouched.top(), metrics.height()));
+    if (untouched.contains(event->region().boundingRect()))
+        return;
+    QPainter painter(this);
     painter.setPen(kShadow);
     painter.drawRect(border);
     painter.setPen(kHighlight);

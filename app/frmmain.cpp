@@ -9,7 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "app/appearance.h"
 #include "app/framebox.h"
@@ -96,9 +99,10 @@ QLabel *makeLabel(const layout::Control &row, QWidget *container)
     return label;
 }
 
-QLineEdit *makeText(const layout::Control &row, QWidget *container)
+QLineEdit *makeText(const layout::Control &row, QWidget *container, QStyle *style)
 {
     auto *box = new QLineEdit(qs(row.caption), container);
+    box->setStyle(style);
     box->setAlignment(((row.style & layout::Centred) ? Qt::AlignHCenter : Qt::AlignLeft)
                       | Qt::AlignVCenter);
     return box;
@@ -111,6 +115,29 @@ QPlainTextEdit *makeMultiText(const layout::Control &row, QWidget *container)
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->document()->setDocumentMargin(2);
     return box;
+}
+
+// Whether setting `text` would change nothing, seen or reached: the box shows it already, with
+// nothing selected, its cursor at the end, nothing to undo or redo, and it is not the box the
+// technician is in. Most boxes repeat from one poll reply to the next; skipping them spares
+// their text layout.
+bool showsAlready(const QLineEdit *box, const QString &text)
+{
+    return box->text() == text && !box->hasSelectedText() && box->cursorPosition() == text.size()
+        && !box->isUndoAvailable() && !box->isRedoAvailable() && !box->isModified()
+        && box->window()->focusWidget() != box;
+}
+
+// The same for a text box, whose cursor a new text leaves at the start, scrolled to the top. The
+// request text repeats at every poll; skipping it spares a new document and its repaint.
+bool showsAlready(const QPlainTextEdit *box, const QString &text)
+{
+    const QTextCursor cursor = box->textCursor();
+    const QTextDocument *document = box->document();
+    return !cursor.hasSelection() && cursor.position() == 0 && !document->isUndoAvailable()
+        && !document->isRedoAvailable() && !document->isModified()
+        && box->verticalScrollBar()->value() == 0 && box->horizontalScrollBar()->value() == 0
+        && box->window()->focusWidget() != box && box->toPlainText() == text;
 }
 
 QPushButton *makeButton(const layout::Control &row, QWidget *container)
@@ -233,7 +260,7 @@ QWidget *frmMain::create(const layout::Control &row, QWidget *container)
     case Kind::Frame:
     case Kind::Picture: widget = makeFrame(row, container); break;
     case Kind::Label: widget = makeLabel(row, container); break;
-    case Kind::Text: widget = makeText(row, container); break;
+    case Kind::Text: widget = makeText(row, container, boxStyle()); break;
     case Kind::MultiText: widget = makeMultiText(row, container); break;
     case Kind::Button: widget = makeButton(row, container); break;
     case Kind::Image: break;  // the lamp's pictures: addLampPicture
@@ -250,6 +277,16 @@ QWidget *frmMain::create(const layout::Control &row, QWidget *container)
     }
     widget->setGeometry(px(row.x), px(row.y), px(row.w), px(row.h));
     return widget;
+}
+
+// One style for every text box, so that they share the pictures of their panels.
+QStyle *frmMain::boxStyle()
+{
+    if (!m_boxStyle) {
+        m_boxStyle = new WindowStyle;
+        m_boxStyle->setParent(this);
+    }
+    return m_boxStyle;
 }
 
 // The entries of a list in the design; its caption is the entry shown at start.
@@ -351,7 +388,8 @@ void frmMain::setText(Control control, const QString &text, int index)
 
 void frmMain::showRequest(const QString &text)
 {
-    m_txtCommand->setPlainText(text);
+    if (!showsAlready(m_txtCommand, text))
+        m_txtCommand->setPlainText(text);
 }
 
 void frmMain::showEcho(const QString &text)
@@ -364,7 +402,8 @@ void frmMain::showValues(const QStringList &texts)
     const int n = std::min(int(texts.size()), registers::kRegisterCount);
     for (int r = 0; r < n; ++r) {
         QLineEdit *box = m_txtValue[r];
-        box->setText(texts.at(r));
+        if (!showsAlready(box, texts.at(r)))
+            box->setText(texts.at(r));
         QPalette palette = box->palette();
         if (palette.color(QPalette::Text) == Qt::black)
             continue;  // every reply after the first: nothing to change, nothing to repaint

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QStyle;
 
 class Jobs;
 class StatusLamp;
@@ -79,6 +80,7 @@ private:
     QWidget *create(const layout::Control &row, QWidget *container);
     void addLampPicture(const layout::Control &row, QWidget *container);
     void fillList(QComboBox *list, const layout::Control &row);
+    QStyle *boxStyle();
     QWidget *panelControl(transactions::Control control, int index) const;
     template <typename T>
     T *find(std::string_view name, int index = layout::kNotArray) const;
@@ -98,6 +100,8 @@ private:
     QLabel *m_lblErrCounter = nullptr;
     QComboBox *m_combo1 = nullptr;
     QComboBox *m_combo2 = nullptr;
+
+    QStyle *m_boxStyle = nullptr;  // of every text box
 
     MessagePresenter m_presenter;
 };
