@@ -1,10 +1,16 @@
-// Programs other than the tool's own code on the board simulator, each in a process of its own:
+// Programs on the board simulator, each in a process of its own:
 //   bench_process --measure load --link COM1-LINK --log SIM-LOG --out RESULTS --prefix KEY
-//                 --interval MS [--first 100] [--last 1000] [--ticks 200]
-//     mbpoll reads the same 24 registers from the same simulator at the same request spacing,
-//     while its CPU and resident memory are read from /proc as the simulator's log counts its
-//     polls. mbpoll's -l is the pause after each reply, not a period, so it is given the interval
-//     less the line time of one poll; the spacing it keeps is reported with the rest.
+//                 --interval MS [--first 100] [--last 1000] [--ticks 200] [--cli PATH]
+//     mbpoll (or with --cli, the command line's `monitor --interval MS`) reads the same 24
+//     registers from the same simulator at the same request spacing, while its CPU and resident
+//     memory are read from /proc as the simulator's log counts its polls. mbpoll's -l is the
+//     pause after each reply, not a period, so it is given the interval less the line time of one
+//     poll; the spacing it keeps is reported with the rest.
+//   bench_process --measure oneshot --link COM1-LINK --log SIM-LOG --out RESULTS --cli PATH
+//                 [--runs 20]
+//     one read of the 24 registers, process start to exit: mbpoll -1 and `read`, in turn.
+//   bench_process --measure scan --link COM1-LINK --log SIM-LOG --out RESULTS --cli PATH
+//     the command line's `scan` of addresses 1 to 247 at the simulator's speed, start to exit.
 //   bench_process --measure startup --tool PATH --link COM1-LINK --out RESULTS --prefix KEY
 //                 [--runs 10]
 //     the real tool from its exec to the X server's MapNotify of its window, with COM1 on the
@@ -46,6 +52,9 @@ extern char **environ;
 namespace {
 
 constexpr int kPollBytes = 8 + 53;  // request and reply of a 24-register read
+constexpr int kRequestBytes = 8;
+constexpr int kScanAddresses = 247;
+constexpr int kScanTimeoutMs = 500;  // the command line's default
 constexpr int kMinPauseMs = 11;     // mbpoll takes no shorter pause
 constexpr int kWatchMs = 2;         // how often the log is looked at
 constexpr int kStopMs = 5000;
@@ -188,18 +197,27 @@ int load(const Options &options)
     }
     const double lineMs = ms(kPollBytes * log.charNs() + log.turnaroundNs());
     const int pauseMs = std::max(kMinPauseMs, int(std::lround(interval - lineMs)));
+    const QString link = options.text(QStringLiteral("link"));
 
+    // mbpoll, or the command line's monitor, which keeps a period of its own.
     QProcess mbpoll;
-    mbpoll.setProgram(QStringLiteral("mbpoll"));
-    mbpoll.setArguments(mbpollRead(options.text(QStringLiteral("link")), log.baud())
-                        + QStringList{QStringLiteral("-l"), QString::number(pauseMs)});
+    if (options.has(QStringLiteral("cli"))) {
+        mbpoll.setProgram(options.text(QStringLiteral("cli")));
+        mbpoll.setArguments({QStringLiteral("monitor"), QStringLiteral("--interval"),
+                             QString::number(interval), QStringLiteral("--port"), link,
+                             QStringLiteral("--baud"), QString::number(log.baud())});
+    } else {
+        mbpoll.setProgram(QStringLiteral("mbpoll"));
+        mbpoll.setArguments(mbpollRead(link, log.baud())
+                            + QStringList{QStringLiteral("-l"), QString::number(pauseMs)});
+    }
     mbpoll.setStandardOutputFile(QProcess::nullDevice());
     mbpoll.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const std::size_t before = log.requestTimes().size();
     const std::size_t repliesBefore = log.replyTimes().size();
     mbpoll.start();
     if (!mbpoll.waitForStarted()) {
-        std::fprintf(stderr, "mbpoll does not start\n");
+        std::fprintf(stderr, "%s does not start\n", qPrintable(mbpoll.program()));
         return 1;
     }
     const pid_t pid = pid_t(mbpoll.processId());
@@ -244,7 +262,8 @@ int load(const Options &options)
     if (!mbpoll.waitForFinished(kStopMs))
         mbpoll.kill();
     if (taken < 2 || !readable || !rssStartUp) {
-        std::fprintf(stderr, "mbpoll stopped before %zu replies\n", last);
+        std::fprintf(stderr, "%s stopped before %zu replies\n", qPrintable(mbpoll.program()),
+                     last);
         return 1;
     }
 
@@ -263,6 +282,7 @@ int load(const Options &options)
 
     const double polls = double(at[1].requests - at[0].requests);
     const bool ok = results.add(prefix + QStringLiteral("pause_ms"), pauseMs)
+        && results.add(prefix + QStringLiteral("load.interval_ms"), interval)
         && results.add(prefix + QStringLiteral("load.polls"), polls)
         && results.add(prefix + QStringLiteral("load.cpu_per_poll_ms"),
                        ms(at[1].cpuNs - at[0].cpuNs) / polls)
@@ -281,6 +301,108 @@ int load(const Options &options)
                        stats::percentile(error, 99))
         && results.add(prefix + QStringLiteral("spacing.jitter_p99_ms"),
                        stats::percentile(jitter, 99));
+    return ok ? 0 : 1;
+}
+
+// One run of a program to its end: the wall time from its start to its exit, nothing when it did
+// not end well. Its output goes to `output` when given, else nowhere.
+std::optional<double> runOnce(const QString &program, const QStringList &arguments,
+                              QByteArray *output = nullptr, int timeoutMs = 600000)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!output)
+        process.setStandardOutputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const std::int64_t started = procstat::monoNs();
+    process.start();
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    const std::int64_t ended = procstat::monoNs();
+    if (output)
+        *output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s exited with %d\n", qPrintable(program), process.exitCode());
+        return std::nullopt;
+    }
+    return ms(ended - started);
+}
+
+// One read of the 24 registers, by mbpoll and by the command line in turn, `runs` times each.
+int oneShot(const Options &options)
+{
+    if (!options.require({"link", "log", "out", "cli"}))
+        return 2;
+    const int runs = int(options.number(QStringLiteral("runs"), 20));
+    const QString link = options.text(QStringLiteral("link"));
+    const QString cli = options.text(QStringLiteral("cli"));
+    SimLog log(options.text(QStringLiteral("log")), SimLog::Keep::TimesOnly);
+    if (!log.update() || log.baud() == 0) {
+        std::fprintf(stderr, "the simulator's log has no start line\n");
+        return 1;
+    }
+    const QString baud = QString::number(log.baud());
+    std::vector<double> peer, tool;
+    for (int i = 0; i < runs; ++i) {
+        const QStringList once = mbpollRead(link, log.baud()) + QStringList{QStringLiteral("-1")};
+        const std::optional<double> a = runOnce(QStringLiteral("mbpoll"), once);
+        QByteArray shown;
+        const std::optional<double> b = runOnce(
+            cli, {QStringLiteral("read"), QStringLiteral("--port"), link, QStringLiteral("--baud"),
+                  baud},
+            &shown);
+        if (!a || !b || shown.isEmpty())
+            return 1;
+        peer.push_back(*a);
+        tool.push_back(*b);
+    }
+    const Results results(options.text(QStringLiteral("out")));
+    const QString m = QStringLiteral("mbpoll.oneshot.");
+    const QString c = QStringLiteral("cli.oneshot.");
+    const bool ok = results.add(c + QStringLiteral("runs"), runs)
+        && results.add(c + QStringLiteral("baud"), log.baud())
+        && results.add(m + QStringLiteral("median_ms"), stats::median(peer))
+        && results.add(m + QStringLiteral("min_ms"), *std::min_element(peer.begin(), peer.end()))
+        && results.add(m + QStringLiteral("max_ms"), stats::maximum(peer))
+        && results.add(c + QStringLiteral("median_ms"), stats::median(tool))
+        && results.add(c + QStringLiteral("min_ms"), *std::min_element(tool.begin(), tool.end()))
+        && results.add(c + QStringLiteral("max_ms"), stats::maximum(tool));
+    return ok ? 0 : 1;
+}
+
+// The command line's scan of addresses 1 to 247 at the simulator's speed with its default
+// timeout; the board answers at address 1.
+int scan(const Options &options)
+{
+    if (!options.require({"link", "log", "out", "cli"}))
+        return 2;
+    SimLog log(options.text(QStringLiteral("log")), SimLog::Keep::TimesOnly);
+    if (!log.update() || log.baud() == 0) {
+        std::fprintf(stderr, "the simulator's log has no start line\n");
+        return 1;
+    }
+    const QString baud = QString::number(log.baud());
+    QByteArray found;
+    const std::optional<double> wall =
+        runOnce(options.text(QStringLiteral("cli")),
+                {QStringLiteral("scan"), QStringLiteral("--port"),
+                 options.text(QStringLiteral("link")), QStringLiteral("--baud"), baud},
+                &found);
+    if (!wall || !found.contains(QByteArray("address 1 baud ") + baud.toLatin1())) {
+        std::fprintf(stderr, "the scan did not find the board: %s\n", found.constData());
+        return 1;
+    }
+    const Results results(options.text(QStringLiteral("out")));
+    const QString c = QStringLiteral("cli.scan.");
+    const bool ok = results.add(c + QStringLiteral("wall_ms"), *wall)
+        && results.add(c + QStringLiteral("baud"), log.baud())
+        && results.add(c + QStringLiteral("addresses"), kScanAddresses)
+        && results.add(c + QStringLiteral("timeout_ms"), kScanTimeoutMs)
+        && results.add(c + QStringLiteral("request_ms"), ms(kRequestBytes * log.charNs()));
     return ok ? 0 : 1;
 }
 
@@ -368,6 +490,11 @@ int main(int argc, char *argv[])
         return load(options);
     if (what == QLatin1String("startup"))
         return startup(options);
-    std::fprintf(stderr, "--measure load or startup, not \"%s\"\n", qPrintable(what));
+    if (what == QLatin1String("oneshot"))
+        return oneShot(options);
+    if (what == QLatin1String("scan"))
+        return scan(options);
+    std::fprintf(stderr, "--measure load, startup, oneshot or scan, not \"%s\"\n",
+                 qPrintable(what));
     return 2;
 }

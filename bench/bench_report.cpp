@@ -37,6 +37,10 @@ constexpr double kWindowPeerCpuTarget = 12.0;  // x mbpoll
 constexpr double kRssTargetMiB = 40.0;
 constexpr double kStartUpTargetMs = 100.0;
 constexpr int kTargetBaud = 38400;         // where the overhead and CPU targets apply
+constexpr double kOneShotMarginMs = 5.0;   // the command line's read: at most mbpoll's + this
+constexpr double kCliCpuTarget = 1.0;      // x mbpoll
+constexpr double kCliRssTargetMiB = 12.0;
+constexpr double kScanTolerance = 0.05;    // of 247 x (timeout + line time)
 constexpr int kPollBytes = 8 + 53;
 
 const QString kHandMarker = QStringLiteral(
@@ -84,6 +88,10 @@ const Compared kCompared[] = {
     {"micro.EchoTextOfPollReply_ns", "Echo text of a 53-byte reply (ns)", 0.2, 0},
     {"micro.DispatchPollReplyInWindow_ns", "The dispatcher's update of the window (ns)", 0.2, 0},
     {"micro.DispatchPollReplyAndRepaint_ns", "The same, with the repaint (ns)", 0.2, 0},
+    {"cli.oneshot.median_ms", "One-shot read, command line, median (ms)", 0.2, 0},
+    {"cli.38400.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, command line, 38400 baud", 0.15, 0},
+    {"cli.38400.load.rss_last_kib", "Resident after the last poll, command line (KiB)", 0, 512},
+    {"cli.scan.wall_ms", "Scan of 247 addresses (ms)", 0.02, 0},
 };
 
 QString number(double value, int decimals)
@@ -166,6 +174,8 @@ private:
     void loadRows(QTextStream &out) const;
     void startUpRows(QTextStream &out) const;
     void microRows(QTextStream &out) const;
+    void commandLineRows(QTextStream &out) const;
+    void commandLineTargets(std::vector<Target> &all) const;
     // The compared figures beside the run before's; the ones worse by more than the allowance.
     QStringList comparisonRows(QTextStream &out) const;
     QString comparedFigures() const;
@@ -196,7 +206,7 @@ bool Report::readResults(const QString &path)
                 o.value(QStringLiteral("value")).toDouble();
     }
     // CPU a poll beside mbpoll's of the same run, which weighs the machine's load out.
-    for (const char *mode : {"path", "window"}) {
+    for (const char *mode : {"path", "window", "cli"}) {
         for (int baud : kBauds) {
             const QString cpu = key(mode, baud, "load.cpu_per_poll_ms");
             const QString peer = key("mbpoll", baud, "load.cpu_per_poll_ms");
@@ -289,11 +299,13 @@ QString Report::write(const Options &options) const
     loadRows(rows);
     startUpRows(rows);
     microRows(rows);
+    commandLineRows(rows);
     const QStringList slower = comparisonRows(rows);
     std::vector<Target> all = targets();
+    commandLineTargets(all);
     if (!m_before.empty()) {
         all.push_back({QStringLiteral("Nothing slower than in the run before (%1) by more than the "
-                                      "run-to-run spread (section 6)")
+                                      "run-to-run spread (section 7)")
                            .arg(m_beforeWhen),
                        slower.isEmpty()
                            ? QStringLiteral("none slower")
@@ -673,12 +685,123 @@ void Report::microRows(QTextStream &out) const
     out << "\n";
 }
 
+void Report::commandLineRows(QTextStream &out) const
+{
+    if (!has(QStringLiteral("cli.oneshot.median_ms")) && !has(QStringLiteral("cli.scan.wall_ms"))
+        && !has(key("cli", kTargetBaud, "load.cpu_per_poll_ms")))
+        return;
+    out << "## 6. The command line beside mbpoll\n\n"
+        << "`vr2750k` on a simulator of its own, in the same run as mbpoll "
+           "(`bench/bench_process.cpp`). The one-shot read is `vr2750k read --port LINK --baud N` "
+           "against `mbpoll ... -1`, run in turn, from the process's start to its exit. "
+           "`vr2750k monitor --interval 50` runs beside the path, the window and mbpoll of "
+           "section 3, measured as mbpoll is. The scan is `vr2750k scan --baud N` over addresses "
+           "1 to 247 with the default timeout and no retries; the board answers at address 1.\n\n"
+        << "| Figure | Command line | Limit or peer | Ratio |\n|---|---|---|---|\n";
+    if (has(QStringLiteral("cli.oneshot.median_ms"))) {
+        const double tool = get(QStringLiteral("cli.oneshot.median_ms"));
+        const double peer = get(QStringLiteral("mbpoll.oneshot.median_ms"));
+        out << "| One-shot read of 24 registers, " << int(get(QStringLiteral("cli.oneshot.baud")))
+            << " baud, median of " << int(get(QStringLiteral("cli.oneshot.runs"))) << " | "
+            << number(tool, 1) << " ms (min "
+            << number(get(QStringLiteral("cli.oneshot.min_ms")), 1)
+            << ", max " << number(get(QStringLiteral("cli.oneshot.max_ms")), 1) << ") | mbpoll "
+            << number(peer, 1) << " ms (min "
+            << number(get(QStringLiteral("mbpoll.oneshot.min_ms")), 1) << ", max "
+            << number(get(QStringLiteral("mbpoll.oneshot.max_ms")), 1) << ") | "
+            << times(tool / peer) << " |\n";
+    }
+    const QString k = key("cli", kTargetBaud, "load.");
+    if (has(k + QStringLiteral("cpu_per_poll_ms"))) {
+        const QString peer = key("mbpoll", kTargetBaud, "");
+        const double cpu = get(k + QStringLiteral("cpu_per_poll_ms"));
+        const double peerCpu = get(peer + QStringLiteral("load.cpu_per_poll_ms"));
+        out << "| CPU per poll, `monitor`, " << kTargetBaud << " baud, "
+            << int(get(k + QStringLiteral("interval_ms"))) << " ms | " << number(cpu, 3) << " ms; "
+            << number(get(k + QStringLiteral("switches_per_poll")), 0) << " wake-ups, "
+            << number(get(k + QStringLiteral("faults_per_poll")), 0) << " faults ("
+            << int(get(k + QStringLiteral("polls"))) << " polls) | mbpoll " << number(peerCpu, 3)
+            << " ms | " << times(cpu / peerCpu) << " |\n"
+            << "| Request spacing of `monitor`, median / p99 of the error | "
+            << number(get(key("cli", kTargetBaud, "spacing.median_ms")), 2) << " ms / "
+            << number(get(key("cli", kTargetBaud, "spacing.error_p99_ms")), 3)
+            << " ms | mbpoll " << number(get(peer + QStringLiteral("spacing.median_ms")), 2)
+            << " ms | |\n"
+            << "| Resident, `monitor`, after start-up / after "
+            << int(get(key("window", kTargetBaud, "load.last"))) << " polls | "
+            << mib(get(key("cli", kTargetBaud, "rss_startup_kib"))) << " / "
+            << mib(get(k + QStringLiteral("rss_last_kib"))) << " | "
+            << number(kCliRssTargetMiB, 0) << " MiB; mbpoll "
+            << mib(get(peer + QStringLiteral("load.rss_last_kib"))) << " | "
+            << number(get(k + QStringLiteral("rss_last_kib")) / 1024.0 / kCliRssTargetMiB, 2)
+            << " of the limit |\n";
+    }
+    if (has(QStringLiteral("cli.scan.wall_ms"))) {
+        const QString c = QStringLiteral("cli.scan.");
+        const double expected = get(c + QStringLiteral("addresses"))
+            * (get(c + QStringLiteral("timeout_ms")) + get(c + QStringLiteral("request_ms")));
+        const double wall = get(c + QStringLiteral("wall_ms"));
+        out << "| Scan of " << int(get(c + QStringLiteral("addresses"))) << " addresses, "
+            << int(get(c + QStringLiteral("baud"))) << " baud | " << number(wall / 1000, 2)
+            << " s | " << int(get(c + QStringLiteral("addresses"))) << " × ("
+            << int(get(c + QStringLiteral("timeout_ms"))) << " ms + "
+            << number(get(c + QStringLiteral("request_ms")), 2) << " ms) = "
+            << number(expected / 1000, 2) << " s | " << number(wall / expected, 3) << " |\n";
+    }
+    out << "\n";
+}
+
+void Report::commandLineTargets(std::vector<Target> &all) const
+{
+    if (has(QStringLiteral("cli.oneshot.median_ms"))) {
+        const double tool = get(QStringLiteral("cli.oneshot.median_ms"));
+        const double peer = get(QStringLiteral("mbpoll.oneshot.median_ms"));
+        all.push_back({QStringLiteral("One-shot read of 24 registers at %1 baud, start to exit, "
+                                      "command line: at most mbpoll's + %2 ms")
+                           .arg(int(get(QStringLiteral("cli.oneshot.baud"))))
+                           .arg(kOneShotMarginMs),
+                       QStringLiteral("%1 ms against mbpoll's %2 ms (medians)")
+                           .arg(number(tool, 1), number(peer, 1)),
+                       tool <= peer + kOneShotMarginMs});
+    }
+    const QString k = key("cli", kTargetBaud, "load.");
+    if (has(k + QStringLiteral("cpu_per_poll_ms"))) {
+        const double ratio = get(k + QStringLiteral("cpu_vs_mbpoll"));
+        all.push_back({QStringLiteral("CPU per poll, command line `monitor --interval %1` at %2 "
+                                      "baud: at most %3 mbpoll's")
+                           .arg(int(get(k + QStringLiteral("interval_ms"))))
+                           .arg(kTargetBaud)
+                           .arg(times(kCliCpuTarget)),
+                       times(ratio), ratio <= kCliCpuTarget});
+        const double rss = get(k + QStringLiteral("rss_last_kib"));
+        all.push_back({QStringLiteral("Resident memory of `monitor` after %1 polls: at most %2 MiB")
+                           .arg(int(get(k + QStringLiteral("last"))))
+                           .arg(kCliRssTargetMiB),
+                       mib(rss), rss / 1024.0 <= kCliRssTargetMiB});
+    }
+    if (has(QStringLiteral("cli.scan.wall_ms"))) {
+        const QString c = QStringLiteral("cli.scan.");
+        const double expected = get(c + QStringLiteral("addresses"))
+            * (get(c + QStringLiteral("timeout_ms")) + get(c + QStringLiteral("request_ms")));
+        const double off = get(c + QStringLiteral("wall_ms")) / expected - 1;
+        all.push_back({QStringLiteral("Scan of %1 addresses at %2 baud, default timeout: within "
+                                      "%3 % of %1 × (timeout + line time)")
+                           .arg(int(get(c + QStringLiteral("addresses"))))
+                           .arg(int(get(c + QStringLiteral("baud"))))
+                           .arg(kScanTolerance * 100),
+                       QStringLiteral("%1 s, %2%3 %")
+                           .arg(number(get(c + QStringLiteral("wall_ms")) / 1000, 2),
+                                off >= 0 ? QStringLiteral("+") : QString(), number(off * 100, 1)),
+                       std::fabs(off) <= kScanTolerance});
+    }
+}
+
 QStringList Report::comparisonRows(QTextStream &out) const
 {
     QStringList slower;
     if (m_before.empty())
         return slower;
-    out << "## 6. Beside the run before\n\n"
+    out << "## 7. Beside the run before\n\n"
         << "The figures above that most tell a change, set beside those of the run before ("
         << m_beforeWhen
         << "), which the file written then holds. The allowance is the spread measured between two "
