@@ -15,9 +15,9 @@
 #include "app/framebox.h"
 #include "app/jobs.h"
 #include "app/linewidget.h"
+#include "app/portlist.h"
 #include "app/statuslamp.h"
 #include "app/windowstyle.h"
-#include "serial/portnames.h"
 
 // The pictures are compiled into the library; this makes sure they are registered.
 static void initResources()
@@ -199,6 +199,8 @@ void frmMain::build()
     m_combo2 = find<QComboBox>("Combo2");
     m_txtCommand = find<QPlainTextEdit>("txtCommand");
     m_txtState = find<QPlainTextEdit>("txtState");
+    // A long reply does not fit the box: its end (the CRC) is scrolled to.
+    m_txtState->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_txtStationID = find<QLineEdit>("txtStationID");
     m_txtVoltage = {find<QLineEdit>("txtVoltageL"), find<QLineEdit>("txtVoltageH")};
     m_lblCounter = find<QLabel>("lblCounter");
@@ -238,7 +240,7 @@ QWidget *frmMain::create(const layout::Control &row, QWidget *container)
     case Kind::Button: widget = makeButton(row, container); break;
     case Kind::Image: break;  // the lamp's pictures: addLampPicture
     case Kind::List: {
-        auto *list = new QComboBox(container);
+        auto *list = row.name == "Combo1" ? new PortList(container) : new QComboBox(container);
         auto *style = new WindowStyle;
         style->setParent(list);
         list->setStyle(style);
@@ -256,10 +258,7 @@ QWidget *frmMain::create(const layout::Control &row, QWidget *container)
 void frmMain::fillList(QComboBox *list, const layout::Control &row)
 {
     if (row.name == "Combo1") {
-        for (int n = 1; n <= serial::kPortCount; ++n) {
-            list->addItem(QStringLiteral("COM%1").arg(n));
-            list->setItemData(n - 1, serial::portDevice(n), Qt::ToolTipRole);
-        }
+        // PortList fills itself.
     } else if (row.name == "Combo2") {
         for (const layout::ListEntry &entry : layout::kDesignBauds)
             list->addItem(qs(entry.text), entry.data);
@@ -354,9 +353,13 @@ void frmMain::showRequest(const QString &text)
     m_txtCommand->setPlainText(text);
 }
 
-void frmMain::showEcho(const QString &text)
+void frmMain::showEcho(const QString &text, const QString &rejection)
 {
     m_txtState->setPlainText(text);
+    const QColor colour = rejection.isEmpty() ? QColor(Qt::black) : appearance::kDarkRed;
+    if (m_txtState->palette().color(QPalette::Active, QPalette::Text) != colour)
+        setTextColour(m_txtState, QPalette::Text, colour);
+    m_txtState->setToolTip(rejection);
 }
 
 void frmMain::showValues(const QStringList &texts)

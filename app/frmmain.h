@@ -60,7 +60,7 @@ public:
     QString text(transactions::Control control, int index = 0) const override;
     void setText(transactions::Control control, const QString &text, int index = 0) override;
     void showRequest(const QString &text) override;
-    void showEcho(const QString &text) override;
+    void showEcho(const QString &text, const QString &rejection) override;
     void showValues(const QStringList &texts) override;
     void showVoltage(transactions::ProbePoint point, const QString &text) override;
     void showAddress(const QString &text) override;

@@ -80,7 +80,7 @@ void Polling::singlePoll()
     if (m_notices.refused(!startAddress, kBadStart))
         return;
 
-    m_panel.showEcho(QString());
+    m_panel.showEcho(QString(), QString());
     ++m_polls;
     m_panel.showPollCount(m_polls);
     // A poll whose reply has not come yet holds the next one back.

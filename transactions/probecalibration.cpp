@@ -20,7 +20,7 @@ void ProbeCalibration::readProbe(ReplyKind kind)
     if (m_notices.refused(!address, messages::kBadStation))
         return;
     m_transaction.clearCmdText();
-    m_panel.showEcho(QString());
+    m_panel.showEcho(QString(), QString());
     m_polling.guardedSend(kind, modbus::probeVoltageRequest(*address));
 }
 

@@ -128,7 +128,7 @@ void TestEndToEnd::startUpWithCom1MissingReportsAtFirstPoll()
     Rig rig(dir.filePath(QStringLiteral("no-such-device")));
     QVERIFY(!rig.tool->comm().PortOpen());
     QVERIFY(rig.messages.isEmpty());
-    QVERIFY(rig.lampSeen("imgConnected"));  // the start-up stacking
+    QVERIFY(rig.lampSeen("imgNotConnected"));  // the selection at start-up failed to open it
 
     rig.click("comDoOnce");
     QCOMPARE(rig.messages, QStringList{kPortClosed});

@@ -4,6 +4,7 @@
 #include "registers/registermap.h"
 #include "rig.h"
 #include "tests/support/messages.h"
+#include "tests/support/trafficrecorder.h"
 
 using namespace messages;
 
@@ -68,6 +69,9 @@ private slots:
     void addressReply_data();
     void addressReply();
     void addressReadFiresAtSixBytes();
+
+    void trafficIsObserved_data();
+    void trafficIsObserved();
 };
 
 // Rows are named by the frame on the wire.
@@ -211,6 +215,7 @@ void TestTransaction::pollReplyFillsEveryBox()
     QCOMPARE(rig.panel.black.size(), 24);
     const QString echo = rig.text(Control::txtState);
     QCOMPARE(echo.size(), 53 * 3);
+    QCOMPARE(rig.panel.echoRejection, QString());  // believed: shown in black
     QVERIFY(echo.startsWith(QStringLiteral(" 01 03 30 09 29 4E 21")));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
@@ -292,6 +297,7 @@ void TestTransaction::uncheckableReplyChangesNoBox()
         QCOMPARE(rig.text(Control::txtValue, r), QStringLiteral("0"));
     QVERIFY(rig.panel.black.isEmpty());
     QCOMPARE(rig.text(Control::txtState).size(), reply.size() * 3);
+    QVERIFY2(!rig.panel.echoRejection.isEmpty(), "the echo is not marked as rejected");
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
 }
@@ -422,6 +428,84 @@ void TestTransaction::addressReadFiresAtSixBytes()
     rig.comm.receive(reply.mid(5, 1));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("7"));
+}
+
+// Every request and every receive event reaches the observer, after the window has shown it,
+// with what became of it.
+void TestTransaction::trafficIsObserved_data()
+{
+    const QByteArray good = readReply(1, QList<std::uint16_t>(24, 2352));
+    QByteArray corrupted = good;
+    corrupted[10] = char(corrupted[10] ^ 0x01);
+
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("portOpen");
+    QTest::addColumn<bool>("failOutput");
+    QTest::addColumn<QByteArray>("reply");  // empty: none comes
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("reason");  // the start of the receive box's tooltip
+
+    QTest::newRow("poll ok") << "poll" << true << false << good << "sent" << "ok" << "";
+    QTest::newRow("poll bad CRC") << "poll" << true << false << corrupted << "sent" << "bad CRC"
+                                  << "CRC";
+    QTest::newRow("poll exception 2") << "poll" << true << false << withCrc(hex("01 83 02"))
+                                      << "sent" << "exception 2" << "设备拒绝了请求（异常码 2）";
+    QTest::newRow("poll other address") << "poll" << true << false
+                                        << readReply(2, QList<std::uint16_t>(24, 1)) << "sent"
+                                        << "other address" << "回复来自其他地址";
+    QTest::newRow("poll short") << "poll" << true << false << hex("01 03") << "sent" << "short"
+                                << "回复不完整";
+    QTest::newRow("probe ok") << "probeLow" << true << false << readReply(1, {2352}) << "sent"
+                              << "ok" << "";
+    QTest::newRow("address read not checked") << "read" << true << false
+                                              << withCrc(hex("09 03 02 00 09")) << "sent"
+                                              << "not checked" << "";
+    QTest::newRow("write, port closed") << "write" << false << false << QByteArray()
+                                        << "port closed" << "" << "";
+    QTest::newRow("poll, write failed") << "poll" << true << true << QByteArray()
+                                        << "write failed" << "" << "";
+}
+
+void TestTransaction::trafficIsObserved()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, portOpen);
+    QFETCH(bool, failOutput);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, sent);
+    QFETCH(QString, verdict);
+    QFETCH(QString, reason);
+
+    Rig rig(portOpen);
+    TrafficRecorder recorder;
+    rig.jobs.transaction.setObserver(&recorder);
+    rig.comm.failOutput = failOutput;
+    rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
+    run(rig, operation);
+    QCOMPARE(recorder.entries.size(), 1);
+    QVERIFY(recorder.entries[0].request);
+    QCOMPARE(recorder.entries[0].verdict, sent);
+    QCOMPARE(requestText(recorder.entries[0].bytes), rig.jobs.transaction.CmdText());
+    if (reply.isEmpty())
+        return;
+
+    rig.comm.receive(reply);
+    if (rig.comm.InBufferCount() > 0)
+        rig.comm.raiseReceive();
+    QCOMPARE(recorder.entries.size(), 2);
+    QVERIFY(!recorder.entries[1].request);
+    QCOMPARE(recorder.entries[1].bytes, reply);
+    QCOMPARE(recorder.entries[1].verdict, verdict);
+    QVERIFY2(reason.isEmpty() ? rig.panel.echoRejection.isEmpty()
+                              : rig.panel.echoRejection.startsWith(reason),
+             qPrintable(rig.panel.echoRejection));
+
+    rig.jobs.transaction.setObserver(nullptr);  // no one told any more
+    rig.comm.receive(reply);
+    if (rig.comm.InBufferCount() > 0)
+        rig.comm.raiseReceive();
+    QCOMPARE(recorder.entries.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestTransaction)
