@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "app/tool.h"
 #include "serial/portnames.h"
+#include "serial/settingsfile.h"
 
 int main(int argc, char *argv[])
 {
@@ -18,7 +19,7 @@ int main(int argc, char *argv[])
     if (!appearance::installChineseTranslation(app))
         qWarning("Qt's Chinese translation is not installed; standard buttons stay in English");
 
-    Tool tool;
+    Tool tool(sessionLogDirectory(options, serial::readSettingsFile().logDirectory));
     tool.start();
     return app.exec();
 }
