@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
 
 #include "app/tool.h"
+#include "serial/portnames.h"
 #include "tests/support/simprocess.h"
 #include "registers/registermap.h"
 #include "tests/support/messages.h"
@@ -88,6 +90,8 @@ private slots:
     void startUpOpensCom1AndPollFillsEveryBox();
     void startUpWithCom1MissingReportsAtFirstPoll();
     void openButtonOnMissingDevice();
+    void adapterPluggedInAfterStartUp_data();
+    void adapterPluggedInAfterStartUp();
     void cyclicPollingKeepsItsInterval();
     void writtenSettingReadsBack();
     void changedAddressTakesTheNextPoll();
@@ -150,6 +154,54 @@ void TestEndToEnd::openButtonOnMissingDevice()
     QVERIFY(rig.tool->comm().PortOpen());
     QVERIFY(rig.lampSeen("imgConnected"));
     QCOMPARE(rig.messages.size(), 1);
+}
+
+void TestEndToEnd::adapterPluggedInAfterStartUp_data()
+{
+    QTest::addColumn<bool>("byOpenButton");
+    QTest::newRow("selecting its entry") << false;
+    QTest::newRow("打开串口") << true;
+}
+
+// COM2 is named on the command line for an adapter that is not there at start-up; once it is
+// plugged in, its entry's tooltip shows it, and selecting the entry again or the open button
+// reaches it, no restart.
+void TestEndToEnd::adapterPluggedInAfterStartUp()
+{
+    QFETCH(bool, byOpenButton);
+
+    QTemporaryDir dir;
+    const QString adapter = dir.filePath(QStringLiteral("usb adapter"));
+    serial::setCommandLinePorts({{2, adapter}});
+    const auto forget = qScopeGuard([] { serial::setCommandLinePorts({}); });
+    Rig rig(dir.filePath(QStringLiteral("no-such-device")));
+    QVERIFY(rig.lampSeen("imgNotConnected"));
+    auto *ports = qobject_cast<QComboBox *>(rig.window().control("Combo1"));
+    QVERIFY(ports);
+    ports->setCurrentIndex(1);
+    emit ports->activated(1);  // "COM2", still missing: silent
+    QVERIFY(!rig.tool->comm().PortOpen());
+    QVERIFY(rig.lampSeen("imgNotConnected"));
+
+    SimProcess sim;
+    QVERIFY(sim.start({}, adapter));
+    ports->showPopup();
+    QCOMPARE(ports->itemData(1, Qt::ToolTipRole).toString().section(u'\n', 0, 0), adapter);
+    ports->hidePopup();
+    if (byOpenButton) {
+        rig.click("cmdCom");
+    } else {
+        ports->setCurrentIndex(1);
+        emit ports->activated(1);
+    }
+    QVERIFY(rig.tool->comm().PortOpen());
+    QVERIFY(rig.lampSeen("imgConnected") || !byOpenButton);
+    QVERIFY(rig.messages.isEmpty());
+
+    rig.click("comDoOnce");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
+    QCOMPARE(sim.requests(), QStringList{"01 03 00 00 00 18 45 C0"});
+    QVERIFY(rig.lampSeen("imgConnected"));
 }
 
 void TestEndToEnd::cyclicPollingKeepsItsInterval()
