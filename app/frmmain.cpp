@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QStyle>
 
 #include "app/appearance.h"
@@ -16,6 +18,7 @@
 #include "app/jobs.h"
 #include "app/linewidget.h"
 #include "app/portlist.h"
+#include "app/screenfit.h"
 #include "app/statuslamp.h"
 #include "app/windowstyle.h"
 
@@ -297,7 +300,46 @@ void frmMain::connectJobs(Jobs &jobs)
 void frmMain::centreOnScreen()
 {
     const QRect area = screen()->availableGeometry();
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area));
+    const QRect frame = frameGeometry();
+    const QRect inside = geometry();
+    // Framed already, the frame is known; before that, room for a title bar is assumed.
+    const QMargins margins = frame != inside
+        ? QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                   frame.right() - inside.right(), frame.bottom() - inside.bottom())
+        : QMargins(0, kTitleBarAllowance, 0, 0);
+    const QSize design(layout::px(layout::kClientWidth), layout::px(layout::kClientHeight));
+    const WindowPlacement placement =
+        placeWindow(design, margins, area, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    if (placement.scrolled)
+        putContentInScrollArea();
+    setGeometry(placement.client);
+}
+
+// The controls move, as they are, onto a page of the design's size inside a scroll area that
+// fills the window.
+void frmMain::putContentInScrollArea()
+{
+    if (m_scrollArea)
+        return;
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    page->setFixedSize(layout::px(layout::kClientWidth), layout::px(layout::kClientHeight));
+    page->setPalette(palette());
+    page->setAutoFillBackground(true);
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        const bool shown = !child->isHidden();
+        child->setParent(page);
+        child->setVisible(shown);
+    }
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidget(page);
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_scrollArea);
 }
 
 void frmMain::setMessagePresenter(MessagePresenter presenter)

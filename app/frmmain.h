@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 class Jobs;
 class StatusLamp;
@@ -43,8 +44,13 @@ public:
     // Binds the buttons and the two lists to the jobs.
     void connectJobs(Jobs &jobs);
 
-    // Places the window in the middle of its screen.
+    // Places the window in the middle of its screen's free area, its frame on the screen. Where
+    // the framed window does not fit, its content goes into a scroll area cut to the room there
+    // is (see placeWindow).
     void centreOnScreen();
+
+    // Room kept for the title bar while the window manager has not framed the window yet.
+    static constexpr int kTitleBarAllowance = 38;
 
     // Replaces the modal message box, for instance by a recorder in tests.
     void setMessagePresenter(MessagePresenter presenter);
@@ -76,6 +82,7 @@ public:
 
 private:
     void build();
+    void putContentInScrollArea();
     QWidget *create(const layout::Control &row, QWidget *container);
     void addLampPicture(const layout::Control &row, QWidget *container);
     void fillList(QComboBox *list, const layout::Control &row);
@@ -100,4 +107,5 @@ private:
     QComboBox *m_combo2 = nullptr;
 
     MessagePresenter m_presenter;
+    QScrollArea *m_scrollArea = nullptr;  // only on a screen too small for the window
 };

@@ -1,0 +1,56 @@
+// Starts the tool's window as the tool does and prints, once it is on the screen, where it went:
+// one JSON object on standard output. tst_smallscreen runs it on X servers of several sizes.
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest/qtestsystem.h>
+
+#include <cstdio>
+
+#include "app/appearance.h"
+#include "app/tool.h"
+
+namespace {
+
+QJsonArray rect(const QRect &r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setFont(appearance::windowFont());
+    Tool tool;
+    tool.start();
+    frmMain &window = tool.window();
+    if (!QTest::qWaitForWindowExposed(&window, 5000)) {
+        std::fputs("the window was not exposed\n", stderr);
+        return 1;
+    }
+    QTest::qWait(200);
+    const auto *scroll = window.findChild<QScrollArea *>();
+    QJsonObject seen{
+        {"available", rect(window.screen()->availableGeometry())},
+        {"geometry", rect(window.geometry())},
+        {"frame", rect(window.frameGeometry())},
+        {"scrolled", scroll != nullptr},
+        {"vbar", scroll && scroll->verticalScrollBar()->isVisible()},
+        {"hbar", scroll && scroll->horizontalScrollBar()->isVisible()},
+        {"page", scroll && scroll->widget()
+                     ? QJsonArray{scroll->widget()->width(), scroll->widget()->height()}
+                     : QJsonArray{}},
+        {"viewport", scroll ? QJsonArray{scroll->viewport()->width(), scroll->viewport()->height()}
+                            : QJsonArray{}},
+    };
+    std::fputs(QJsonDocument(seen).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputs("\n", stdout);
+    return 0;
+}
