@@ -1,6 +1,6 @@
 // The session log on its own: the time stamps and CSV rows it writes, its two files written line
-// by line as the traffic happens, and a log that cannot be written reported once. Runs in the
-// time zone Asia/Shanghai (UTC+8, no daylight saving).
+// by line as the traffic happens, and a log that cannot be written reported once. Runs at
+// TZ=CST-8 (UTC+8, no daylight saving).
 #include <QtTest>
 
 #include <QDir>
