@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QStyle>
+#include <QTextCharFormat>
+#include <QTextCursor>
 
 #include "app/appearance.h"
 #include "app/framebox.h"
@@ -395,12 +397,18 @@ void frmMain::showRequest(const QString &text)
     m_txtCommand->setPlainText(text);
 }
 
+// The colour goes on the text, not on the box's palette: a palette changed at every reply would
+// make the box's scroll bar be drawn afresh, and cached again, each time.
 void frmMain::showEcho(const QString &text, const QString &rejection)
 {
     m_txtState->setPlainText(text);
-    const QColor colour = rejection.isEmpty() ? QColor(Qt::black) : appearance::kDarkRed;
-    if (m_txtState->palette().color(QPalette::Active, QPalette::Text) != colour)
-        setTextColour(m_txtState, QPalette::Text, colour);
+    if (!rejection.isEmpty()) {
+        QTextCursor all(m_txtState->document());
+        all.select(QTextCursor::Document);
+        QTextCharFormat rejected;
+        rejected.setForeground(appearance::kDarkRed);
+        all.mergeCharFormat(rejected);
+    }
     m_txtState->setToolTip(rejection);
 }
 

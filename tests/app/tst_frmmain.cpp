@@ -58,6 +58,20 @@ struct Bench {
     }
 };
 
+// The colours every character of a text box is drawn in: its own where it has one, else the box's.
+QSet<QRgb> textColours(const QPlainTextEdit *box)
+{
+    QSet<QRgb> colours;
+    const QColor plain = box->palette().color(QPalette::Active, QPalette::Text);
+    for (int i = 1; i <= box->document()->characterCount() - 1; ++i) {
+        QTextCursor at(box->document());
+        at.setPosition(i);
+        const QBrush brush = at.charFormat().foreground();
+        colours.insert((brush.style() == Qt::NoBrush ? plain : brush.color()).rgb());
+    }
+    return colours;
+}
+
 QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(text);
@@ -282,12 +296,12 @@ void TestFrmMain::receiveBoxScrollsAndMarksRejectedBytes()
         QCoreApplication::processEvents();
         QVERIFY(box->cursorRect(end).top() >= box->viewport()->height());  // hidden unscrolled
     }
-    const QColor shown = box->palette().color(QPalette::Active, QPalette::Text);
-    QCOMPARE(shown, rejection.isEmpty() ? QColor(Qt::black) : QColor(128, 0, 0));
+    QCOMPARE(textColours(box), QSet<QRgb>{rejection.isEmpty() ? QColor(Qt::black).rgb()
+                                                              : QColor(128, 0, 0).rgb()});
     QCOMPARE(box->toolTip(), rejection);
 
     bench.window.showEcho(QStringLiteral(" 01 03 02 09 30 BE 00"), QString());
-    QCOMPARE(box->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+    QCOMPARE(textColours(box), QSet<QRgb>{QColor(Qt::black).rgb()});
     QCOMPARE(box->toolTip(), QString());
 }
 

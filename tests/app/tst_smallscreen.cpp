@@ -120,6 +120,11 @@ void TestSmallScreen::windowOnTheScreen()
     if (!scale.isEmpty())
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
     environment.insert(QStringLiteral("VR2750K_COM1"), dir.filePath(QStringLiteral("no board")));
+    // Under LeakSanitizer, the D-Bus library's own start-up memory is not counted.
+    const QString leaks = environment.value(QStringLiteral("LSAN_OPTIONS"));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       (leaks.isEmpty() ? QString() : leaks + u':')
+                           + QStringLiteral("suppressions=" VR_WINDOWFIT_SUPPRESSIONS));
     QProcess probe;
     probe.setProcessEnvironment(environment);
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
