@@ -42,7 +42,7 @@ void DeviceAddress::changeAddress()
 
 void DeviceAddress::readAddress()
 {
-    m_transaction.plainSend(ReplyKind::AddressOrWrite, modbus::addressReadRequest(), 7, 6);
+    m_transaction.plainSend(ReplyKind::AddressOrWrite, modbus::addressReadRequest(), 7, 7);
 }
 
 } // namespace transactions
