@@ -461,7 +461,9 @@ void TestTransaction::strayBytesLeaveTheAddress()
     Rig rig;
     rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
     rig.setText(Control::txtSetID, QStringLiteral("7"), 1);
-    rig.setText(Control::txtSetID, QStringLiteral("1"), 0);
+    // The old address of a change is 1, as the device address; else another number, to be seen.
+    const QString current = operation == u"change" ? QStringLiteral("1") : QStringLiteral("9");
+    rig.setText(Control::txtSetID, current, 0);
     run(rig, operation);
     rig.panel.showLamp(Lamp::ImgYellow);
     rig.comm.receive(received);
@@ -469,7 +471,7 @@ void TestTransaction::strayBytesLeaveTheAddress()
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.text(Control::txtState).size(), received.size() * 3);
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
-    QCOMPARE(rig.text(Control::txtSetID, 0), QStringLiteral("1"));
+    QCOMPARE(rig.text(Control::txtSetID, 0), current);
     QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("1"));
 }
 
