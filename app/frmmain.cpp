@@ -11,9 +11,13 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/appearance.h"
 #include "app/framebox.h"
 #include "app/jobs.h"
+#include "app/keyboard.h"
 #include "app/linewidget.h"
 #include "app/statuslamp.h"
 #include "app/windowstyle.h"
@@ -110,6 +114,7 @@ QPlainTextEdit *makeMultiText(const layout::Control &row, QWidget *container)
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->document()->setDocumentMargin(2);
+    box->setTabChangesFocus(true);  // the hex texts hold no tabs: Tab goes on to the next control
     return box;
 }
 
@@ -117,6 +122,7 @@ QPushButton *makeButton(const layout::Control &row, QWidget *container)
 {
     auto *button = new QPushButton(qs(row.caption), container);
     button->setAutoDefault(false);
+    keyboard::pressOnEnter(button);
     return button;
 }
 
@@ -126,6 +132,25 @@ QWidget *makeFrame(const layout::Control &row, QWidget *container)
                                              : new QWidget(container);
     setGreyBackground(frame);
     return frame;
+}
+
+// Every control in window order, group by group: each container's controls in the order of its
+// table, and a group's controls where the group stands in its container's table.
+void appendInWindowOrder(std::string_view container,
+                         const std::function<QWidget *(std::string_view, int)> &control,
+                         std::vector<QWidget *> &order)
+{
+    const auto &all = layout::containers();
+    const auto it = std::find_if(all.begin(), all.end(), [container](const layout::Container &c) {
+        return c.name == container;
+    });
+    if (it == all.end())
+        return;
+    for (const layout::Control &row : it->controls) {
+        order.push_back(control(row.name, row.index));
+        if (row.kind == Kind::Frame || row.kind == Kind::Picture)
+            appendInWindowOrder(row.name, control, order);
+    }
 }
 
 } // namespace
@@ -204,6 +229,19 @@ void frmMain::build()
     m_lblCounter = find<QLabel>("lblCounter");
     m_lblErrCounter = find<QLabel>("lblErrCounter");
 
+    // Tab and Shift+Tab through the controls that take the focus, in window order.
+    std::vector<QWidget *> order;
+    appendInWindowOrder(layout::kWindowName,
+                        [this](std::string_view name, int index) { return control(name, index); },
+                        order);
+    std::vector<QWidget *> focusable;
+    for (QWidget *widget : order) {
+        if (widget && (widget->focusPolicy() & Qt::TabFocus)
+            && std::find(focusable.begin(), focusable.end(), widget) == focusable.end())
+            focusable.push_back(widget);
+    }
+    keyboard::chainTabOrder(focusable);
+
     // Green at start.
     showLamp(Lamp::imgConnected);
 }
@@ -242,6 +280,7 @@ QWidget *frmMain::create(const layout::Control &row, QWidget *container)
         auto *style = new WindowStyle;
         style->setParent(list);
         list->setStyle(style);
+        keyboard::wheelOnlyWithFocus(list);
         fillList(list, row);
         widget = list;
         break;
