@@ -150,6 +150,14 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
 {
     // The command: the first argument that is neither an option nor an option's value.
     const CommandInfo *command = nullptr;
+    // Whether --csv takes a file depends on the command, which may come after it.
+    bool monitoring = false;
+    for (const std::string &token : arguments) {
+        if (const CommandInfo *c = commandNamed(token)) {
+            monitoring = c->command == Command::Monitor;
+            break;
+        }
+    }
     bool help = false, version = false;
     std::vector<std::pair<std::string, std::string>> given;  // option, value
     std::vector<std::string> positional;
@@ -187,7 +195,7 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
         }
         const OptionInfo *option = optionNamed(token);
         // --csv takes a file with monitor, and is a switch with read.
-        const bool csvFile = token == "--csv" && command && command->command == Command::Monitor;
+        const bool csvFile = token == "--csv" && monitoring;
         if (!option)
             return "unknown option " + token + " (see vr2750k help)";
         const bool takesValue = option->takesValue || csvFile;
