@@ -213,12 +213,18 @@ int commandPorts()
         const auto number = [](const Row &r) { return r.com == "-" ? 1000 : std::stoi(r.com.substr(3)); };
         return number(a) != number(b) ? number(a) < number(b) : a.device < b.device;
     });
-    std::printf("%-6s%-20s%-s\n", "COM", "DEVICE", "BY-ID / DESCRIPTION / MAKER / SERIAL");
+    // One line a port: its COM number ("-" for none), the device, then what is known of it.
     for (const Row &r : rows) {
-        std::string rest;
-        for (const std::string *part : {&r.byId, &r.description, &r.maker, &r.serial})
-            rest += (rest.empty() ? "" : "  ") + (part->empty() ? std::string("-") : *part);
-        std::printf("%-6s%-20s%s\n", r.com.c_str(), r.device.c_str(), rest.c_str());
+        std::string line = padded(r.com, 6) + r.device;
+        if (!r.byId.empty())
+            line += "  by-id=" + r.byId;
+        if (!r.description.empty())
+            line += "  description=\"" + r.description + "\"";
+        if (!r.maker.empty())
+            line += "  maker=\"" + r.maker + "\"";
+        if (!r.serial.empty())
+            line += "  serial=" + r.serial;
+        std::printf("%s\n", line.c_str());
     }
     return kDone;
 }

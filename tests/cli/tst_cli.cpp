@@ -48,11 +48,13 @@ public:
     }
     QString path() const { return m_sim.path(); }
 
-    // The requests that arrived since the last call. A run that sent nothing is given a moment
-    // for anything on its way.
-    QStringList newRequests(int settleMs = 150)
+    // The requests that arrived since the last call: at least `expected` of them when they come,
+    // and anything more on its way.
+    QStringList newRequests(int expected = 0)
     {
-        while (waitForRequest(settleMs)) {
+        while (m_pending.size() < expected && waitForRequest(3000)) {
+        }
+        while (waitForRequest(150)) {
         }
         return std::exchange(m_pending, {});
     }
@@ -203,7 +205,7 @@ private slots:
             << QStringList{"get", "9", "--port", "COM7"} << QStringList{"VR2750K_COM7=$PORT"} << false
             << QStringList{kPoll} << "^12\n$" << "";
         QTest::newRow("ports lists a COMn device") << QStringList{"ports"} << QStringList{"VR2750K_COM7=$PORT"}
-                                                   << false << QStringList{} << "\nCOM7 +$PORT " << "";
+                                                   << false << QStringList{} << "(^|\n)COM7  $PORT\n" << "";
         QTest::newRow("help set") << QStringList{"help", "set"} << none << false << QStringList{}
                                   << "^usage: vr2750k set ROW\\|NAME VALUE\n" << "";
         QTest::newRow("--version") << QStringList{"--version"} << none << false << QStringList{}
@@ -227,7 +229,7 @@ private slots:
             QCOMPARE(r.err, QString());
         else
             QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
-        QCOMPARE(m_board.newRequests(frames.isEmpty() ? 150 : 1000), frames);
+        QCOMPARE(m_board.newRequests(frames.size()), frames);
     }
 
     // The machine outputs read back as JSON and CSV, and agree with each other.
@@ -360,7 +362,7 @@ private slots:
             QCOMPARE(r.err.count('\n'), 1);
             QVERIFY2(QRegularExpression(err, QRegularExpression::MultilineOption).match(r.err).hasMatch(), qPrintable(r.err));
         }
-        QCOMPARE(board.newRequests(), frames);
+        QCOMPARE(board.newRequests(frames.size()), frames);
     }
 
     void portFailures()
@@ -392,7 +394,7 @@ private slots:
         QVERIFY(target.start({"--registers", targetRegisters}));
         const QString profile = file("source.profile");
         QCOMPARE(run({"dump", profile, "--port", source.path()}).exitCode, 0);
-        QCOMPARE(source.newRequests(), QStringList{kPoll});
+        QCOMPARE(source.newRequests(1), QStringList{kPoll});
         QFile f(profile);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
@@ -407,7 +409,7 @@ private slots:
         QCOMPARE(applied.exitCode, 0);
         QCOMPARE(applied.out.count("(verified)\n"), 15);
         QCOMPARE(applied.err, QString());
-        const QStringList frames = target.newRequests();
+        const QStringList frames = target.newRequests(30);
         QCOMPARE(frames.size(), 30);  // each write and its read-back
         QCOMPARE(frames.at(0), hex(modbus::settingWriteRequest(1, 0, 0xFF83)));
         QCOMPARE(frames.at(1), kPoll);
@@ -424,7 +426,7 @@ private slots:
                                       "exception 4 (server device failure); written before it: "
                                       "air_temperature_calibration"),
                  qPrintable(stopped.err));
-        QCOMPARE(refusing.newRequests().size(), 4);
+        QCOMPARE(refusing.newRequests(4).size(), 4);
     }
 
     void addressChange()
@@ -456,7 +458,7 @@ private slots:
                  qPrintable(r.out));
         QVERIFY(QRegularExpression(R"(\nresponse time ms: min [\d.]+, median [\d.]+, p99 [\d.]+, max [\d.]+\n$)")
                     .match(r.out).hasMatch());
-        QCOMPARE(board.newRequests(), QStringList(8, kPoll));
+        QCOMPARE(board.newRequests(8), QStringList(8, kPoll));
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
