@@ -114,10 +114,11 @@ Outcome Bus::exchange(const modbus::Frame &request, const Expectation &expected,
 void Bus::waitQuiet(Clock::time_point deadline)
 {
     std::vector<std::uint8_t> late;
-    for (;;) {
+    // Ends at the deadline even when bytes keep coming (noise on the line).
+    while (Clock::now() < deadline && !interrupted()) {
         const auto until = std::min(deadline, Clock::now() + quietGap());
         const int n = m_line.readSome(late, until);
-        if (n <= 0 && (Clock::now() >= until || n < 0 || interrupted()))
+        if (n < 0 || (n == 0 && Clock::now() >= until))
             break;
     }
     if (!late.empty())

@@ -346,7 +346,9 @@ std::string helpText(const std::string &command)
     const CommandInfo *c = commandNamed(command);
     if (!c)
         return {};
-    std::string text = std::string("usage: vr2750k ") + c->synopsis + "\n\n" + c->summary + ".\n";
+    std::string summary = c->summary;
+    summary[0] = char(std::toupper(static_cast<unsigned char>(summary[0])));
+    std::string text = std::string("usage: vr2750k ") + c->synopsis + "\n\n" + summary + ".\n";
     switch (c->command) {
     case Command::Read:
         text += "  --json   one JSON object: address, the 24 values by name, the 24 words\n"
@@ -359,7 +361,9 @@ std::string helpText(const std::string &command)
                 "the register back.\n";
         break;
     case Command::Address:
-        text += "Without --set: asks any single board on the line for its address (address 250).\n"
+        text += "Without --set: asks the board on the line for its address (the request goes to\n"
+                "address 250, which every board answers: with several boards on one line their\n"
+                "answers collide, so use scan there).\n"
                 "  --set NEW   change the address of the board at --address to NEW (1 to 250),\n"
                 "              then confirm by reading at NEW\n";
         break;

@@ -340,6 +340,9 @@ private slots:
         QTest::newRow("no reply, no retries") << QStringList{"--fault", "no-reply"}
                                               << QStringList{"read", "--retries", "0"} << 1 << QStringList{kPoll}
                                               << "address 1: no reply \\(1 attempt\\)$";
+        QTest::newRow("noise on the line: each attempt ends at its timeout")
+            << QStringList{"--flood", "120"} << QStringList{"read"} << 1 << QStringList{kPoll, kPoll, kPoll}
+            << "address 1: (malformed reply|reply with a bad CRC|reply from another address \\(\\d+\\)) \\(3 attempts\\)$";
         QTest::newRow("write refused") << QStringList{"--fault", "exception"} << QStringList{"set", "9", "5"} << 1
                                        << QStringList{set9} << "soil_temperature_offset: .*exception 4";
     }
@@ -354,7 +357,8 @@ private slots:
         QFETCH(QString, err);
         Board board;
         QVERIFY(board.start(simArgs));
-        const Run r = run(args + QStringList{"--port", board.path(), "--timeout", "200"});
+        // Every run here ends within its attempts' timeouts and quiet gaps, well inside 20 s.
+        const Run r = run(args + QStringList{"--port", board.path(), "--timeout", "200"}, {}, 20000);
         QCOMPARE(r.exitCode, exitCode);
         if (err.isEmpty()) {
             QCOMPARE(r.err, QString());
