@@ -19,7 +19,7 @@
 #include "bench/options.h"
 #include "bench/procstat.h"
 #include "bench/results.h"
-#include "bench/simlog.h"
+#include "tests/support/simlog.h"
 #include "bench/stats.h"
 
 namespace {
@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     const Results results(options.text(QStringLiteral("out")));
     const QString prefix = options.text(QStringLiteral("prefix")) + u'.';
 
-    SimLog log(options.text(QStringLiteral("log")));
+    SimLog log(options.text(QStringLiteral("log")), SimLog::Keep::TimesOnly);
     if (!log.update() || log.baud() == 0) {
         std::fprintf(stderr, "bench_peer: the simulator's log has no start line\n");
         return 1;
@@ -78,8 +78,8 @@ int main(int argc, char *argv[])
                          QStringLiteral("1"), options.text(QStringLiteral("link"))});
     mbpoll.setStandardOutputFile(QProcess::nullDevice());
     mbpoll.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const std::size_t before = log.requests().size();
-    const std::size_t repliesBefore = log.replies().size();
+    const std::size_t before = log.requestTimes().size();
+    const std::size_t repliesBefore = log.replyTimes().size();
     mbpoll.start();
     if (!mbpoll.waitForStarted()) {
         std::fprintf(stderr, "bench_peer: mbpoll does not start\n");
@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
         s.faults = faults.value_or(0);
         s.switches = switches.value_or(0);
         s.rssKiB = rss.value_or(0);
-        s.requests = log.requests().size() - before;
+        s.requests = log.requestTimes().size() - before;
     };
     QEventLoop loop;
     QTimer watch;
@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
             loop.quit();
             return;
         }
-        const std::size_t replies = log.replies().size() - repliesBefore;
+        const std::size_t replies = log.replyTimes().size() - repliesBefore;
         if (replies >= 1 && !rssStartUp)
             rssStartUp = procstat::rssKiB(pid);
         if (replies >= first && taken == 0)
@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
 
     // Its request spacing over the same number of ticks as the tool's.
     std::vector<double> spacing, error;
-    const auto &requests = log.requests();
+    const auto &requests = log.requestTimes();
     for (std::size_t i = before + 1; i <= before + ticks && i < requests.size(); ++i) {
         const double s = ms(requests[i].arrived - requests[i - 1].arrived);
         spacing.push_back(s);

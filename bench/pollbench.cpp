@@ -13,7 +13,7 @@
 #include "bench/pollsubject.h"
 #include "bench/procstat.h"
 #include "bench/results.h"
-#include "bench/simlog.h"
+#include "tests/support/simlog.h"
 #include "bench/stats.h"
 
 namespace {
@@ -105,7 +105,7 @@ bool PollBench::overhead(int warmups, int polls)
 {
     if (!m_log.update())
         return false;
-    const std::size_t firstRequest = m_log.requests().size();
+    const std::size_t firstRequest = m_log.requestTimes().size();
     std::vector<std::int64_t> started;
     std::vector<std::int64_t> shown;
     for (int k = 0; k < warmups + polls; ++k) {
@@ -122,7 +122,7 @@ bool PollBench::overhead(int warmups, int polls)
     }
     if (!m_log.update())
         return false;
-    const auto &requests = m_log.requests();
+    const auto &requests = m_log.requestTimes();
     if (requests.size() - firstRequest != started.size()) {
         std::fprintf(stderr, "%s: %zu polls but %zu requests on the line\n", qPrintable(m_prefix),
                      started.size(), requests.size() - firstRequest);
@@ -135,9 +135,9 @@ bool PollBench::overhead(int warmups, int polls)
     const std::int64_t limitNs = (kRequestBytes + kReplyBytes) * charNs + m_log.turnaroundNs();
     std::vector<double> measured, excess, ratio, toLine, simLate, receive;
     for (int k = warmups; k < warmups + polls; ++k) {
-        const SimLog::Request &request = requests[firstRequest + std::size_t(k)];
-        const SimLog::Reply *reply = nullptr;
-        for (const SimLog::Reply &r : m_log.replies()) {
+        const SimLog::RequestTime &request = requests[firstRequest + std::size_t(k)];
+        const SimLog::ReplyTime *reply = nullptr;
+        for (const SimLog::ReplyTime &r : m_log.replyTimes()) {
             if (r.request == request.seq)
                 reply = &r;
         }
@@ -176,7 +176,7 @@ bool PollBench::intervals(int intervalMs, int ticks)
 {
     if (!m_log.update())
         return false;
-    const std::size_t firstRequest = m_log.requests().size();
+    const std::size_t firstRequest = m_log.requestTimes().size();
     m_subject.startCyclic(intervalMs);
     // The first tick comes one interval after the start; ticks + 1 requests give `ticks` spacings.
     pause(intervalMs * (ticks + 1) + intervalMs / 2);
@@ -184,7 +184,7 @@ bool PollBench::intervals(int intervalMs, int ticks)
     pause(kQuietMs);
     if (!m_log.update())
         return false;
-    const auto &requests = m_log.requests();
+    const auto &requests = m_log.requestTimes();
     if (requests.size() < firstRequest + std::size_t(ticks) + 1) {
         std::fprintf(stderr, "%s: %zu requests in %d ticks\n", qPrintable(m_prefix),
                      requests.size() - firstRequest, ticks + 1);
@@ -274,7 +274,7 @@ int runPollDriver(const char *name, const std::function<std::unique_ptr<PollSubj
         return 2;
     qputenv("VR2750K_COM1", options.text(QStringLiteral("link")).toLocal8Bit());
 
-    SimLog log(options.text(QStringLiteral("log")));
+    SimLog log(options.text(QStringLiteral("log")), SimLog::Keep::TimesOnly);
     if (!log.update() || log.baud() == 0) {
         std::fprintf(stderr, "%s: the simulator's log has no start line\n", name);
         return 1;

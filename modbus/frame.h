@@ -12,6 +12,7 @@ using Frame = std::array<std::uint8_t, 8>;
 inline constexpr std::uint8_t kReadHoldingRegisters = 3;
 inline constexpr std::uint8_t kWriteSingleRegister = 6;
 inline constexpr std::uint8_t kAddressReadStation = 250;  // the address the address read goes to
+inline constexpr std::uint8_t kHighestAddress = 250;      // device addresses run from 1 to this
 inline constexpr std::uint8_t kProbeVoltageRegister = 10;
 inline constexpr std::uint8_t kSettingBlockHigh = 0x0A;   // settings are written at 0x0A00 + k
 inline constexpr std::uint8_t kAddressRegisterHigh = 0x0B; // the device address is written at 0x0B00

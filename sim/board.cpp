@@ -1,5 +1,6 @@
 #include "sim/board.h"
 
+#include <tuple>
 #include <utility>
 
 #include "modbus/frame.h"
@@ -9,9 +10,9 @@ namespace sim {
 namespace {
 
 constexpr unsigned kMaxReadCount = 125;   // the most registers one Modbus read may ask for
-constexpr unsigned kSettingBlock = 0x0A00;
-constexpr unsigned kAddressRegister = 0x0B00;
-constexpr unsigned kHighestAddress = 250;
+constexpr unsigned kSettingBlock = unsigned(modbus::kSettingBlockHigh) << 8;
+constexpr unsigned kAddressRegister = unsigned(modbus::kAddressRegisterHigh) << 8;
+constexpr std::size_t kRequestLength = std::tuple_size_v<modbus::Frame>;
 
 unsigned operand(const std::uint8_t *frame, int at)
 {
@@ -64,14 +65,14 @@ Answer Board::answer(const std::uint8_t *data, std::size_t n)
         return {Outcome::BadCrc, {}};
 
     const std::uint8_t function = data[1];
-    const bool addressRead = n == 8 && data[0] == modbus::kAddressReadStation
+    const bool addressRead = n == kRequestLength && data[0] == modbus::kAddressReadStation
                              && function == modbus::kReadHoldingRegisters && operand(data, 2) == 0
                              && operand(data, 4) == 1;
     if (data[0] != address_ && !addressRead)
         return {Outcome::NotAddressed, {}};
     if (function != modbus::kReadHoldingRegisters && function != modbus::kWriteSingleRegister)
         return exception(function, kIllegalFunction);
-    if (n != 8)
+    if (n != kRequestLength)
         return {Outcome::Malformed, {}};
 
     if (function == modbus::kReadHoldingRegisters)
@@ -102,10 +103,10 @@ Answer Board::write(const std::uint8_t *frame, unsigned reg, unsigned value)
 {
     if (reg >= kSettingBlock && reg < kSettingBlock + registers::kSettingCount) {
         words_[reg - kSettingBlock + registers::kFirstSetting] = static_cast<std::uint16_t>(value);
-        return {Outcome::SettingWrite, std::vector<std::uint8_t>(frame, frame + 8)};
+        return {Outcome::SettingWrite, std::vector<std::uint8_t>(frame, frame + kRequestLength)};
     }
     if (reg == kAddressRegister) {
-        if (value < 1 || value > kHighestAddress)
+        if (value < 1 || value > modbus::kHighestAddress)
             return exception(modbus::kWriteSingleRegister, kIllegalDataValue);
         address_ = static_cast<std::uint8_t>(value);
         // Byte 3 carries the new address: the tool reads it from there.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "modbus/frame.h"
 #include "sim/board.h"
 
 namespace sim {
@@ -84,7 +85,7 @@ Pieces applyFault(FaultKind kind, const std::vector<std::uint8_t> &reply, std::m
     }
     case FaultKind::OtherAddress: {
         std::vector<std::uint8_t> bytes(reply.begin(), reply.end() - 2);
-        bytes[0] = static_cast<std::uint8_t>(bytes[0] % 250 + 1);
+        bytes[0] = static_cast<std::uint8_t>(bytes[0] % modbus::kHighestAddress + 1);
         appendCrc(bytes);
         return {bytes};
     }

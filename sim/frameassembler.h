@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <vector>
+
+#include "modbus/frame.h"
 
 namespace sim {
 
@@ -22,7 +25,7 @@ struct ReceivedFrame {
 class FrameAssembler final
 {
 public:
-    static constexpr std::size_t kFrameLength = 8;
+    static constexpr std::size_t kFrameLength = std::tuple_size_v<modbus::Frame>;
 
     // charNs: the line time of one byte (0 for an unpaced line); gapNs: the quiet time that ends a
     // frame (3.5 character times).

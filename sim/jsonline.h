@@ -12,6 +12,7 @@ namespace sim {
 class JsonLine final
 {
 public:
+    // Text as a JSON string; bytes that are not well-formed UTF-8 each become U+FFFD.
     JsonLine &text(std::string_view key, std::string_view value);
     JsonLine &number(std::string_view key, long long value);
     JsonLine &real(std::string_view key, double value);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/board.h"
@@ -75,14 +76,18 @@ int main(int argc, char *argv[])
         sigaction(s, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::optional<sim::Measurements> live;
-    if (!options->fixed)
-        live.emplace(options->seed, options->cold);
-    sim::Board board(static_cast<std::uint8_t>(options->address), words, live);
+    // Each board drifts on its own; the first one as a lone board with the same seed does.
+    std::vector<sim::Board> boards;
+    for (std::size_t i = 0; i < options->addresses.size(); ++i) {
+        std::optional<sim::Measurements> live;
+        if (!options->fixed)
+            live.emplace(options->seed + i, options->cold);
+        boards.emplace_back(static_cast<std::uint8_t>(options->addresses[i]), words, live);
+    }
     sim::FaultPlan faults(options->faults, options->every, options->rate,
                           options->seed ^ kFaultSeedMix);
     sim::EventLog log(logFile, sim::monoNs(), sim::wallNs());
-    sim::Simulator simulator(*options, sim::Responder(board, faults), log);
+    sim::Simulator simulator(*options, sim::Responder(std::move(boards), faults), log);
     if (!simulator.open(error))
         return fail(error);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modbus/frame.h"
+
 namespace sim {
 
 namespace {
@@ -12,7 +14,7 @@ using registers::DisplayRule;
 constexpr int kSoilTemperature = 3;
 constexpr int kSoilMoisture = 4;
 constexpr int kCarbonDioxide = 5;
-constexpr int kSoilTemperatureVoltage = 10;
+constexpr int kSoilTemperatureVoltage = modbus::kProbeVoltageRegister;  // the probe voltage
 constexpr int kSoilMoistureVoltage = 14;
 constexpr int kCarbonDioxideVoltage = 19;
 

@@ -2,7 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sstream>
 
@@ -52,14 +53,25 @@ bool parseRegisterText(std::string_view text, RegisterWords &words, std::string 
 
 bool readRegisterFile(const std::string &path, RegisterWords &words, std::string &error)
 {
-    std::ifstream file(path);
+    std::FILE *file = std::fopen(path.c_str(), "r");
     if (!file) {
-        error = path + ": cannot be read";
+        error = path + ": cannot be read: " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!parseRegisterText(text.str(), words, error)) {
+    // A directory opens, and fails only when it is read.
+    std::string text;
+    char chunk[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, n);
+    const bool failed = std::ferror(file) != 0;
+    const int reason = errno;
+    std::fclose(file);
+    if (failed) {
+        error = path + ": cannot be read: " + std::strerror(reason);
+        return false;
+    }
+    if (!parseRegisterText(text, words, error)) {
         error = path + ", " + error;
         return false;
     }

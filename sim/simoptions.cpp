@@ -1,8 +1,11 @@
 #include "sim/simoptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+
+#include "modbus/frame.h"
 
 namespace sim {
 
@@ -53,6 +56,25 @@ std::optional<std::vector<FaultKind>> toFaults(const std::string &s)
     return kinds;
 }
 
+// "3,17,200": distinct addresses from 1 to the highest.
+std::optional<std::vector<int>> toAddresses(const std::string &s)
+{
+    std::vector<int> addresses;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = s.find(',', from);
+        const std::optional<long long> n =
+            toInteger(s.substr(from, comma == std::string::npos ? comma : comma - from), 1,
+                      modbus::kHighestAddress);
+        if (!n || std::find(addresses.begin(), addresses.end(), int(*n)) != addresses.end())
+            return std::nullopt;
+        addresses.push_back(int(*n));
+        if (comma == std::string::npos)
+            return addresses;
+        from = comma + 1;
+    }
+}
+
 } // namespace
 
 std::int64_t SimOptions::turnaroundNs() const
@@ -84,7 +106,7 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string> &args, std
             error = name + " needs a value";
             return std::nullopt;
         };
-        const auto bad = [&](const std::string &v, const char *expected) {
+        const auto bad = [&](const std::string &v, const std::string &expected) {
             error = name + " " + v + ": expected " + expected;
             return std::nullopt;
         };
@@ -112,10 +134,11 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string> &args, std
             const std::optional<std::string> v = take();
             if (!v)
                 return std::nullopt;
-            const std::optional<long long> n = toInteger(*v, 1, 250);
-            if (!n)
-                return bad(*v, "an address from 1 to 250");
-            o.address = int(*n);
+            const std::optional<std::vector<int>> addresses = toAddresses(*v);
+            if (!addresses)
+                return bad(*v, "addresses from 1 to " + std::to_string(modbus::kHighestAddress)
+                                   + ", separated by commas, each once");
+            o.addresses = *addresses;
         } else if (name == "--baud") {
             const std::optional<std::string> v = take();
             if (!v)
@@ -179,18 +202,32 @@ std::string usageText()
 Acts as the display board on a pseudo-terminal. Prints the terminal's path on the first line
 of standard output, then serves the line until SIGINT or SIGTERM.
 
+The line is half duplex: a board answers one request at a time. A request that comes while a
+reply is still going out (or still waits for room on the terminal) is not heard and gets no
+answer; the log shows it with the outcome "busy".
+
   --link PATH          also make PATH a symbolic link to the terminal (removed at exit)
-  --address N          the board's bus address at start, 1 to 250 (default 1)
-  --baud N             pace replies at the line rate of N baud, 8N1 (10 bit times a byte);
-                       the frame gap is 3.5 characters at N baud (at 9600 without --baud,
-                       and replies then go out at once)
+  --address N[,N...]   the board's bus address at start, 1 to 250 (default 1); a list such
+                       as 3,17,200 puts one board on the line for each address, each with
+                       its own registers and drift and answering only its own address.
+                       Every board answers the address read (a read of register 0 at
+                       address 250), and replies that go out together collide: the line
+                       carries the bitwise AND of their bytes, as long as the longest, which
+                       as a rule fails its CRC (the log's "collision" lists the boards)
+  --baud N             the line runs at N baud, 8N1 (10 bit times a byte): replies are paced
+                       at that rate, the frame gap is 3.5 characters at N baud, and a request
+                       is answered only while the master has set its end of the terminal to
+                       N baud; at another speed it gets silence (outcome "wrong-baud").
+                       Without --baud every speed is answered, the frame gap is reckoned at
+                       9600 and replies go out at once
   --turnaround MS      delay from the end of a request to its reply
                        (default 3 with --baud, 0 without)
   --seed N             seed of the measurements' drift and of random faults (default 1)
   --fixed              measurements stay as they start
   --cold               air temperature around -5 and soil temperature around 0 degrees
-  --registers FILE     initial register words, one "REGISTER VALUE" a line (# comments);
-                       values 0 to 65535, 0x hex, or -32768 to -1 as two's complement
+  --registers FILE     initial register words of every board, one "REGISTER VALUE" a line
+                       (# comments); values 0 to 65535, 0x hex, or -32768 to -1 as two's
+                       complement
   --fault KINDS        faults laid on replies, comma-separated; several take turns:
                        no-reply, bad-crc, truncate, garbage-before, garbage-after,
                        other-address, split, exception, or all

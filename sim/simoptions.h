@@ -14,7 +14,7 @@ struct SimOptions {
     std::string link;               // --link PATH: a symbolic link to the pseudo-terminal
     std::string logFile;            // --log FILE; standard output when empty
     std::string registersFile;      // --registers FILE: initial register words
-    int address = 1;                // --address N: the board's bus address at start
+    std::vector<int> addresses{1};  // --address N[,N...]: one board on the line for each
     int baud = 0;                   // --baud N: pace replies at N baud; 0 for no pacing
     std::optional<double> turnaroundMs;  // --turnaround MS
     std::uint64_t seed = 1;         // --seed N

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "sim/clock.h"
+#include "sim/linespeed.h"
 
 namespace sim {
 
@@ -31,6 +32,14 @@ std::string faultList(const std::vector<FaultKind> &kinds)
         s += faultName(k);
     }
     return s;
+}
+
+std::vector<long long> addressList(const std::vector<Board> &boards)
+{
+    std::vector<long long> addresses;
+    for (const Board &b : boards)
+        addresses.push_back(b.address());
+    return addresses;
 }
 
 } // namespace
@@ -71,7 +80,8 @@ void Simulator::run(const volatile std::sig_atomic_t &stop, const sigset_t &wait
 
     JsonLine start;
     start.text("path", link_.path()).text("link", options_.link)
-        .number("address", responder_.board().address()).number("baud", options_.lineBaud())
+        .number("address", responder_.board().address())
+        .numbers("addresses", addressList(responder_.boards())).number("baud", options_.lineBaud())
         .boolean("paced", options_.baud > 0)
         .number("gap_us", options_.gapNs() / 1000)
         .number("turnaround_us", options_.turnaroundNs() / 1000)
@@ -139,8 +149,28 @@ void Simulator::takeFrame(const ReceivedFrame &frame, std::int64_t now)
         return;
     }
 
+    // Half duplex: while a reply is still going out the board hears nothing, so it answers one
+    // request at a time and nothing piles up behind a master that does not wait.
+    writeDue(now);
+    if (!sending_.empty()) {
+        log_.write("request", frame.arrived, fields.text("outcome", "busy"));
+        return;
+    }
+    // A master at another speed than the line's is heard as noise.
+    if (options_.baud > 0) {
+        const std::optional<int> speed = terminalSpeed(link_.masterFd());
+        if (speed && *speed != options_.baud) {
+            log_.write("request", frame.arrived,
+                       fields.text("outcome", "wrong-baud").number("master_baud", *speed));
+            return;
+        }
+    }
+
     Response r = responder_.respond(frame.bytes.data(), frame.bytes.size());
     fields.text("outcome", outcomeName(r.answer.outcome));
+    if (r.answered.size() > 1)
+        fields.numbers("collision",
+                       std::vector<long long>(r.answered.begin(), r.answered.end()));
     if (!r.answer.reply.empty())
         fields.text("fault", faultName(r.fault));
     const long request = log_.write("request", frame.arrived, fields);
@@ -161,6 +191,7 @@ void Simulator::takeFrame(const ReceivedFrame &frame, std::int64_t now)
     s.end = scheduled_;
     queue_.insert(queue_.end(), timed.begin(), timed.end());
     sending_.push_back(std::move(s));
+    writeDue(now);
 }
 
 void Simulator::service(std::int64_t now)

@@ -17,9 +17,11 @@
 
 namespace sim {
 
-// The board on its line: reads what the tool writes to the pseudo-terminal, cuts it into frames,
-// answers through the protocol core, writes the replies at the line's pace, floods the line on
-// demand, and logs every request and reply.
+// The boards on their line: reads what the tool writes to the pseudo-terminal, cuts it into
+// frames, answers through the protocol core, writes the replies at the line's pace, floods the line
+// on demand, and logs every request and reply. The line is half duplex: a frame that arrives while
+// a reply is still going out is not heard, so at most one reply is on its way at any time. With a
+// line speed set, a frame is answered only while the terminal is set to that speed.
 class Simulator final
 {
 public:
@@ -37,7 +39,7 @@ public:
     void close();
 
 private:
-    // A reply on its way out: which request it answers and where its bytes lie in the stream.
+    // The reply on its way out: which request it answers and where its bytes lie in the stream.
     struct Sending {
         long request = 0;
         std::vector<std::uint8_t> bytes;
@@ -65,7 +67,7 @@ private:
 
     std::deque<TimedByte> queue_;    // reply bytes not yet due
     std::vector<std::uint8_t> out_;  // reply bytes due but not yet taken by the terminal
-    std::deque<Sending> sending_;
+    std::deque<Sending> sending_;    // the reply going out; empty while the line is free
     std::uint64_t scheduled_ = 0;    // reply bytes scheduled so far
     std::uint64_t written_ = 0;      // reply bytes written so far
 

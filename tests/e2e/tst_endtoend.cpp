@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/tool.h"
-#include "boardsim.h"
+#include "tests/support/simprocess.h"
 #include "registers/registermap.h"
 #include "tests/support/messages.h"
 
@@ -71,9 +71,9 @@ QList<std::uint16_t> wordsOf(const QString &replyHex)
     return words;
 }
 
-QString lastReply(const BoardSim &sim)
+QString lastReply(SimProcess &sim)
 {
-    const auto replies = sim.log(QStringLiteral("reply"));
+    const auto replies = sim.events(QStringLiteral("reply"));
     return replies.isEmpty() ? QString() : replies.last().value(QStringLiteral("hex")).toString();
 }
 
@@ -98,7 +98,7 @@ private slots:
 
 void TestEndToEnd::startUpOpensCom1AndPollFillsEveryBox()
 {
-    BoardSim sim;
+    SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--cold")}));
     Rig rig(sim.link());
     QVERIFY(rig.tool->comm().PortOpen());
@@ -143,7 +143,7 @@ void TestEndToEnd::openButtonOnMissingDevice()
     QVERIFY(rig.lampSeen("imgNotConnected"));
 
     // The device appears: the same button opens it.
-    BoardSim sim;
+    SimProcess sim;
     QVERIFY(sim.start({}, dir.filePath(QStringLiteral("no-such-device"))));
     rig.click("cmdCom");
     QVERIFY(rig.tool->comm().PortOpen());
@@ -153,18 +153,18 @@ void TestEndToEnd::openButtonOnMissingDevice()
 
 void TestEndToEnd::cyclicPollingKeepsItsInterval()
 {
-    BoardSim sim;
+    SimProcess sim;
     QVERIFY(sim.start());
     Rig rig(sim.link());
     rig.type("txtTimerSet", QStringLiteral("100"));
     rig.click("cmdOneM");
     QTRY_VERIFY_WITH_TIMEOUT(sim.requests().size() >= 8, 10000);
     rig.click("cmdStopOnce");
-    const int sent = int(sim.log(QStringLiteral("request")).size());
+    const int sent = int(sim.events(QStringLiteral("request")).size());
     QTest::qWait(300);
-    QCOMPARE(int(sim.log(QStringLiteral("request")).size()), sent);  // stopped
+    QCOMPARE(int(sim.events(QStringLiteral("request")).size()), sent);  // stopped
 
-    const auto requests = sim.log(QStringLiteral("request"));
+    const auto requests = sim.events(QStringLiteral("request"));
     QList<double> gaps;
     for (qsizetype i = 1; i < requests.size(); ++i)
         gaps.append((requests[i].value("mono").toDouble() - requests[i - 1].value("mono").toDouble())
@@ -179,7 +179,7 @@ void TestEndToEnd::cyclicPollingKeepsItsInterval()
 
 void TestEndToEnd::writtenSettingReadsBack()
 {
-    BoardSim sim;
+    SimProcess sim;
     QVERIFY(sim.start());
     Rig rig(sim.link());
     rig.type("txtValue", QStringLiteral("-1.24"), 6);
@@ -203,7 +203,7 @@ void TestEndToEnd::writtenSettingReadsBack()
 
 void TestEndToEnd::changedAddressTakesTheNextPoll()
 {
-    BoardSim sim;
+    SimProcess sim;
     QVERIFY(sim.start());
     Rig rig(sim.link());
     rig.type("txtSetID", QStringLiteral("7"), 1);
@@ -212,14 +212,14 @@ void TestEndToEnd::changedAddressTakesTheNextPoll()
     QCOMPARE(rig.text(Control::txtSetID, 0), QStringLiteral("7"));
 
     rig.click("comDoOnce");
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.log(QStringLiteral("reply")).size()), 2, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.events(QStringLiteral("reply")).size()), 2, kWait);
     QCOMPARE(sim.requests().last().left(5), QStringLiteral("07 03"));
     QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtState).startsWith(u" 07 03 30"), kWait);
 }
 
 void TestEndToEnd::readAddressLearnsTheBoard()
 {
-    BoardSim sim;
+    SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--address"), QStringLiteral("9")}));
     Rig rig(sim.link());
     rig.click("cmdReadAdd");
@@ -230,7 +230,7 @@ void TestEndToEnd::readAddressLearnsTheBoard()
 
 void TestEndToEnd::probeReadsFillTheirBoxes()
 {
-    BoardSim sim;
+    SimProcess sim;
     QVERIFY(sim.start());
     Rig rig(sim.link());
     rig.type("txtVoltageL", QStringLiteral("x"));
@@ -247,7 +247,7 @@ void TestEndToEnd::probeReadsFillTheirBoxes()
 
 void TestEndToEnd::baudChangeReopensThePort()
 {
-    BoardSim sim;
+    SimProcess sim;
     QVERIFY(sim.start());
     Rig rig(sim.link());
     auto *baud = qobject_cast<QComboBox *>(rig.window().control("Combo2"));
@@ -267,7 +267,7 @@ void TestEndToEnd::pulledAdapterAndBack()
 {
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("ttyUSB0"));
-    auto sim = std::make_unique<BoardSim>();
+    auto sim = std::make_unique<SimProcess>();
     QVERIFY(sim->start({}, link));
     Rig rig(link);
     rig.type("txtTimerSet", QStringLiteral("50"));
@@ -283,7 +283,7 @@ void TestEndToEnd::pulledAdapterAndBack()
     QCOMPARE(rig.messages, QStringList{kPortClosed});
     QVERIFY(!rig.tool->operations().PollEnabled());
 
-    sim = std::make_unique<BoardSim>();
+    sim = std::make_unique<SimProcess>();
     QVERIFY(sim->start({}, link));
     rig.click("cmdCom");
     QVERIFY(rig.tool->comm().PortOpen());

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tests/e2e/boardsim.h"
+#include "tests/support/simprocess.h"
 #include "tests/reliability/residentmemory.h"
-#include "tests/reliability/simlog.h"
+#include "tests/support/simlog.h"
 #include "tests/reliability/toolrig.h"
 
 namespace {
@@ -40,7 +40,7 @@ SoakRun::~SoakRun() = default;
 
 bool SoakRun::start()
 {
-    m_sim = std::make_unique<BoardSim>();
+    m_sim = std::make_unique<SimProcess>();
     const QStringList options = {QStringLiteral("--baud"), QStringLiteral("38400"),
                                  QStringLiteral("--fault"), QStringLiteral("all"),
                                  QStringLiteral("--every"), QString::number(kFaultEvery)};

@@ -10,7 +10,7 @@
 
 #include "tests/reliability/latencyprobe.h"
 
-class BoardSim;
+class SimProcess;
 class SimLog;
 class ToolRig;
 
@@ -37,7 +37,7 @@ private:
 
     int m_seconds;
     int m_baselineSeconds;  // memory is compared from here on
-    std::unique_ptr<BoardSim> m_sim;
+    std::unique_ptr<SimProcess> m_sim;
     std::unique_ptr<SimLog> m_log;
     std::unique_ptr<ToolRig> m_rig;
     LatencyProbe m_probe;

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "tests/e2e/boardsim.h"
-#include "tests/reliability/simlog.h"
+#include "tests/support/simprocess.h"
+#include "tests/support/simlog.h"
 #include "tests/reliability/toolrig.h"
 #include "tests/reliability/waitfor.h"
 #include "tests/support/messages.h"
@@ -286,7 +286,7 @@ private:
     QString sentSince(int requests);
     [[nodiscard]] bool waitForMarker(int requests);
 
-    std::unique_ptr<BoardSim> m_sim;
+    std::unique_ptr<SimProcess> m_sim;
     std::unique_ptr<SimLog> m_log;
     std::unique_ptr<ToolRig> m_rig;
     QList<QPair<QLineEdit *, QString>> m_startTexts;
@@ -295,7 +295,7 @@ private:
 void TestBadInput::initTestCase()
 {
     // A board that hears everything and answers nothing: no reply ever changes a box here.
-    m_sim = std::make_unique<BoardSim>();
+    m_sim = std::make_unique<SimProcess>();
     QVERIFY(m_sim->start({"--fixed", "--fault", "no-reply"}));
     m_log = std::make_unique<SimLog>(m_sim->logPath());
     m_rig = std::make_unique<ToolRig>(m_sim->link());

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "tests/e2e/boardsim.h"
+#include "tests/support/simprocess.h"
 #include "tests/reliability/boardregisters.h"
 #include "tests/reliability/latencyprobe.h"
 #include "tests/reliability/residentmemory.h"
-#include "tests/reliability/simlog.h"
+#include "tests/support/simlog.h"
 #include "tests/reliability/toolrig.h"
 #include "tests/reliability/waitfor.h"
 
@@ -119,7 +119,7 @@ void TestBadLines::oneBadReply()
     QFETCH(bool, decoded);
     QFETCH(int, events);
 
-    BoardSim sim;
+    SimProcess sim;
     QVERIFY(sim.start({"--fixed", "--registers", m_registers, "--fault", fault, "--every", "2"}));
     SimLog log(sim.logPath());
     ToolRig rig(sim.link());
@@ -173,7 +173,7 @@ void TestBadLines::oneBadReply()
 // Cyclic polling at 50 ms at 38400 baud, every second reply faulted, the kinds in turn.
 void TestBadLines::everyFaultWhilePolling()
 {
-    BoardSim sim;
+    SimProcess sim;
     QVERIFY(sim.start({"--fixed", "--registers", m_registers, "--baud", "38400", "--fault", "all",
                        "--every", "2"}));
     SimLog log(sim.logPath());

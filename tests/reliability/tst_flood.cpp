@@ -7,11 +7,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "tests/e2e/boardsim.h"
+#include "tests/support/simprocess.h"
 #include "tests/reliability/boardregisters.h"
 #include "tests/reliability/latencyprobe.h"
 #include "tests/reliability/residentmemory.h"
-#include "tests/reliability/simlog.h"
+#include "tests/support/simlog.h"
 #include "tests/reliability/toolrig.h"
 #include "tests/reliability/waitfor.h"
 
@@ -45,7 +45,7 @@ void TestFlood::floodWhilePolling()
     QTemporaryDir dir;
     const QString registers = dir.filePath(QStringLiteral("registers"));
     QVERIFY(BoardRegisters::write(registers));
-    BoardSim sim;
+    SimProcess sim;
     QVERIFY(sim.start({"--fixed", "--registers", registers, "--baud", "38400", "--flood",
                        QString::number(kFloodSeconds)}));
     SimLog log(sim.logPath());

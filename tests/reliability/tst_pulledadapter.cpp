@@ -7,10 +7,10 @@
 
 #include <QTemporaryDir>
 
-#include "tests/e2e/boardsim.h"
+#include "tests/support/simprocess.h"
 #include "tests/reliability/boardregisters.h"
 #include "tests/reliability/latencyprobe.h"
-#include "tests/reliability/simlog.h"
+#include "tests/support/simlog.h"
 #include "tests/reliability/toolrig.h"
 #include "tests/reliability/waitfor.h"
 #include "tests/support/messages.h"
@@ -41,7 +41,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
     QVERIFY(BoardRegisters::write(registers));
     const QStringList board = BoardRegisters::texts();
 
-    BoardSim first;
+    SimProcess first;
     QVERIFY(first.start({"--fixed", "--registers", registers}));
     const QString link = first.link();
     ToolRig rig(link);
@@ -87,7 +87,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
 
     // Plugged in again: a new board at the same link. Until "打开串口" the port stays closed;
     // after it, the ticks still send nothing until "循环".
-    BoardSim second;
+    SimProcess second;
     QVERIFY(second.start({"--fixed", "--registers", registers}, link));
     SimLog log(second.logPath());
     const int ticksBack = ticks;

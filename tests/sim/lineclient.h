@@ -18,7 +18,8 @@ public:
     LineClient(const LineClient &) = delete;
     LineClient &operator=(const LineClient &) = delete;
 
-    [[nodiscard]] bool open(const QString &path)
+    // Opens the line at `baud` (as a number: 9600, 38400, ...).
+    [[nodiscard]] bool open(const QString &path, int baud = 9600)
     {
         close();
         fd_ = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -26,7 +27,15 @@ public:
         if (fd_ < 0 || tcgetattr(fd_, &raw) != 0)
             return false;
         cfmakeraw(&raw);
-        return tcsetattr(fd_, TCSANOW, &raw) == 0;
+        return setBaud(raw, baud) && tcsetattr(fd_, TCSANOW, &raw) == 0;
+    }
+
+    // Sets the line to another speed, as a master does between two requests.
+    [[nodiscard]] bool setBaud(int baud)
+    {
+        termios settings{};
+        return fd_ >= 0 && tcgetattr(fd_, &settings) == 0 && setBaud(settings, baud)
+               && tcsetattr(fd_, TCSANOW, &settings) == 0;
     }
 
     [[nodiscard]] bool send(const QByteArray &bytes)
@@ -69,5 +78,11 @@ public:
     }
 
 private:
+    static bool setBaud(termios &settings, int baud)
+    {
+        // The C library takes the speed as its number as well as by its B constant.
+        return cfsetspeed(&settings, speed_t(baud)) == 0;
+    }
+
     int fd_ = -1;
 };

@@ -5,6 +5,7 @@
 #include "registers/registermap.h"
 #include "sim/board.h"
 #include "sim/measurements.h"
+#include "sim/responder.h"
 
 using sim::Board;
 using sim::RegisterWords;
@@ -108,6 +109,71 @@ private slots:
                                      qsizetype(sim::outcomeName(a.outcome).size())),
                  outcome);
         QCOMPARE(int(board.address()), addressAfter);
+    }
+
+    void severalBoardsOnOneLine_data()
+    {
+        // Boards at 3, 17 and 200, register 0 holding 0x0100 on each.
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("line");  // what goes back on the line
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QList<int>>("answered");
+        const auto row = [](const char *frame, const char *what, const char *line,
+                            const char *outcome, QList<int> answered) {
+            QTest::addRow("%s %s", frame, what) << hex(frame) << hex(line) << QString(outcome)
+                                                << answered;
+        };
+        row("03 03 00 00 00 01 85 E8", "read at 3", "03 03 02 01 00 C0 14", "read", {3});
+        row("11 03 00 00 00 01 86 9A", "read at 17", "11 03 02 01 00 78 17", "read", {17});
+        row("C8 03 00 00 00 01 95 93", "read at 200", "C8 03 02 01 00 65 C4", "read", {200});
+        row("05 03 00 00 00 01 85 8E", "read at 5, no board there", "", "not-addressed", {});
+        row("11 03 00 00 F5 18", "function 3 in six bytes to 17", "", "malformed", {});
+        row("11 03 00 00 00 01 86 9B", "bad CRC", "", "bad-crc", {});
+        // 03 03 02 01 00 C0 14, 11 03 02 01 00 78 17 and C8 03 02 01 00 65 C4 at once.
+        row("FA 03 00 00 00 01 91 81", "address read: the three replies collide",
+            "00 03 02 01 00 40 04", "address-read", {3, 17, 200});
+    }
+
+    void severalBoardsOnOneLine()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, line);
+        QFETCH(QString, outcome);
+        QFETCH(QList<int>, answered);
+        std::vector<Board> boards;
+        for (std::uint8_t a : {3, 17, 200})
+            boards.emplace_back(a, markedWords(), std::nullopt);
+        sim::Responder responder(std::move(boards), sim::FaultPlan());
+        const sim::Response r =
+            responder.respond(reinterpret_cast<const std::uint8_t *>(request.constData()),
+                              std::size_t(request.size()));
+        QCOMPARE(bytes(r.answer.reply).toHex(' ').toUpper(), line.toHex(' ').toUpper());
+        QCOMPARE(r.pieces.empty(), line.isEmpty());
+        QCOMPARE(QString::fromLatin1(sim::outcomeName(r.answer.outcome).data(),
+                                     qsizetype(sim::outcomeName(r.answer.outcome).size())),
+                 outcome);
+        QCOMPARE(QList<int>(r.answered.begin(), r.answered.end()), answered);
+    }
+
+    void oneBoardChangesItsAddressAmongOthers()
+    {
+        std::vector<Board> boards;
+        for (std::uint8_t a : {3, 17})
+            boards.emplace_back(a, markedWords(), std::nullopt);
+        sim::Responder responder(std::move(boards), sim::FaultPlan());
+        const QByteArray change = hex("03 06 0B 00 00 05 4A 0F");  // 3 becomes 5
+        const sim::Response r = responder.respond(
+            reinterpret_cast<const std::uint8_t *>(change.constData()), std::size_t(change.size()));
+        QCOMPARE(r.answered, std::vector<std::uint8_t>{3});
+        QCOMPARE(int(responder.boards()[0].address()), 5);
+        QCOMPARE(int(responder.boards()[1].address()), 17);
+    }
+
+    void collisionIsTheAndOfTheBytes()
+    {
+        QCOMPARE(bytes(sim::collide({{0xF0, 0x0F, 0xFF}, {0x3C, 0xFF}})),
+                 hex("30 0F FF"));  // the shorter reply leaves the line idle after its end
+        QCOMPARE(bytes(sim::collide({{0x12, 0x34}})), hex("12 34"));
     }
 
     void settingReadsBackAtItsRegister_data()

@@ -1,10 +1,17 @@
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "lineclient.h"
-#include "simprocess.h"
+#include "tests/support/simlog.h"
+#include "tests/support/simprocess.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -22,13 +29,25 @@ class tst_SimLink : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir dir_;
+
+    // A register file that puts 0x0100 into register 0.
+    QString words()
+    {
+        const QString path = dir_.filePath("words");
+        QFile file(path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write("0 0x0100\n");
+        return path;
+    }
+
 private slots:
     void startsAndStopsCleanly()
     {
         QTemporaryDir dir;
         const QString link = dir.filePath("COM1");
         SimProcess sim;
-        QVERIFY(sim.start({"--fixed", "--link", link}));
+        QVERIFY(sim.start({"--fixed"}, link));
         QVERIFY2(sim.path().startsWith("/dev/pts/"), qPrintable(sim.path()));
         QCOMPARE(QFileInfo(link).symLinkTarget(), sim.path());
         const std::optional<QJsonObject> start = sim.next("start");
@@ -38,7 +57,7 @@ private slots:
         QCOMPARE(start->value("paced").toBool(true), false);
         QCOMPARE(start->value("fixed").toBool(false), true);
 
-        QCOMPARE(sim.stop(), 0);
+        QVERIFY(sim.stop());
         QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
         QVERIFY(sim.next("stop", 0));
     }
@@ -140,13 +159,17 @@ private slots:
         QVERIFY(sim.start({"--fixed", "--fault", fault, "--every", "2", "--split-pause", "5"}));
         LineClient line;
         QVERIFY(line.open(sim.path()));
-        QVERIFY(line.send(hex(kProbe) + hex(kProbe) + hex(kProbe)));
-
+        // Three requests, each once the board has done with the one before, as a master sends
+        // them.
         QList<QJsonObject> requests;
+        qsizetype answered = 0;
         for (int i = 0; i < 3; ++i) {
+            QVERIFY(line.send(hex(kProbe)));
             const std::optional<QJsonObject> r = sim.next("request");
             QVERIFY(r);
             requests << *r;
+            answered += r->value("fault").toString() != "no-reply";
+            QTRY_COMPARE(sim.events("reply").size(), answered);
         }
         QCOMPARE(requests[0].value("fault").toString(), QString("none"));
         QCOMPARE(requests[1].value("fault").toString(), fault);
@@ -191,14 +214,14 @@ private slots:
         QTemporaryDir dir;
         const QString link = dir.filePath("COM1");
         SimProcess first;
-        QVERIFY(first.start({"--link", link}));
+        QVERIFY(first.start({}, link));
         SimProcess second;
-        QVERIFY(second.start({"--link", link}));
+        QVERIFY(second.start({}, link));
         QVERIFY(first.path() != second.path());
         QCOMPARE(QFileInfo(link).symLinkTarget(), second.path());
-        QCOMPARE(first.stop(), 0);
+        QVERIFY(first.stop());
         QCOMPARE(QFileInfo(link).symLinkTarget(), second.path());  // not the first one's to remove
-        QCOMPARE(second.stop(), 0);
+        QVERIFY(second.stop());
         QVERIFY(!QFileInfo(link).isSymLink());
     }
 
@@ -228,7 +251,7 @@ private slots:
         SimProcess sim;
         QVERIFY(sim.start({"--fixed", "--baud", "38400", "--flood", "0.2"}));
         LineClient line;
-        QVERIFY(line.open(sim.path()));
+        QVERIFY(line.open(sim.path(), 38400));
         QVERIFY(line.send(hex(kProbe)));
         QVERIFY(!line.receive(64).isEmpty());  // noise comes
 
@@ -261,6 +284,169 @@ private slots:
         QCOMPARE(text(line.receive(7)), text(hex("01 03 02 12 34 B5 33")));
     }
 
+    void logsToStandardOutputByDefault()
+    {
+        QProcess p;
+        p.start(VR_SIM_BINARY, {"--fixed"});
+        QVERIFY(p.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor([&] { return p.canReadLine(); }, 5000));
+        const QString path = QString::fromLocal8Bit(p.readLine().trimmed());
+        QVERIFY2(path.startsWith("/dev/pts/"), qPrintable(path));
+        QVERIFY(QTest::qWaitFor([&] { return p.canReadLine(); }, 5000));
+        const QJsonObject start = QJsonDocument::fromJson(p.readLine()).object();
+        QCOMPARE(start.value("event").toString(), QString("start"));
+        QCOMPARE(start.value("path").toString(), path);
+        p.terminate();
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
+    void linkWithAnyBytesKeepsTheLogJson()
+    {
+        // A link name that is not UTF-8 (byte FF), made through the shell: the start line stays
+        // JSON, with U+FFFD for the stray byte, and the link is made under its real name.
+        QTemporaryDir dir;
+        const QString log = dir.filePath("sim.log");
+        QProcess p;
+        p.setProgram("/bin/sh");
+        p.setArguments({"-c", R"(exec "$0" --fixed --log "$1" --link "$2/COM$(printf '\377')1")",
+                        VR_SIM_BINARY, log, dir.path()});
+        p.start();
+        QVERIFY(p.waitForStarted(5000));
+        SimLog simLog(log);
+        const std::optional<QJsonObject> start = simLog.next("start");
+        QVERIFY(start);
+        QCOMPARE(start->value("link").toString(), dir.filePath(QString("COM\uFFFD1")));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonParseError error{};
+        QJsonDocument::fromJson(file.readLine(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        const QByteArray name = QFile::encodeName(dir.path()) + "/COM\xff" "1";
+        QVERIFY(::access(name.constData(), F_OK) == 0);
+        p.terminate();
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
+    void busyBoardMissesWhatComesWhileItAnswers_data()
+    {
+        QTest::addColumn<QStringList>("line");
+        QTest::newRow("9600 baud") << QStringList{"--baud", "9600"};
+        QTest::newRow("unpaced, 20 ms turnaround") << QStringList{"--turnaround", "20"};
+    }
+
+    void busyBoardMissesWhatComesWhileItAnswers()
+    {
+        // Three requests back to back: the board answers the first and hears nothing while it
+        // does; once its reply is out it answers again.
+        QFETCH(QStringList, line);
+        SimProcess sim;
+        QVERIFY(sim.start(QStringList{"--fixed"} + line));
+        LineClient client;
+        QVERIFY(client.open(sim.path()));
+        QVERIFY(client.send(hex(kProbe) + hex(kProbe) + hex(kProbe)));
+        QCOMPARE(text(client.receive(7)), text(hex(kProbeReply)));
+        QStringList outcomes;
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<QJsonObject> r = sim.next("request");
+            QVERIFY(r);
+            outcomes << r->value("outcome").toString();
+        }
+        QCOMPARE(outcomes, (QStringList{"read", "busy", "busy"}));
+        QVERIFY(sim.next("reply"));
+        QVERIFY(client.receive(1, 200).isEmpty());  // nothing more comes
+        QCOMPARE(sim.events("reply").size(), 1);
+
+        QVERIFY(client.send(hex(kProbe)));
+        QCOMPARE(text(client.receive(7)), text(hex(kProbeReply)));
+        const std::optional<QJsonObject> again = sim.next("request");
+        QVERIFY(again);
+        QCOMPARE(again->value("outcome").toString(), QString("read"));
+    }
+
+    void answersOnlyAtItsBaud_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("lineBaud");  // what the master sets on its end
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("--baud 19200, master at 19200") << QStringList{"--baud", "19200"} << 19200
+                                                       << true;
+        QTest::newRow("--baud 19200, master at 9600") << QStringList{"--baud", "19200"} << 9600
+                                                      << false;
+        QTest::newRow("--baud 19200, master at 38400") << QStringList{"--baud", "19200"} << 38400
+                                                       << false;
+        QTest::newRow("--baud 2400, master at 2400") << QStringList{"--baud", "2400"} << 2400
+                                                     << true;
+        QTest::newRow("no --baud, master at 2400") << QStringList{} << 2400 << true;
+        QTest::newRow("no --baud, master at 38400") << QStringList{} << 38400 << true;
+    }
+
+    void answersOnlyAtItsBaud()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, lineBaud);
+        QFETCH(bool, answered);
+        SimProcess sim;
+        QVERIFY(sim.start(QStringList{"--fixed", "--turnaround", "0"} + options));
+        LineClient line;
+        QVERIFY(line.open(sim.path(), lineBaud));
+        QVERIFY(line.send(hex(kProbe)));
+        const std::optional<QJsonObject> request = sim.next("request");
+        QVERIFY(request);
+        if (answered) {
+            QCOMPARE(text(line.receive(7)), text(hex(kProbeReply)));
+            QCOMPARE(request->value("outcome").toString(), QString("read"));
+            return;
+        }
+        QCOMPARE(request->value("outcome").toString(), QString("wrong-baud"));
+        QCOMPARE(request->value("master_baud").toInt(), lineBaud);
+        QVERIFY(line.receive(1, 300).isEmpty());
+        QVERIFY(!sim.next("reply", 0));
+
+        // The master turns to the right speed: the next request is answered.
+        QVERIFY(line.setBaud(options.last().toInt()));
+        QVERIFY(line.send(hex(kProbe)));
+        QCOMPARE(text(line.receive(7)), text(hex(kProbeReply)));
+    }
+
+    void severalBoardsShareTheLine()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed", "--address", "3,17,200", "--registers", words()}));
+        const std::optional<QJsonObject> start = sim.next("start");
+        QVERIFY(start);
+        QCOMPARE(start->value("addresses").toArray(), QJsonArray({3, 17, 200}));
+        LineClient line;
+        QVERIFY(line.open(sim.path()));
+        // A read of register 0 at each address (register 0 holds 0x0100 here).
+        const QList<QPair<const char *, const char *>> exchanges = {
+            {"03 03 00 00 00 01 85 E8", "03 03 02 01 00 C0 14"},
+            {"11 03 00 00 00 01 86 9A", "11 03 02 01 00 78 17"},
+            {"05 03 00 00 00 01 85 8E", ""},
+            {"C8 03 00 00 00 01 95 93", "C8 03 02 01 00 65 C4"},
+        };
+        for (const auto &[request, reply] : exchanges) {
+            QVERIFY(line.send(hex(request)));
+            const std::optional<QJsonObject> r = sim.next("request");
+            QVERIFY(r);
+            QCOMPARE(r->value("outcome").toString(),
+                     QString(*reply ? "read" : "not-addressed"));
+            QCOMPARE(text(line.receive(7, *reply ? 5000 : 200)), text(hex(reply)));
+        }
+
+        // Every board answers the address read; their replies collide on the line.
+        QVERIFY(line.send(hex("FA 03 00 00 00 01 91 81")));
+        const std::optional<QJsonObject> read = sim.next("request");
+        QVERIFY(read);
+        QCOMPARE(read->value("outcome").toString(), QString("address-read"));
+        QCOMPARE(read->value("collision").toArray(), QJsonArray({3, 17, 200}));
+        QCOMPARE(text(line.receive(7)), QByteArray("00 03 02 01 00 40 04"));
+        QTRY_COMPARE(sim.events("reply").size(), 4);
+        QCOMPARE(sim.events("reply").last().value("hex").toString(),
+                 QString("00 03 02 01 00 40 04"));
+    }
+
     void refusesToStart_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -268,6 +454,11 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--bogus"} << "unknown option --bogus";
         QTest::newRow("missing register file")
             << QStringList{"--registers", "/nonexistent/words"} << "/nonexistent/words";
+        QTest::newRow("register file is a directory")
+            << QStringList{"--registers", QDir::tempPath()}
+            << QDir::tempPath() + ": cannot be read: Is a directory";
+        QTest::newRow("the same address twice") << QStringList{"--address", "3,17,3"}
+                                                << "--address 3,17,3: expected addresses";
         QTest::newRow("link over a plain file") << QStringList{"--link", VR_SIM_BINARY}
                                                 << "exists and is not a symbolic link";
     }

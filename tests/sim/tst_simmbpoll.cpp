@@ -6,7 +6,7 @@
 
 #include "modbus/frame.h"
 #include "modbus/hextext.h"
-#include "simprocess.h"
+#include "tests/support/simprocess.h"
 
 namespace {
 
@@ -146,6 +146,56 @@ private slots:
         QCOMPARE(got.value(reg - 1, -1), wordOf(reg - 1));
         QCOMPARE(got.value(reg, -1), value);
         QCOMPARE(got.value(reg + 1, -1), reg + 1 < 24 ? wordOf(reg + 1) : 0);
+    }
+
+    void severalBoardsEachAnswerTheirOwn_data()
+    {
+        QTest::addColumn<int>("address");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("3") << 3 << true;
+        QTest::newRow("17") << 17 << true;
+        QTest::newRow("200") << 200 << true;
+        QTest::newRow("4: no board") << 4 << false;
+    }
+
+    void severalBoardsEachAnswerTheirOwn()
+    {
+        QFETCH(int, address);
+        QFETCH(bool, answered);
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed", "--registers", words_, "--address", "3,17,200", "--baud",
+                           "19200"}));
+        const Run run = mbpoll(sim, {"-a", QString::number(address), "-r", "0", "-c", "24"},
+                               19200);
+        const std::optional<QJsonObject> request = sim.next("request");
+        QVERIFY(request);
+        QCOMPARE(request->value("hex").toString(),
+                 requestHex(modbus::pollRequest(std::uint8_t(address), 3, 0, 24)));
+        if (!answered) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains("timed out"), qPrintable(run.err));
+            QCOMPARE(request->value("outcome").toString(), QString("not-addressed"));
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QMap<int, int> got = values(run.out);
+        QCOMPARE(got.size(), 24);
+        for (int r = 0; r < 24; ++r)
+            QCOMPARE(got.value(r, -1), wordOf(r));
+    }
+
+    void wrongBaudGetsSilence()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed", "--baud", "19200"}));
+        const Run run = mbpoll(sim, {"-a", "1", "-r", "0", "-c", "1"}, 9600);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("timed out"), qPrintable(run.err));
+        const std::optional<QJsonObject> request = sim.next("request");
+        QVERIFY(request);
+        QCOMPARE(request->value("outcome").toString(), QString("wrong-baud"));
+        QCOMPARE(request->value("master_baud").toInt(), 9600);
+        QVERIFY(!sim.next("reply", 0));
     }
 
     void unsupportedFunctionGetsAnException()

@@ -1,3 +1,5 @@
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <cstdio>
@@ -40,54 +42,66 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("error");  // the start of the message; empty when accepted
-        QTest::addColumn<int>("address");
+        QTest::addColumn<QString>("addresses");  // the boards' addresses, comma-separated
         QTest::addColumn<int>("baud");
         QTest::addColumn<QString>("faults");
         QTest::addColumn<int>("every");
         const QString none;
-        QTest::newRow("nothing") << QStringList{} << none << 1 << 0 << "" << 1;
+        QTest::newRow("nothing") << QStringList{} << none << "1" << 0 << "" << 1;
         QTest::newRow("--address 250 --baud 38400")
-            << QStringList{"--address", "250", "--baud", "38400"} << none << 250 << 38400 << ""
+            << QStringList{"--address", "250", "--baud", "38400"} << none << "250" << 38400 << ""
             << 1;
-        QTest::newRow("--address=7") << QStringList{"--address=7"} << none << 7 << 0 << "" << 1;
+        QTest::newRow("--address=7") << QStringList{"--address=7"} << none << "7" << 0 << "" << 1;
+        QTest::newRow("--address 3,17,200: three boards")
+            << QStringList{"--address", "3,17,200"} << none << "3,17,200" << 0 << "" << 1;
+        QTest::newRow("--address 200,3 keeps its order")
+            << QStringList{"--address=200,3"} << none << "200,3" << 0 << "" << 1;
         QTest::newRow("--fault split,bad-crc --every 20")
-            << QStringList{"--fault", "split,bad-crc", "--every", "20"} << none << 1 << 0
+            << QStringList{"--fault", "split,bad-crc", "--every", "20"} << none << "1" << 0
             << "split,bad-crc" << 20;
         QTest::newRow("--fault given twice adds up")
-            << QStringList{"--fault", "truncate", "--fault=exception"} << none << 1 << 0
+            << QStringList{"--fault", "truncate", "--fault=exception"} << none << "1" << 0
             << "truncate,exception" << 1;
         QTest::newRow("--fault all")
-            << QStringList{"--fault", "all"} << none << 1 << 0
+            << QStringList{"--fault", "all"} << none << "1" << 0
             << "no-reply,bad-crc,truncate,garbage-before,garbage-after,other-address,split,"
                "exception"
             << 1;
-        QTest::newRow("--address 0") << QStringList{"--address", "0"} << "--address 0" << 0 << 0
+        QTest::newRow("--address 0") << QStringList{"--address", "0"} << "--address 0" << "" << 0
                                      << "" << 0;
-        QTest::newRow("--address 251") << QStringList{"--address", "251"} << "--address 251" << 0
+        QTest::newRow("--address 251") << QStringList{"--address", "251"} << "--address 251" << ""
                                        << 0 << "" << 0;
         QTest::newRow("--address 1.5") << QStringList{"--address", "1.5"} << "--address 1.5"
-                                       << 0 << 0 << "" << 0;
-        QTest::newRow("--baud 100") << QStringList{"--baud", "100"} << "--baud 100" << 0 << 0
+                                       << "" << 0 << "" << 0;
+        QTest::newRow("--address 3,3") << QStringList{"--address", "3,3"} << "--address 3,3"
+                                       << "" << 0 << "" << 0;
+        QTest::newRow("--address 3,,17") << QStringList{"--address", "3,,17"}
+                                         << "--address 3,,17" << "" << 0 << "" << 0;
+        QTest::newRow("--address 3,") << QStringList{"--address", "3,"} << "--address 3," << ""
+                                      << 0 << "" << 0;
+        QTest::newRow("--address 3,251") << QStringList{"--address", "3,251"}
+                                         << "--address 3,251" << "" << 0 << "" << 0;
+        QTest::newRow("--baud 100") << QStringList{"--baud", "100"} << "--baud 100" << "" << 0
                                     << "" << 0;
         QTest::newRow("--baud without a value") << QStringList{"--baud"}
-                                                << "--baud needs a value" << 0 << 0 << "" << 0;
+                                                << "--baud needs a value" << "" << 0 << "" << 0;
         QTest::newRow("--fault bogus") << QStringList{"--fault", "split,bogus"}
-                                       << "--fault split,bogus" << 0 << 0 << "" << 0;
-        QTest::newRow("--fault none") << QStringList{"--fault", "none"} << "--fault none" << 0
+                                       << "--fault split,bogus" << "" << 0 << "" << 0;
+        QTest::newRow("--fault none") << QStringList{"--fault", "none"} << "--fault none" << ""
                                       << 0 << "" << 0;
-        QTest::newRow("--every 0") << QStringList{"--every", "0"} << "--every 0" << 0 << 0 << ""
+        QTest::newRow("--every 0") << QStringList{"--every", "0"} << "--every 0" << "" << 0 << ""
                                    << 0;
-        QTest::newRow("--rate 1.5") << QStringList{"--rate", "1.5"} << "--rate 1.5" << 0 << 0
+        QTest::newRow("--rate 1.5") << QStringList{"--rate", "1.5"} << "--rate 1.5" << "" << 0
                                     << "" << 0;
-        QTest::newRow("--flood -1") << QStringList{"--flood", "-1"} << "--flood -1" << 0 << 0
+        QTest::newRow("--flood -1") << QStringList{"--flood", "-1"} << "--flood -1" << "" << 0
                                     << "" << 0;
         QTest::newRow("--turnaround nan") << QStringList{"--turnaround", "nan"}
-                                          << "--turnaround nan" << 0 << 0 << "" << 0;
+                                          << "--turnaround nan" << "" << 0 << "" << 0;
         QTest::newRow("--fixed=yes") << QStringList{"--fixed=yes"} << "--fixed takes no value"
-                                     << 0 << 0 << "" << 0;
-        QTest::newRow("--link with an empty path") << QStringList{"--link", ""} << "--link " << 0
+                                     << "" << 0 << "" << 0;
+        QTest::newRow("--link with an empty path") << QStringList{"--link", ""} << "--link " << ""
                                                    << 0 << "" << 0;
-        QTest::newRow("unknown") << QStringList{"--fast"} << "unknown option --fast" << 0 << 0
+        QTest::newRow("unknown") << QStringList{"--fast"} << "unknown option --fast" << "" << 0
                                  << "" << 0;
     }
 
@@ -95,7 +109,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, error);
-        QFETCH(int, address);
+        QFETCH(QString, addresses);
         QFETCH(int, baud);
         QFETCH(QString, faults);
         QFETCH(int, every);
@@ -107,7 +121,10 @@ private slots:
             return;
         }
         QVERIFY2(o, message.c_str());
-        QCOMPARE(o->address, address);
+        QStringList got;
+        for (int a : o->addresses)
+            got << QString::number(a);
+        QCOMPARE(got.join(','), addresses);
         QCOMPARE(o->baud, baud);
         QCOMPARE(faultText(o->faults), faults);
         QCOMPARE(o->every, every);
@@ -206,6 +223,39 @@ private slots:
                          "\"path\":\"a\\\"b\\\\c\\u000a\","
                          "\"n\":-3,\"pieces\":[3,4],\"end\":7.000000,\"paced\":false,"
                          "\"rate\":0.05}\n"));
+    }
+
+    void textIsAlwaysUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");  // the text a JSON reader finds
+        QTest::newRow("plain") << QByteArray("/tmp/COM1") << QString("/tmp/COM1");
+        QTest::newRow("UTF-8 kept") << QByteArray("/tmp/\xe4\xb8\xb2\xe5\x8f\xa3")
+                                    << QString::fromUtf8("/tmp/\u4e32\u53e3");
+        QTest::newRow("four-byte UTF-8 kept") << QByteArray("\xf0\x9f\x94\x8c")
+                                              << QString::fromUtf8("\U0001F50C");
+        QTest::newRow("stray byte") << QByteArray("COM\xff" "1") << QString("COM\ufffd" "1");
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9") << QString("caf\ufffd");
+        QTest::newRow("cut short at the end") << QByteArray("a\xe4\xb8")
+                                              << QString("a\ufffd\ufffd");
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QString("\ufffd\ufffd");
+        QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80")
+                                   << QString("\ufffd\ufffd\ufffd");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80")
+                                         << QString("\ufffd\ufffd\ufffd\ufffd");
+    }
+
+    void textIsAlwaysUtf8()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        const std::string object =
+            sim::JsonLine().text("link", std::string_view(bytes.constData(), bytes.size()))
+                .object();
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(object), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QCOMPARE(doc.object().value("link").toString(), expected);
     }
 };
 
