@@ -13,7 +13,7 @@
 
 #include "modbus/frame.h"
 #include "modbus/hextext.h"
-#include "tests/sim/simprocess.h"
+#include "tests/support/simprocess.h"
 
 namespace {
 
