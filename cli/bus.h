@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/line.h"
-#include "cli/replycheck.h"
+#include "modbus/replycheck.h"
 #include "modbus/frame.h"
 
 // Requests on the line and their checked replies: one attempt, or attempts until a reply is
@@ -13,6 +13,13 @@
 // each request; a reply that fails a check is waited out until the line falls quiet and then
 // counts like a timeout.
 namespace cli {
+
+using modbus::Expectation;
+using modbus::expectRead;
+using modbus::expectReadFromAny;
+using modbus::expectWrite;
+using modbus::judge;
+using modbus::Verdict;
 
 struct Outcome {
     enum Kind {

@@ -20,7 +20,7 @@
 #include "cli/bus.h"
 #include "cli/line.h"
 #include "cli/profile.h"
-#include "cli/replycheck.h"
+#include "modbus/replycheck.h"
 #include "cli/texts.h"
 #include "modbus/frame.h"
 #include "modbus/hextext.h"

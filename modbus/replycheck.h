@@ -6,17 +6,18 @@
 
 #include "modbus/frame.h"
 
-// The checks a reply passes before it is believed: address, function, byte count, CRC. Pure.
-namespace cli {
+// The checks a reply passes before it is believed: address, function, byte count, CRC; and how
+// far the bytes received so far go. Plain C++.
+namespace modbus {
 
 // What the reply to one request must look like.
 struct Expectation {
-    std::uint8_t function = modbus::kReadHoldingRegisters;
+    std::uint8_t function = kReadHoldingRegisters;
     int registers = 0;                // a read: the registers the reply carries
     std::uint8_t registerHigh = 0;    // a write: the high byte of the register written
     std::vector<std::uint8_t> from;   // the addresses it may come from; empty: any address
 
-    bool isWrite() const { return function == modbus::kWriteSingleRegister; }
+    bool isWrite() const { return function == kWriteSingleRegister; }
 };
 
 // A read of `count` registers from `address`; the address read is answered from any address.
@@ -24,7 +25,7 @@ Expectation expectRead(std::uint8_t address, int count);
 Expectation expectReadFromAny(int count);
 // A write by `request`, answered from one of `from`: the 8-byte echo, or the 6-byte frame some
 // boards send (address, 6, the register's high byte, a byte of their own, CRC).
-Expectation expectWrite(const modbus::Frame &request, std::vector<std::uint8_t> from);
+Expectation expectWrite(const Frame &request, std::vector<std::uint8_t> from);
 
 struct Verdict {
     enum Kind {
@@ -45,4 +46,4 @@ struct Verdict {
 // 6-byte write reply is taken as whole.
 Verdict judge(const Expectation &expected, const std::uint8_t *data, std::size_t n, bool ended);
 
-} // namespace cli
+} // namespace modbus

@@ -1,8 +1,8 @@
-#include "cli/replycheck.h"
+#include "modbus/replycheck.h"
 
 #include <algorithm>
 
-namespace cli {
+namespace modbus {
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr std::size_t kWriteEchoLength = 8;
 
 bool crcHolds(const std::uint8_t *data, std::size_t length)
 {
-    const std::uint16_t crc = modbus::crc16(data, length - 2);
+    const std::uint16_t crc = crc16(data, length - 2);
     return data[length - 2] == (crc & 0xFFu) && data[length - 1] == (crc >> 8);
 }
 
@@ -35,17 +35,17 @@ Verdict whole(const Expectation &e, const std::uint8_t *data, std::size_t length
 
 Expectation expectRead(std::uint8_t address, int count)
 {
-    return {modbus::kReadHoldingRegisters, count, 0, {address}};
+    return {kReadHoldingRegisters, count, 0, {address}};
 }
 
 Expectation expectReadFromAny(int count)
 {
-    return {modbus::kReadHoldingRegisters, count, 0, {}};
+    return {kReadHoldingRegisters, count, 0, {}};
 }
 
-Expectation expectWrite(const modbus::Frame &request, std::vector<std::uint8_t> from)
+Expectation expectWrite(const Frame &request, std::vector<std::uint8_t> from)
 {
-    return {modbus::kWriteSingleRegister, 0, request[2], std::move(from)};
+    return {kWriteSingleRegister, 0, request[2], std::move(from)};
 }
 
 Verdict judge(const Expectation &e, const std::uint8_t *data, std::size_t n, bool ended)
@@ -61,7 +61,7 @@ Verdict judge(const Expectation &e, const std::uint8_t *data, std::size_t n, boo
         return {Verdict::Malformed, n, 0};
 
     if (!e.isWrite()) {
-        const std::size_t length = std::size_t(modbus::readReplyLength(e.registers));
+        const std::size_t length = std::size_t(readReplyLength(e.registers));
         if (n < 3)
             return {};
         if (data[2] != 2 * e.registers)
@@ -87,4 +87,4 @@ Verdict judge(const Expectation &e, const std::uint8_t *data, std::size_t n, boo
     return {};
 }
 
-} // namespace cli
+} // namespace modbus

@@ -1,9 +1,9 @@
 #include <QTest>
 
-#include "cli/replycheck.h"
+#include "modbus/replycheck.h"
 #include "modbus/frame.h"
 
-using cli::Verdict;
+using modbus::Verdict;
 
 namespace {
 
@@ -67,10 +67,10 @@ private slots:
         QFETCH(int, expectation);
         QFETCH(QByteArray, bytes);
         QFETCH(bool, ended);
-        const cli::Expectation expectations[] = {
-            cli::expectRead(1, 1), cli::expectReadFromAny(1), cli::expectWrite(kWrite, {1}),
-            cli::expectWrite(kChange, {1, 17})};
-        const Verdict v = cli::judge(expectations[expectation],
+        const modbus::Expectation expectations[] = {
+            modbus::expectRead(1, 1), modbus::expectReadFromAny(1), modbus::expectWrite(kWrite, {1}),
+            modbus::expectWrite(kChange, {1, 17})};
+        const Verdict v = modbus::judge(expectations[expectation],
                                      reinterpret_cast<const std::uint8_t *>(bytes.constData()),
                                      std::size_t(bytes.size()), ended);
         QTEST(int(v.kind), "kind");
