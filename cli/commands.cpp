@@ -20,6 +20,7 @@
 #include "cli/bus.h"
 #include "cli/line.h"
 #include "cli/profile.h"
+#include "cli/responsetimes.h"
 #include "modbus/replycheck.h"
 #include "cli/texts.h"
 #include "modbus/frame.h"
@@ -513,16 +514,8 @@ int commandScan(const Options &o, Session &s)
 struct Tally {
     long polls = 0, good = 0, timeouts = 0, crcErrors = 0, exceptions = 0, otherAddress = 0,
          malformed = 0;
-    std::vector<double> responseMs;
+    ResponseTimes responses;
 };
-
-double percentile(std::vector<double> sorted, double p)
-{
-    if (sorted.empty())
-        return 0;
-    const std::size_t at = std::size_t(std::ceil(p * double(sorted.size()))) - (p > 0 ? 1 : 0);
-    return sorted[std::min(at, sorted.size() - 1)];
-}
 
 void printSummary(const Tally &t)
 {
@@ -532,14 +525,13 @@ void printSummary(const Tally &t)
     if (t.malformed)
         std::printf(", malformed %ld", t.malformed);
     std::printf("\n");
-    if (t.responseMs.empty()) {
+    const ResponseTimes &r = t.responses;
+    if (r.count() == 0) {
         std::printf("response time: no replies\n");
         return;
     }
-    std::vector<double> sorted = t.responseMs;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("response time ms: min %.1f, median %.1f, p99 %.1f, max %.1f\n", sorted.front(),
-                percentile(sorted, 0.5), percentile(sorted, 0.99), sorted.back());
+    std::printf("response time ms: min %.1f, median %.1f, p99 %.1f, max %.1f\n", r.min(),
+                r.quantile(0.5), r.quantile(0.99), r.max());
 }
 
 void sleepUntil(Clock::time_point when)
@@ -584,7 +576,7 @@ int commandMonitor(const Options &o, Session &s)
         switch (r.kind) {
         case Outcome::Good: {
             ++t.good;
-            t.responseMs.push_back(r.responseMs);
+            t.responses.add(r.responseMs);
             std::string row = time;
             for (int reg = 0; reg < registers::kRegisterCount; ++reg) {
                 const auto word = std::uint16_t(r.reply[3 + 2 * reg] << 8 | r.reply[4 + 2 * reg]);
