@@ -30,6 +30,8 @@ double ResponseTimes::quantile(double p) const
     for (std::size_t i = 0; i < kBuckets; ++i) {
         seen += m_buckets[i];
         if (seen >= rank) {
+            if (i == kBuckets - 1)
+                return m_max;  // the last bucket holds everything beyond
             // The middle of the bucket, within what was seen.
             const double middle = kFirst * std::exp((double(i) + 0.5) * kLogRatio);
             return std::clamp(middle, m_min, m_max);
