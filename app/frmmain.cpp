@@ -13,10 +13,11 @@
 
 #include "app/appearance.h"
 #include "app/framebox.h"
+#include "app/jobs.h"
 #include "app/linewidget.h"
+#include "app/statuslamp.h"
 #include "app/windowstyle.h"
 #include "serial/portnames.h"
-#include "transactions/operations.h"
 
 // The pictures are compiled into the library; this makes sure they are registered.
 static void initResources()
@@ -30,7 +31,6 @@ using layout::Kind;
 using transactions::Control;
 using transactions::Lamp;
 using transactions::MessageKind;
-using transactions::Operations;
 
 QString qs(std::string_view text)
 {
@@ -94,15 +94,6 @@ QLabel *makeLabel(const layout::Control &row, QWidget *container)
     if (row.style & layout::UnitFont)
         label->setFont(appearance::unitFont());
     return label;
-}
-
-QLabel *makeImage(const layout::Control &row, QWidget *container)
-{
-    auto *image = new QLabel(container);
-    image->setPixmap(QPixmap(QStringLiteral(":/images/") + qs(row.caption)));
-    image->setScaledContents(true);
-    image->setToolTip(qs(layout::kLampTip));
-    return image;
 }
 
 QLineEdit *makeText(const layout::Control &row, QWidget *container)
@@ -180,6 +171,11 @@ void frmMain::build()
         QWidget *parent = control(container.name);
         Q_ASSERT(parent);
         for (const layout::Control &row : container.controls) {
+            if (row.kind == Kind::Image) {
+                // The lamp's pictures, one widget for all of them.
+                addLampPicture(row, parent);
+                continue;
+            }
             QWidget *widget = create(row, parent);
             const QString name = row.index == layout::kNotArray
                 ? qs(row.name)
@@ -199,15 +195,31 @@ void frmMain::build()
         m_cmdSet[k] = find<QPushButton>("cmdSet", k);
     for (int i = 0; i < 2; ++i)
         m_txtSetID[i] = find<QLineEdit>("txtSetID", i);
-    m_lamps = {find<QLabel>("imgConnected"), find<QLabel>("ImgYellow"),
-               find<QLabel>("imgNotConnected")};
     m_combo1 = find<QComboBox>("Combo1");
     m_combo2 = find<QComboBox>("Combo2");
+    m_txtCommand = find<QPlainTextEdit>("txtCommand");
+    m_txtState = find<QPlainTextEdit>("txtState");
+    m_txtStationID = find<QLineEdit>("txtStationID");
+    m_txtVoltage = {find<QLineEdit>("txtVoltageL"), find<QLineEdit>("txtVoltageH")};
+    m_lblCounter = find<QLabel>("lblCounter");
+    m_lblErrCounter = find<QLabel>("lblErrCounter");
 
-    // The stacking at start: green on top, then yellow, then red.
-    bringToFront(Lamp::imgNotConnected);
-    bringToFront(Lamp::ImgYellow);
-    bringToFront(Lamp::imgConnected);
+    // Green at start.
+    showLamp(Lamp::imgConnected);
+}
+
+// The lamp pictures lie in the order of transactions::Lamp, each at its own place.
+void frmMain::addLampPicture(const layout::Control &row, QWidget *container)
+{
+    using layout::px;
+    if (!m_lamp) {
+        m_lamp = new StatusLamp(container);
+        m_lamp->setObjectName(QStringLiteral("lamp"));
+        m_lamp->setToolTip(qs(layout::kLampTip));
+    }
+    m_lamp->addPicture(row.name, QPixmap(QStringLiteral(":/images/") + qs(row.caption)),
+                       QRect(px(row.x), px(row.y), px(row.w), px(row.h)));
+    m_controls[{std::string(row.name), row.index}] = m_lamp;
 }
 
 QWidget *frmMain::create(const layout::Control &row, QWidget *container)
@@ -224,7 +236,7 @@ QWidget *frmMain::create(const layout::Control &row, QWidget *container)
     case Kind::Text: widget = makeText(row, container); break;
     case Kind::MultiText: widget = makeMultiText(row, container); break;
     case Kind::Button: widget = makeButton(row, container); break;
-    case Kind::Image: widget = makeImage(row, container); break;
+    case Kind::Image: break;  // the lamp's pictures: addLampPicture
     case Kind::List: {
         auto *list = new QComboBox(container);
         auto *style = new WindowStyle;
@@ -258,36 +270,29 @@ void frmMain::fillList(QComboBox *list, const layout::Control &row)
         list->setCurrentIndex(list->findText(qs(row.caption)));
 }
 
-void frmMain::connectOperations(Operations &operations)
+void frmMain::connectJobs(Jobs &jobs)
 {
-    using Handler = void (Operations::*)();
-    static const std::pair<std::string_view, Handler> kClicks[] = {
-        {"cmdCom", &Operations::openPort},
-        {"Command1", &Operations::closePort},
-        {"comDoOnce", &Operations::singlePoll},
-        {"cmdOneM", &Operations::startCyclic},
-        {"cmdStopOnce", &Operations::stopCyclic},
-        {"cmdChangeID", &Operations::changeAddress},
-        {"cmdReadAdd", &Operations::readAddress},
-        {"cmdReadVL", &Operations::readProbeLow},
-        {"cmdReadVH", &Operations::readProbeHigh},
-        {"cmdCatalute", &Operations::computeCalibration},
+    const std::pair<std::string_view, std::function<void()>> clicks[] = {
+        {"cmdCom", [&jobs] { jobs.port.openPort(); }},
+        {"Command1", [&jobs] { jobs.port.closePort(); }},
+        {"comDoOnce", [&jobs] { jobs.polling.singlePoll(); }},
+        {"cmdOneM", [&jobs] { jobs.polling.startCyclic(); }},
+        {"cmdStopOnce", [&jobs] { jobs.polling.stopCyclic(); }},
+        {"cmdChangeID", [&jobs] { jobs.address.changeAddress(); }},
+        {"cmdReadAdd", [&jobs] { jobs.address.readAddress(); }},
+        {"cmdReadVL", [&jobs] { jobs.probe.readProbeLow(); }},
+        {"cmdReadVH", [&jobs] { jobs.probe.readProbeHigh(); }},
+        {"cmdCatalute", [&jobs] { jobs.probe.computeCalibration(); }},
     };
-    for (const auto &[name, handler] : kClicks) {
-        connect(find<QPushButton>(name), &QPushButton::clicked, &operations,
-                [&operations, handler = handler] { (operations.*handler)(); });
-    }
+    for (const auto &[name, handler] : clicks)
+        connect(find<QPushButton>(name), &QPushButton::clicked, &jobs.polling, handler);
     for (int k = 0; k < registers::kSettingCount; ++k) {
-        connect(m_cmdSet[k], &QPushButton::clicked, &operations,
-                [&operations, k] { operations.writeSetting(k); });
+        connect(m_cmdSet[k], &QPushButton::clicked, &jobs.polling,
+                [&jobs, k] { jobs.settings.writeSetting(k); });
     }
-    // A selection made by the user; the operations run the handler themselves after their own.
-    connect(m_combo1, &QComboBox::activated, &operations, [&operations] {
-        operations.selectPort();
-    });
-    connect(m_combo2, &QComboBox::activated, &operations, [&operations] {
-        operations.selectBaud();
-    });
+    // A selection made by the user; the port job runs the handler itself after its own.
+    connect(m_combo1, &QComboBox::activated, &jobs.port, [&jobs] { jobs.port.selectPort(); });
+    connect(m_combo2, &QComboBox::activated, &jobs.port, [&jobs] { jobs.port.selectBaud(); });
 }
 
 void frmMain::centreOnScreen()
@@ -344,24 +349,60 @@ void frmMain::setText(Control control, const QString &text, int index)
         label->setText(text);
 }
 
-void frmMain::setValueTextBlack(int r)
+void frmMain::showRequest(const QString &text)
 {
-    if (r < 0 || r >= registers::kRegisterCount)
-        return;
-    QPalette palette = m_txtValue[r]->palette();
-    if (palette.color(QPalette::Text) == Qt::black)
-        return;  // every reply after the first: nothing to change, nothing to repaint
-    palette.setColor(QPalette::Text, Qt::black);
-    m_txtValue[r]->setPalette(palette);
+    m_txtCommand->setPlainText(text);
 }
 
-// The lamp on top is the one seen: it is raised and shown, the two beneath it hidden.
-void frmMain::bringToFront(Lamp lamp)
+void frmMain::showEcho(const QString &text)
 {
-    const auto top = static_cast<std::size_t>(lamp);
-    for (std::size_t i = 0; i < m_lamps.size(); ++i)
-        m_lamps[i]->setVisible(i == top);
-    m_lamps[top]->raise();
+    m_txtState->setPlainText(text);
+}
+
+void frmMain::showValues(const QStringList &texts)
+{
+    const int n = std::min(int(texts.size()), registers::kRegisterCount);
+    for (int r = 0; r < n; ++r) {
+        QLineEdit *box = m_txtValue[r];
+        box->setText(texts.at(r));
+        QPalette palette = box->palette();
+        if (palette.color(QPalette::Text) == Qt::black)
+            continue;  // every reply after the first: nothing to change, nothing to repaint
+        palette.setColor(QPalette::Text, Qt::black);
+        box->setPalette(palette);
+    }
+}
+
+void frmMain::showVoltage(transactions::ProbePoint point, const QString &text)
+{
+    m_txtVoltage[point == transactions::ProbePoint::Low ? 0 : 1]->setText(text);
+}
+
+void frmMain::showAddress(const QString &text)
+{
+    m_txtSetID[0]->setText(text);
+    m_txtStationID->setText(text);
+}
+
+void frmMain::showPollCount(qint64 polls)
+{
+    m_lblCounter->setText(QString::number(polls));
+}
+
+void frmMain::showReceiveCount(int receives)
+{
+    m_lblErrCounter->setText(QString::number(receives));
+}
+
+// Choosing the picture: the one already on show is left alone.
+void frmMain::showLamp(Lamp lamp)
+{
+    m_lamp->choose(static_cast<int>(lamp));
+}
+
+std::string_view frmMain::lampShown() const
+{
+    return m_lamp->chosenName();
 }
 
 void frmMain::showMessage(const QString &text, MessageKind kind)

@@ -17,13 +17,13 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
-namespace transactions {
-class Operations;
-}
+class Jobs;
+class StatusLamp;
 
-// The technician's window: builds its controls from the layout tables, shows what the operations
+// The technician's window: builds its controls from the layout tables, shows what the jobs
 // write through the panel, and runs one operation per handled event.
 class frmMain final : public QWidget, public transactions::Panel
 {
@@ -40,8 +40,8 @@ public:
     // The application's title, carried by every message box without a title of its own.
     static QString title();
 
-    // Binds the buttons and the two lists to the operations.
-    void connectOperations(transactions::Operations &operations);
+    // Binds the buttons and the two lists to the jobs.
+    void connectJobs(Jobs &jobs);
 
     // Places the window in the middle of its screen.
     void centreOnScreen();
@@ -49,14 +49,24 @@ public:
     // Replaces the modal message box, for instance by a recorder in tests.
     void setMessagePresenter(MessagePresenter presenter);
 
-    // A control by its design name and array index; nullptr when there is none.
+    // A control by its design name and array index; nullptr when there is none. The three lamp
+    // pictures imgConnected, ImgYellow and imgNotConnected all give the one lamp.
     QWidget *control(std::string_view name, int index = layout::kNotArray) const;
+
+    // The design name of the lamp picture on show.
+    std::string_view lampShown() const;
 
     // The panel.
     QString text(transactions::Control control, int index = 0) const override;
     void setText(transactions::Control control, const QString &text, int index = 0) override;
-    void setValueTextBlack(int r) override;
-    void bringToFront(transactions::Lamp lamp) override;
+    void showRequest(const QString &text) override;
+    void showEcho(const QString &text) override;
+    void showValues(const QStringList &texts) override;
+    void showVoltage(transactions::ProbePoint point, const QString &text) override;
+    void showAddress(const QString &text) override;
+    void showPollCount(qint64 polls) override;
+    void showReceiveCount(int receives) override;
+    void showLamp(transactions::Lamp lamp) override;
     void showMessage(const QString &text, transactions::MessageKind kind) override;
     int portSelection() const override;
     void setPortSelection(int position) override;
@@ -67,6 +77,7 @@ public:
 private:
     void build();
     QWidget *create(const layout::Control &row, QWidget *container);
+    void addLampPicture(const layout::Control &row, QWidget *container);
     void fillList(QComboBox *list, const layout::Control &row);
     QWidget *panelControl(transactions::Control control, int index) const;
     template <typename T>
@@ -78,7 +89,13 @@ private:
     std::array<QLineEdit *, registers::kRegisterCount> m_txtValue{};
     std::array<QPushButton *, registers::kSettingCount> m_cmdSet{};
     std::array<QLineEdit *, 2> m_txtSetID{};
-    std::array<QLabel *, 3> m_lamps{};  // in the order of transactions::Lamp
+    StatusLamp *m_lamp = nullptr;  // its pictures in the order of transactions::Lamp
+    QPlainTextEdit *m_txtCommand = nullptr;
+    QPlainTextEdit *m_txtState = nullptr;
+    QLineEdit *m_txtStationID = nullptr;
+    std::array<QLineEdit *, 2> m_txtVoltage{};  // in the order of transactions::ProbePoint
+    QLabel *m_lblCounter = nullptr;
+    QLabel *m_lblErrCounter = nullptr;
     QComboBox *m_combo1 = nullptr;
     QComboBox *m_combo2 = nullptr;
 

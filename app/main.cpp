@@ -1,10 +1,18 @@
 #include <QApplication>
 
 #include "app/appearance.h"
+#include "app/options.h"
 #include "app/tool.h"
+#include "serial/portnames.h"
 
 int main(int argc, char *argv[])
 {
+    // Before the application object, so that --help and --version need no display.
+    const Options options = parseOptions(commandLineArguments(argc, argv));
+    if (endsAtOnce(options))
+        return reportAndExitStatus(options);
+    serial::setCommandLinePorts(options.ports);
+
     QApplication app(argc, argv);
     app.setFont(appearance::windowFont());
     if (!appearance::installChineseTranslation(app))

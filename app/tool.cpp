@@ -1,13 +1,13 @@
 #include "app/tool.h"
 
-Tool::Tool() : m_operations(m_comm, m_window)
+Tool::Tool() : m_jobs(m_comm, m_window)
 {
-    m_window.connectOperations(m_operations);
+    m_window.connectJobs(m_jobs);
 }
 
 void Tool::start()
 {
-    m_operations.startUp();
+    m_jobs.startUp();
     m_window.centreOnScreen();
     m_window.show();
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/frmmain.h"
+#include "app/jobs.h"
 #include "serial/serialcontrol.h"
-#include "transactions/operations.h"
 
-// The running tool: the serial control on the real port, the window and the operations that
-// join them.
+// The running tool: the serial control on the real port, the window and the jobs that join them.
 class Tool final
 {
 public:
@@ -16,10 +15,10 @@ public:
 
     frmMain &window() { return m_window; }
     serial::SerialControl &comm() { return m_comm; }
-    transactions::Operations &operations() { return m_operations; }
+    Jobs &jobs() { return m_jobs; }
 
 private:
     serial::SerialControl m_comm;
     frmMain m_window;
-    transactions::Operations m_operations;
+    Jobs m_jobs;
 };

@@ -17,7 +17,7 @@ void Crc16OverSixBytes(benchmark::State &state)
 {
     const std::array<std::uint8_t, 8> frame{1, 3, 0, 0, 0, 24, 0, 0};
     for (auto _ : state) {
-        auto crc = modbus::Crc16(frame.data(), 6);
+        auto crc = modbus::crc16(frame.data(), 6);
         benchmark::DoNotOptimize(crc);
     }
 }

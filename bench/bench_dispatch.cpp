@@ -10,8 +10,8 @@
 
 #include "app/appearance.h"
 #include "app/frmmain.h"
-#include "bench/cannedcomm.h"
 #include "modbus/frame.h"
+#include "tests/support/fakecomm.h"
 #include "transactions/transaction.h"
 
 namespace {
@@ -35,7 +35,7 @@ QByteArray pollReply(int shift)
 // The window shown, and a transaction that awaits the default poll's reply.
 struct Bench {
     frmMain window;
-    CannedComm comm;
+    FakeComm comm;
     transactions::Transaction transaction{comm, window};
     const QByteArray replies[2] = {pollReply(0), pollReply(1)};
 
@@ -43,8 +43,10 @@ struct Bench {
     {
         window.show();
         QCoreApplication::processEvents();
-        if (!transaction.guardedSend(transactions::PollReply, modbus::pollRequest(1, 3, 0, 24)))
-            qFatal("the canned port is not open");
+        if (!comm.setPortOpen(true)
+            || !transaction.guardedSend(transactions::ReplyKind::Poll,
+                                        modbus::pollRequest(1, 3, 0, 24)))
+            qFatal("the fake port is not open");
         QCoreApplication::processEvents();
     }
 };
@@ -55,8 +57,7 @@ void DispatchPollReplyInWindow(benchmark::State &state)
 {
     int k = 0;
     for (auto _ : state) {
-        bench->comm.feed(bench->replies[k++ & 1]);
-        bench->transaction.dispatch();
+        bench->transaction.dispatch(bench->replies[k++ & 1]);
     }
     QCoreApplication::processEvents();
 }
@@ -66,8 +67,7 @@ void DispatchPollReplyAndRepaint(benchmark::State &state)
 {
     int k = 0;
     for (auto _ : state) {
-        bench->comm.feed(bench->replies[k++ & 1]);
-        bench->transaction.dispatch();
+        bench->transaction.dispatch(bench->replies[k++ & 1]);
         QCoreApplication::processEvents();
     }
 }

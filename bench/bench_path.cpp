@@ -1,5 +1,5 @@
-// The transaction path alone, without a window: the operations and the real serial control on
-// the simulator's pseudo-terminal, a panel that only keeps texts. One measurement a run:
+// The transaction path alone, without a window: the jobs and the real serial control on the
+// simulator's pseudo-terminal, the fake panel that only keeps texts. One measurement a run:
 //   bench_path --link COM1-LINK --log SIM-LOG --out RESULTS --prefix KEY --measure WHAT ...
 #include <QCoreApplication>
 
@@ -7,9 +7,9 @@
 
 #include "bench/pollbench.h"
 #include "bench/pollsubject.h"
-#include "bench/textpanel.h"
+#include "app/jobs.h"
 #include "serial/serialcontrol.h"
-#include "transactions/operations.h"
+#include "tests/support/fakepanel.h"
 
 using transactions::Control;
 
@@ -17,37 +17,40 @@ namespace {
 
 constexpr int kSettleMs = 300;  // after start-up, before anything is measured
 
-// The operations driven as the window's handlers would drive them.
+// The jobs driven as the window's handlers would drive them.
 class PathSubject final : public PollSubject
 {
 public:
-    PathSubject() : m_operations(m_comm, m_panel)
+    PathSubject() : m_jobs(m_comm, m_panel)
     {
-        m_panel.lastValueSet = [this] {
+        m_panel.valuesShown = [this] {
             if (replyShown)
                 replyShown();
+        };
+        m_panel.whileMessageOpen = [this] {
+            qWarning("message: %s", qPrintable(m_panel.lastMessage()));
         };
     }
 
     [[nodiscard]] bool start() override
     {
-        m_operations.startUp();
-        return m_comm.PortOpen() && m_panel.messages() == 0;
+        m_jobs.startUp();
+        return m_comm.PortOpen() && m_panel.messages.isEmpty();
     }
 
-    void singlePoll() override { m_operations.singlePoll(); }
+    void singlePoll() override { m_jobs.polling.singlePoll(); }
     void startCyclic(int intervalMs) override
     {
         m_panel.setText(Control::txtTimerSet, QString::number(intervalMs));
-        m_operations.startCyclic();
+        m_jobs.polling.startCyclic();
     }
-    void stopCyclic() override { m_operations.stopCyclic(); }
-    int pollCount() const override { return m_panel.text(Control::lblCounter).toInt(); }
+    void stopCyclic() override { m_jobs.polling.stopCyclic(); }
+    int pollCount() const override { return int(m_jobs.polling.pollCount()); }
 
 private:
     serial::SerialControl m_comm;
-    TextPanel m_panel;
-    transactions::Operations m_operations;
+    FakePanel m_panel;
+    Jobs m_jobs;
 };
 
 } // namespace

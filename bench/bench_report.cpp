@@ -219,8 +219,8 @@ QString Report::write(const Options &options) const
            "pseudo-terminal against the board simulator `vr2750k-sim --baud N`, which paces its "
            "replies at the line rate (10 bit times a byte) after a turnaround of 3 ms. Two "
            "subjects:\n\n"
-        << "- **path**: the transaction path alone, without a window: `Operations` and the real "
-           "serial control on QSerialPort, with a panel that only keeps texts "
+        << "- **path**: the transaction path alone, without a window: the jobs (`app/jobs.h`) "
+           "and the real serial control on QSerialPort, with a panel that only keeps texts "
            "(`bench/bench_path.cpp`).\n"
         << "- **window**: the whole tool, its window shown on Xvfb (X11, not the offscreen "
            "platform), driven through its buttons (`bench/bench_window.cpp`).\n\n"
@@ -632,7 +632,7 @@ void Report::microRows(QTextStream &out) const
         << number(lineNs / 1e6, 2) << " ms.\n\n"
         << "| Figure | Tool | Limit or peer | Ratio |\n|---|---|---|---|\n";
     const std::map<QString, QString> names{
-        {QStringLiteral("Crc16OverSixBytes"), QStringLiteral("`Crc16` over 6 bytes")},
+        {QStringLiteral("Crc16OverSixBytes"), QStringLiteral("`crc16` over 6 bytes")},
         {QStringLiteral("RequestAndText"), QStringLiteral("Building a poll request and its text")},
         {QStringLiteral("DecodePollReply"),
          QStringLiteral("Checking a 53-byte poll reply and making its 24 display texts")},

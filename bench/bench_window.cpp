@@ -1,4 +1,4 @@
-// The whole window: the real tool (window, operations, serial control) on an X server, with COM1
+// The whole window: the real tool (window, jobs, serial control) on an X server, with COM1
 // on the simulator's pseudo-terminal, driven through its buttons. One measurement a run:
 //   bench_window --link COM1-LINK --log SIM-LOG --out RESULTS --prefix KEY --measure WHAT ...
 #include <QAbstractButton>
@@ -30,7 +30,7 @@ public:
             ++m_messages;
             std::fprintf(stderr, "message: %s\n", qPrintable(text));
         });
-        // Connected after the operations' own handler, so it runs once the reply is shown.
+        // Connected after the jobs' own handler, so it runs once the reply is shown.
         QObject::connect(&m_tool.comm(), &serial::CommControl::OnComm, [this] {
             if (replyShown && m_window.text(Control::txtState).size() == kEchoOfWholeReply)
                 replyShown();

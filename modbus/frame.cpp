@@ -35,17 +35,11 @@ std::uint16_t crc16(const std::uint8_t *data, std::size_t n)
     return crc;
 }
 
-CrcBytes Crc16(const std::uint8_t *cmdstring, int j)
-{
-    const std::uint16_t crc = j < 0 ? 0xFFFF : crc16(cmdstring, static_cast<std::size_t>(j) + 1);
-    return {static_cast<std::uint8_t>(crc & 0xFFu), static_cast<std::uint8_t>(crc >> 8)};
-}
-
 CrcBytes closeFrame(Frame &frame)
 {
-    const CrcBytes crc = Crc16(frame.data(), 5);
-    frame[6] = crc.HiByte;
-    frame[7] = crc.LoByte;
+    const CrcBytes crc = crcBytes(crc16(frame.data(), 6));
+    frame[6] = crc.low;
+    frame[7] = crc.high;
     return crc;
 }
 

@@ -17,18 +17,20 @@ inline constexpr std::uint8_t kProbeVoltageRegister = 10;
 inline constexpr std::uint8_t kSettingBlockHigh = 0x0A;   // settings are written at 0x0A00 + k
 inline constexpr std::uint8_t kAddressRegisterHigh = 0x0B; // the device address is written at 0x0B00
 
-// The two CRC bytes as the window keeps them: HiByte is the CRC's low-order byte, which goes first on
-// the line (frame byte 6); LoByte is its high-order byte (frame byte 7).
+// The two bytes of a CRC in the order they go on the line.
 struct CrcBytes {
-    std::uint8_t HiByte = 0;
-    std::uint8_t LoByte = 0;
+    std::uint8_t low = 0;   // the CRC's low-order byte, sent first (frame byte 6)
+    std::uint8_t high = 0;  // its high-order byte, sent second (frame byte 7)
 };
 
 // CRC-16/MODBUS (reflected 0xA001, start 0xFFFF, no final xor) over the bytes 0 to n - 1.
 std::uint16_t crc16(const std::uint8_t *data, std::size_t n);
 
-// CRC-16/MODBUS over cmdstring[0..j] (j inclusive), split into HiByte and LoByte.
-CrcBytes Crc16(const std::uint8_t *cmdstring, int j);
+// A CRC split into the bytes that go on the line.
+constexpr CrcBytes crcBytes(std::uint16_t crc)
+{
+    return {static_cast<std::uint8_t>(crc & 0xFFu), static_cast<std::uint8_t>(crc >> 8)};
+}
 
 // Computes the CRC over bytes 0 to 5 as they stand and stores it in bytes 6 and 7.
 CrcBytes closeFrame(Frame &frame);

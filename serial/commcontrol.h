@@ -6,7 +6,7 @@
 
 namespace serial {
 
-// The serial communications control as the operations use it: the members of a classic comm
+// The serial communications control as the jobs use it: the members of a classic comm
 // control under their own names. Every member can be set while the port is closed and is kept for
 // the next opening. Calls that touch the device return whether they succeeded; a failed call has no
 // effect, and errorString() says why.
@@ -15,8 +15,6 @@ class CommControl : public QObject
     Q_OBJECT
 
 public:
-    // CommEvent values.
-    static constexpr int comEvReceive = 2;  // bytes were received
     // InputMode values.
     static constexpr int comInputModeText = 0;
     static constexpr int comInputModeBinary = 1;
@@ -33,17 +31,16 @@ public:
     virtual int InBufferCount() const = 0;              // bytes waiting
     [[nodiscard]] virtual bool setInBufferCount(int count) = 0;   // 0 discards what is waiting
     [[nodiscard]] virtual bool setOutBufferCount(int count) = 0;  // 0 discards pending output
-    virtual void setSThreshold(int threshold) = 0;      // 0: no send events
     virtual void setRThreshold(int threshold) = 0;      // n > 0: OnComm as soon as n bytes wait
     [[nodiscard]] virtual bool Output(const QByteArray &bytes) = 0;
-    virtual QByteArray Input() = 0;                     // takes the waiting bytes
-    virtual int CommEvent() const = 0;                  // the event last raised
     virtual QString errorString() const = 0;            // why the last failed call failed
 
 signals:
-    // Raised on the thread of the control (the user-interface thread), once each time the waiting
-    // bytes reach RThreshold, with CommEvent() == comEvReceive.
-    void OnComm();
+    // Bytes were received: raised on the thread of the control (the user-interface thread) each
+    // time the waiting bytes reach RThreshold. It hands over the waiting bytes (the first
+    // InputLen of them when InputLen is set) and discards the rest, also what the system still
+    // holds for the device, so that the next event starts from an empty input.
+    void OnComm(const QByteArray &received);
     // The open port went away (a USB adapter pulled out); the control has closed it.
     void PortLost();
 };

@@ -1,6 +1,7 @@
 #include "serial/serialcontrol.h"
 
 #include "serial/portnames.h"
+#include "serial/settingsfile.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -49,7 +50,6 @@ SerialControl::SerialControl(QObject *parent)
     , m_port(this)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialControl::onReadyRead);
-    connect(&m_port, &QSerialPort::bytesWritten, this, &SerialControl::onBytesWritten);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialControl::onErrorOccurred);
 }
 
@@ -160,9 +160,7 @@ bool SerialControl::setInBufferCount(int count)
         return true;
     // Both what the control holds and what the system still holds for the device.
     m_waiting.clear();
-    const bool cleared = m_port.clear(QSerialPort::Input);
-    forgetReceiveCrossing();
-    if (!cleared) {
+    if (!m_port.clear(QSerialPort::Input)) {
         fail(QStringLiteral("串口 %1 无法丢弃接收的数据（%2）。")
                  .arg(portLabel(), m_port.errorString()));
         m_port.clearError();
@@ -180,7 +178,6 @@ bool SerialControl::setOutBufferCount(int count)
     }
     if (!m_port.isOpen())
         return true;
-    m_sendArmed = false;
     if (!m_port.clear(QSerialPort::Output)) {
         fail(QStringLiteral("串口 %1 无法丢弃待发的数据（%2）。")
                  .arg(portLabel(), m_port.errorString()));
@@ -190,21 +187,6 @@ bool SerialControl::setOutBufferCount(int count)
     return true;
 }
 
-void SerialControl::setSThreshold(int threshold)
-{
-    if (threshold < 0) {
-        fail(QStringLiteral("SThreshold 不能为负数（%1）。").arg(threshold));
-        return;
-    }
-    m_sThreshold = threshold;
-    m_sendArmed = false;
-}
-
-int SerialControl::SThreshold() const
-{
-    return m_sThreshold;
-}
-
 void SerialControl::setRThreshold(int threshold)
 {
     if (threshold < 0) {
@@ -212,7 +194,6 @@ void SerialControl::setRThreshold(int threshold)
         return;
     }
     m_rThreshold = threshold;
-    m_receiveRaised = false;
     // Enough bytes may already wait: the event then follows once the caller's handler is done,
     // never from inside this call.
     if (threshold > 0 && InBufferCount() >= threshold)
@@ -237,8 +218,6 @@ bool SerialControl::Output(const QByteArray &bytes)
         m_port.clearError();
         return false;
     }
-    if (m_sThreshold > 0 && m_port.bytesToWrite() >= m_sThreshold)
-        m_sendArmed = true;
     // On the line now, without waiting: the request would otherwise go out only after the event
     // loop has repainted what the send changed. What the device does not take at once stays
     // queued, and a device that is gone is reported through the port's error.
@@ -257,13 +236,7 @@ QByteArray SerialControl::Input()
     } else {
         bytes = std::exchange(m_waiting, {});
     }
-    forgetReceiveCrossing();
     return bytes;
-}
-
-int SerialControl::CommEvent() const
-{
-    return m_commEvent;
 }
 
 QString SerialControl::errorString() const
@@ -348,7 +321,9 @@ bool SerialControl::applySettings(const LineSettings &line)
 
 bool SerialControl::open()
 {
-    m_port.setPortName(portDevice(m_commPort));
+    // The device is looked up at every opening: an adapter plugged in since is found.
+    m_device = portDevice(m_commPort);
+    m_port.setPortName(m_device);
     // Stored now, applied by the opening itself.
     (void)m_port.setBaudRate(m_line.baudRate);
     (void)m_port.setParity(m_line.parity);
@@ -369,8 +344,6 @@ bool SerialControl::open()
     (void)m_port.clear(QSerialPort::AllDirections);
     m_waiting.clear();
     m_port.clearError();
-    m_receiveRaised = false;
-    m_sendArmed = false;
     return true;
 }
 
@@ -379,8 +352,6 @@ void SerialControl::close()
     m_port.close();
     m_port.clearError();
     m_waiting.clear();
-    m_receiveRaised = false;
-    m_sendArmed = false;
 }
 
 void SerialControl::fail(const QString &why)
@@ -390,13 +361,13 @@ void SerialControl::fail(const QString &why)
 
 QString SerialControl::portLabel() const
 {
-    return QStringLiteral("COM%1（%2）").arg(m_commPort).arg(portDevice(m_commPort));
+    return QStringLiteral("COM%1（%2）").arg(m_commPort).arg(m_device);
 }
 
 QString SerialControl::openFailure() const
 {
-    const QString device = portDevice(m_commPort);
-    const QString port = QStringLiteral("COM%1").arg(m_commPort);
+    const QString &device = m_device;
+    const QString port = portName(m_commPort);
     const QString missing = QStringLiteral("串口 %1 无法打开：设备 %2 不存在。").arg(port, device);
 #ifdef Q_OS_WIN
     switch (m_port.error()) {
@@ -410,8 +381,11 @@ QString SerialControl::openFailure() const
 #else
     const QFileInfo info(device);
     if (m_port.error() == QSerialPort::DeviceNotFoundError || !info.exists()) {
-        return missing + QStringLiteral("可用环境变量 VR2750K_COM%1 指定设备，例如 /dev/ttyUSB0。")
-                             .arg(m_commPort);
+        return missing
+            + QStringLiteral("可在设置文件 %1 中写 %2=/dev/ttyUSB0 指定设备，"
+                             "或用环境变量 VR2750K_COM%3、命令行选项 --port %2=设备。")
+                  .arg(settingsFilePath(), port)
+                  .arg(m_commPort);
     }
     if (m_port.error() == QSerialPort::PermissionError) {
         if (!info.isReadable() || !info.isWritable()) {
@@ -435,15 +409,6 @@ void SerialControl::onReadyRead()
     raiseReceiveIfDue();
 }
 
-void SerialControl::onBytesWritten()
-{
-    if (!m_sendArmed || m_port.bytesToWrite() >= m_sThreshold)
-        return;
-    m_sendArmed = false;
-    m_commEvent = comEvSend;
-    emit OnComm();
-}
-
 void SerialControl::onErrorOccurred(QSerialPort::SerialPortError error)
 {
     if (!meansDeviceGone(error) || !m_port.isOpen())
@@ -457,17 +422,11 @@ void SerialControl::onErrorOccurred(QSerialPort::SerialPortError error)
 
 void SerialControl::raiseReceiveIfDue()
 {
-    if (m_rThreshold <= 0 || m_receiveRaised || InBufferCount() < m_rThreshold)
-        return;
-    m_receiveRaised = true;
-    m_commEvent = comEvReceive;
-    emit OnComm();
-}
-
-void SerialControl::forgetReceiveCrossing()
-{
     if (m_rThreshold <= 0 || InBufferCount() < m_rThreshold)
-        m_receiveRaised = false;
+        return;
+    const QByteArray received = Input();
+    (void)setInBufferCount(0);  // what the system still holds; failing that is harmless here
+    emit OnComm(received);
 }
 
 } // namespace serial

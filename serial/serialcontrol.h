@@ -10,19 +10,16 @@ namespace serial {
 
 // The serial communications control on a real serial port (QSerialPort).
 //
-// Received bytes wait in the control until Input takes them or InBufferCount 0 discards them.
-// OnComm with comEvReceive is raised when the waiting bytes reach RThreshold: once for each time
-// they go from below the threshold to at or above it, and, when RThreshold is set while enough
-// bytes already wait, once right after the caller's handler has returned. OnComm with comEvSend
-// is raised when the bytes still to be sent drop below SThreshold after an Output filled them to
-// it. A device that goes away while open (read or write failure, hangup) closes the port and
-// raises PortLost once. Nothing here waits for the line.
+// Received bytes wait in the control until Input takes them, InBufferCount 0 discards them, or
+// they reach RThreshold: OnComm then hands them over at once, and, when RThreshold is set while
+// enough bytes already wait, right after the caller's handler has returned. A device that goes
+// away while open (read or write failure, hangup) closes the port and raises PortLost once.
+// Nothing here waits for the line.
 class SerialControl final : public CommControl
 {
     Q_OBJECT
 
 public:
-    static constexpr int comEvSend = 1;  // fewer than SThreshold bytes are left to send
     // The most bytes kept waiting; beyond it the oldest waiting bytes are dropped.
     static constexpr qint64 kInBufferSize = 64 * 1024;
     // The most the port itself holds between two reads. Each read from the device reserves this
@@ -45,13 +42,10 @@ public:
     int InBufferCount() const override;
     [[nodiscard]] bool setInBufferCount(int count) override;
     [[nodiscard]] bool setOutBufferCount(int count) override;
-    void setSThreshold(int threshold) override;
-    int SThreshold() const;
     void setRThreshold(int threshold) override;
     int RThreshold() const;
     [[nodiscard]] bool Output(const QByteArray &bytes) override;
-    QByteArray Input() override;
-    int CommEvent() const override;
+    QByteArray Input();  // takes the waiting bytes
     QString errorString() const override;
 
 private:
@@ -74,22 +68,17 @@ private:
     QString openFailure() const;
 
     void onReadyRead();
-    void onBytesWritten();
     void onErrorOccurred(QSerialPort::SerialPortError error);
     void raiseReceiveIfDue();
-    void forgetReceiveCrossing();
 
     QSerialPort m_port;
     QByteArray m_waiting;          // received and not yet taken, at most kInBufferSize
     int m_commPort = 1;
+    QString m_device;  // what m_commPort stood for at the last opening
     LineSettings m_line;
     int m_inputMode = comInputModeText;
     int m_inputLen = 0;
-    int m_sThreshold = 0;
     int m_rThreshold = 0;
-    int m_commEvent = 0;
-    bool m_receiveRaised = false;  // OnComm raised for the waiting bytes at this threshold
-    bool m_sendArmed = false;      // an Output filled the pending bytes to SThreshold
     QString m_error;
 };
 

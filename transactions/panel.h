@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace transactions {
 
-// The named controls whose texts the operations read and write.
+// The named controls whose texts the jobs read, and write at start-up and when they repair them.
 enum class Control {
     txtValue,       // array 0 to 23
     txtSetID,       // array 0 to 1
@@ -24,8 +26,11 @@ enum class Control {
     lblErrCounter,
 };
 
-// The three stacked status lamps; the one brought to the front is the one seen.
+// The pictures of the status lamp: green, yellow, red.
 enum class Lamp { imgConnected, ImgYellow, imgNotConnected };
+
+// The two reference points of the soil probe: txtVoltageL and txtVoltageH.
+enum class ProbePoint { Low, High };
 
 // The two kinds of message box. Both are modal with one OK button.
 enum class MessageKind {
@@ -33,8 +38,9 @@ enum class MessageKind {
     ErrorNotice,  // titled "出错提示", exclamation icon
 };
 
-// The window as the operations see it. Setting a list's entry here only shows the selection: it
-// runs no handler.
+// The window as the jobs see it. What a request or a reply changes goes through the methods by
+// role; the named texts are for what the technician types and for the start texts. Setting a
+// list's entry here only shows the selection: it runs no handler.
 class Panel
 {
 public:
@@ -42,8 +48,16 @@ public:
 
     virtual QString text(Control control, int index = 0) const = 0;
     virtual void setText(Control control, const QString &text, int index = 0) = 0;
-    virtual void setValueTextBlack(int r) = 0;  // text colour of txtValue(r)
-    virtual void bringToFront(Lamp lamp) = 0;
+
+    virtual void showRequest(const QString &text) = 0;  // txtCommand
+    virtual void showEcho(const QString &text) = 0;     // txtState; empty clears it
+    // txtValue(0) on, one text per box, each then in black; the boxes beyond keep their texts.
+    virtual void showValues(const QStringList &texts) = 0;
+    virtual void showVoltage(ProbePoint point, const QString &text) = 0;
+    virtual void showAddress(const QString &text) = 0;   // txtSetID(0) and txtStationID
+    virtual void showPollCount(qint64 polls) = 0;        // lblCounter
+    virtual void showReceiveCount(int receives) = 0;     // lblErrCounter
+    virtual void showLamp(Lamp lamp) = 0;
     virtual void showMessage(const QString &text, MessageKind kind) = 0;  // returns when closed
 
     // Combo1, the port list: position of the selected entry, -1 for none.
@@ -54,5 +68,12 @@ public:
     virtual void setBaudEntries(const QStringList &entries) = 0;
     virtual void setBaudSelection(int position) = 0;
 };
+
+// The number typed into a box, by the one test of numbers every job uses; nothing when the text
+// is not a number.
+std::optional<double> enteredNumber(const Panel &panel, Control control, int index = 0);
+
+// A finite double as an integer text: digits, a leading minus when negative, never "-0".
+QString integerText(double value);
 
 } // namespace transactions

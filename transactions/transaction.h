@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-
-#include <cstdint>
 
 #include "modbus/frame.h"
 #include "transactions/panel.h"
+#include "transactions/replies.h"
 
 namespace serial {
 class CommControl;
@@ -13,23 +13,13 @@ class CommControl;
 
 namespace transactions {
 
-// What the next received bytes are taken as.
-enum ReplyKind : int {
-    NoReply = 0,
-    PollReply = 1,
-    ProbeLowReply = 3,
-    ProbeHighReply = 4,
-    AddressChangeReply = 5,
-    AddressOrWriteReply = 6,
-};
-
 // A step under per-step error suppression: when it fails it has had no effect, and the next step
 // runs. Spelled out at each such step so that a reader sees which failures are let pass.
 inline void tolerate(bool /*succeeded*/) {}
 
-// The one outstanding request: what was sent, what its reply is to be taken as, and the two send
-// sequences that write a request to the line. Also the reply side: decoding the received bytes by
-// the recorded kind.
+// The one outstanding request and the one shared send: what was sent, what its reply is to be
+// taken as, and the two send sequences that write a request to the line. Also the reply side:
+// each receive event is counted and its bytes decoded by the recorded kind and shown.
 class Transaction
 {
 public:
@@ -43,35 +33,32 @@ public:
     // whether or not the port is open; writes it only when it is.
     void plainSend(ReplyKind kind, const modbus::Frame &request, int replyLength, int threshold);
 
-    // Empties the request text, as the operations do before a guarded send.
+    // Empties the request text, as the jobs do before a guarded send.
     void clearCmdText() { m_cmdText.clear(); }
 
-    // The handler of the control's communication event.
-    void dispatch();
+    // The handler of the control's receive event.
+    void dispatch(const QByteArray &received);
 
-    // The count of communication events shown in lblErrCounter.
+    // The count of receive events shown in lblErrCounter; it wraps past the largest int.
     int RecvCount() const { return m_recvCount; }
-    void setRecvCount(int count) { m_recvCount = count; }
+    void resetRecvCount();  // to 1, shown
 
-    int ReplyKind() const { return m_replyKind; }
+    ReplyKind replyKind() const { return m_replyKind; }
     int ReplyLength() const { return m_replyLength; }
     const QString &CmdText() const { return m_cmdText; }
-    const modbus::CrcBytes &crc() const { return m_crc; }
 
 private:
     void preparePort();
-    void record(transactions::ReplyKind kind, const modbus::Frame &request);
-    void decode(const std::uint8_t *r, std::size_t n);
+    void record(ReplyKind kind, const modbus::Frame &request);
+    void show(const DecodedReply &reply);
 
     serial::CommControl &m_comm;
     Panel &m_panel;
 
-    int m_replyKind = NoReply;
+    ReplyKind m_replyKind = ReplyKind::None;
     int m_replyLength = 0;
     QString m_cmdText;
-    modbus::CrcBytes m_crc;
-    std::uint8_t m_sentAddress = 0;   // whom the reply must come from to be decoded
-    std::uint8_t m_sentFunction = 0;
+    modbus::Frame m_request{};  // what the reply must answer to be believed
     int m_recvCount = 0;
 };
 

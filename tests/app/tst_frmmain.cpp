@@ -1,5 +1,5 @@
-// The window as the operations see it: the panel's texts, lists and lamps, its message boxes, and
-// the operation that each button and list runs, observed on a serial control without a line.
+// The window as the jobs see it: the panel's texts, lists and lamps, its message boxes, and
+// the job that each button and list runs, observed on a serial control without a line.
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -14,7 +14,7 @@
 #include "app/frmmain.h"
 #include "serial/portnames.h"
 #include "tests/support/fakecomm.h"
-#include "transactions/operations.h"
+#include "app/jobs.h"
 
 using transactions::Control;
 using transactions::Lamp;
@@ -25,16 +25,16 @@ Q_DECLARE_METATYPE(transactions::MessageKind)
 
 namespace {
 
-// The window with its operations on a fake line; messages are recorded instead of shown.
+// The window with its jobs on a fake line; messages are recorded instead of shown.
 struct Bench {
     FakeComm comm;
     frmMain window;
-    transactions::Operations operations{comm, window};
+    Jobs jobs{comm, window};
     QStringList messages;
 
     Bench()
     {
-        window.connectOperations(operations);
+        window.connectJobs(jobs);
         window.setMessagePresenter(
             [this](const QString &text, MessageKind) { messages.append(text); });
     }
@@ -50,7 +50,10 @@ struct Bench {
         QVERIFY2(button, name);
         button->click();
     }
-    bool lampSeen(const char *name) const { return get(name)->isVisibleTo(&window); }
+    bool lampSeen(const char *name) const
+    {
+        return get(name)->isVisibleTo(&window) && window.lampShown() == std::string_view(name);
+    }
 };
 
 QByteArray hex(const char *text)
@@ -72,6 +75,7 @@ private slots:
     void textsGoToTheirControl_data();
     void textsGoToTheirControl();
     void valueTextTurnsBlack();
+    void rolesGoToTheirControls();
     void listsShowSelectionsWithoutHandlers();
     void startUpThroughThePanel();
     void clickSendsItsRequest_data();
@@ -173,15 +177,40 @@ void TestFrmMain::valueTextTurnsBlack()
 {
     Bench bench;
     auto *box = bench.get<QLineEdit>("txtValue", 5);
-    auto *neighbour = bench.get<QLineEdit>("txtValue", 4);
+    auto *neighbour = bench.get<QLineEdit>("txtValue", 6);
     for (QLineEdit *b : {box, neighbour}) {
         QPalette red = b->palette();
         red.setColor(QPalette::Text, Qt::red);
         b->setPalette(red);
     }
-    bench.window.setValueTextBlack(5);
+    bench.window.showValues({"0", "1", "2", "3", "4", "23.52"});
+    QCOMPARE(box->text(), QStringLiteral("23.52"));
     QCOMPARE(box->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+    // The boxes beyond the reply keep their texts and colours.
+    QCOMPARE(neighbour->text(), QStringLiteral("0"));
     QCOMPARE(neighbour->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
+}
+
+// What a request or a reply shows goes to its own control.
+void TestFrmMain::rolesGoToTheirControls()
+{
+    Bench bench;
+    bench.window.showRequest(QStringLiteral("01 03 "));
+    bench.window.showEcho(QStringLiteral(" 01 03 30"));
+    bench.window.showVoltage(transactions::ProbePoint::Low, QStringLiteral("111"));
+    bench.window.showVoltage(transactions::ProbePoint::High, QStringLiteral("222"));
+    bench.window.showAddress(QStringLiteral("7"));
+    bench.window.showPollCount(65536);
+    bench.window.showReceiveCount(-5);
+    QCOMPARE(bench.get<QPlainTextEdit>("txtCommand")->toPlainText(), QStringLiteral("01 03 "));
+    QCOMPARE(bench.get<QPlainTextEdit>("txtState")->toPlainText(), QStringLiteral(" 01 03 30"));
+    QCOMPARE(bench.get<QLineEdit>("txtVoltageL")->text(), QStringLiteral("111"));
+    QCOMPARE(bench.get<QLineEdit>("txtVoltageH")->text(), QStringLiteral("222"));
+    QCOMPARE(bench.get<QLineEdit>("txtSetID", 0)->text(), QStringLiteral("7"));
+    QCOMPARE(bench.get<QLineEdit>("txtSetID", 1)->text(), QStringLiteral("1"));
+    QCOMPARE(bench.get<QLineEdit>("txtStationID")->text(), QStringLiteral("7"));
+    QCOMPARE(bench.get<QLabel>("lblCounter")->text(), QStringLiteral("65536"));
+    QCOMPARE(bench.get<QLabel>("lblErrCounter")->text(), QStringLiteral("-5"));
 }
 
 void TestFrmMain::listsShowSelectionsWithoutHandlers()
@@ -214,7 +243,7 @@ void TestFrmMain::listsShowSelectionsWithoutHandlers()
 void TestFrmMain::startUpThroughThePanel()
 {
     Bench bench;
-    bench.operations.startUp();
+    bench.jobs.startUp();
     QCOMPARE(bench.get<QComboBox>("Combo1")->currentText(), QStringLiteral("COM1"));
     auto *bauds = bench.get<QComboBox>("Combo2");
     QCOMPARE(bauds->count(), 5);
@@ -250,19 +279,19 @@ void TestFrmMain::clickSendsItsRequest()
     QFETCH(int, replyKind);
 
     Bench bench;
-    bench.operations.startUp();
+    bench.jobs.startUp();
     bench.comm.written.clear();
     bench.click(qPrintable(button), index);
     QCOMPARE(bench.messages, QStringList());
     QCOMPARE(bench.comm.written.size(), 1);
     QCOMPARE(bench.comm.written[0].left(6).toHex(' '), request.toHex(' '));
-    QCOMPARE(bench.operations.transaction().ReplyKind(), replyKind);
+    QCOMPARE(int(bench.jobs.transaction.replyKind()), replyKind);
 }
 
 void TestFrmMain::portButtonsAndLamps()
 {
     Bench bench;
-    bench.operations.startUp();
+    bench.jobs.startUp();
     QCOMPARE(bench.comm.opens, 1);
 
     bench.click("Command1");
@@ -280,13 +309,13 @@ void TestFrmMain::portButtonsAndLamps()
 void TestFrmMain::pollingButtonsDriveTheTimer()
 {
     Bench bench;
-    bench.operations.startUp();
-    QVERIFY(!bench.operations.Timer2().isActive());
+    bench.jobs.startUp();
+    QVERIFY(!bench.jobs.polling.Timer2().isActive());
     bench.click("cmdOneM");
-    QVERIFY(bench.operations.Timer2().isActive());
-    QCOMPARE(bench.operations.Timer2().interval(), 1000);
+    QVERIFY(bench.jobs.polling.Timer2().isActive());
+    QCOMPARE(bench.jobs.polling.Timer2().interval(), 1000);
     bench.click("cmdStopOnce");
-    QVERIFY(!bench.operations.Timer2().isActive());
+    QVERIFY(!bench.jobs.polling.Timer2().isActive());
 }
 
 void TestFrmMain::computeFillsValueBoxes()
@@ -301,7 +330,7 @@ void TestFrmMain::computeFillsValueBoxes()
 void TestFrmMain::resetButtonDoesNothing()
 {
     Bench bench;
-    bench.operations.startUp();
+    bench.jobs.startUp();
     bench.comm.written.clear();
     bench.click("cmdReset", 0);
     QVERIFY(bench.comm.written.isEmpty());
@@ -313,7 +342,7 @@ void TestFrmMain::resetButtonDoesNothing()
 void TestFrmMain::userSelectionsRunTheirHandlers()
 {
     Bench bench;
-    bench.operations.startUp();
+    bench.jobs.startUp();
 
     QTest::keyClick(bench.get<QComboBox>("Combo2"), Qt::Key_Down);
     QCOMPARE(bench.comm.settings, QStringLiteral("19200,N,8,1"));

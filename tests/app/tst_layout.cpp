@@ -290,34 +290,57 @@ void TestLayout::rangeHintsAreNeverSeen()
     QCOMPARE(hidden, 3);
 }
 
+// One lamp at one place: whichever picture is chosen, it alone is seen there, each picture at its
+// own size, with nothing of another picture around it.
 void TestLayout::oneLampAtOnePlace()
 {
-    const QList<QPair<Lamp, const char *>> lamps = {{Lamp::imgConnected, "imgConnected"},
-                                                    {Lamp::ImgYellow, "ImgYellow"},
-                                                    {Lamp::imgNotConnected, "imgNotConnected"}};
-    QWidget *picture = widget("Picture2");
-    const auto visible = [&] {
-        QStringList seen;
-        for (const auto &lamp : lamps) {
-            if (widget(lamp.second)->isVisible())
-                seen.append(QString::fromLatin1(lamp.second));
-        }
-        return seen;
+    struct Picture {
+        Lamp lamp;
+        const char *name;
+        const char *file;
+        QRect place;  // in Picture2
     };
-    for (const auto &lamp : lamps) {
-        auto *image = qobject_cast<QLabel *>(widget(lamp.second));
-        QVERIFY(image);
-        QCOMPARE(image->pos(), QPoint(24, 0));
-        QCOMPARE(image->toolTip(), QStringLiteral("数据采集通讯状态指示"));
-        QCOMPARE(image->pixmap().size(), QSize(16, 16));
-        QVERIFY(image->hasScaledContents());
+    const QList<Picture> pictures = {
+        {Lamp::imgConnected, "imgConnected", "lamp-green.png", {24, 0, 16, 16}},
+        {Lamp::ImgYellow, "ImgYellow", "lamp-yellow.png", {24, 0, 16, 16}},
+        {Lamp::imgNotConnected, "imgNotConnected", "lamp-red.png", {24, 0, 15, 16}},
+    };
+    QWidget *picture = widget("Picture2");
+    QWidget *lamp = widget("imgConnected");
+    QVERIFY(lamp);
+    for (const Picture &p : pictures) {
+        QCOMPARE(widget(p.name), lamp);
+        QCOMPARE(QPixmap(QStringLiteral(":/images/") + p.file).size(), QSize(16, 16));
     }
-    QCOMPARE(visible(), QStringList{"imgConnected"});  // the stacking at start
+    QCOMPARE(lamp->pos(), QPoint(24, 0));
+    QCOMPARE(lamp->toolTip(), QStringLiteral("数据采集通讯状态指示"));
+    QCOMPARE(m_window->lampShown(), std::string_view("imgConnected"));  // green at start
 
-    for (const auto &lamp : lamps) {
-        m_window->bringToFront(lamp.first);
-        QCOMPARE(visible(), QStringList{QString::fromLatin1(lamp.second)});
-        QCOMPARE(picture->childAt(QPoint(31, 8)), widget(lamp.second));
+    const QColor grey = picture->palette().color(QPalette::Window);
+    for (const Picture &p : pictures) {
+        m_window->showLamp(p.lamp);
+        QCOMPARE(m_window->lampShown(), std::string_view(p.name));
+        QVERIFY(lamp->isVisible());
+        QCOMPARE(picture->childAt(QPoint(31, 8)), lamp);
+
+        // What is seen: the chosen picture stretched to its place, the background beside it.
+        const QImage seen = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = QPixmap(QStringLiteral(":/images/") + p.file)
+                                    .scaled(p.place.size(), Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation)
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < p.place.height(); ++y) {
+            for (int x = 0; x < p.place.width(); ++x) {
+                const QRgb want = expected.pixel(x, y);
+                if (qAlpha(want) == 255)
+                    QCOMPARE(seen.pixel(p.place.x() + x, y), want);
+            }
+        }
+        for (int y = 0; y < 16; ++y) {
+            for (int x = p.place.right() + 1; x < 40; ++x)
+                QCOMPARE(QColor(seen.pixel(x, y)), grey);
+        }
     }
 }
 

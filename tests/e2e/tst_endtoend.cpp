@@ -57,7 +57,8 @@ struct Rig {
     }
     bool lampSeen(const char *name) const
     {
-        return window().control(name)->isVisibleTo(&window());
+        return window().control(name)->isVisibleTo(&window())
+               && window().lampShown() == std::string_view(name);
     }
 };
 
@@ -254,7 +255,7 @@ void TestEndToEnd::baudChangeReopensThePort()
     QVERIFY(baud);
     baud->setCurrentIndex(4);
     emit baud->activated(4);  // as when the technician picks "38400"
-    QCOMPARE(rig.tool->operations().CommRate(), 38400);
+    QCOMPARE(rig.tool->jobs().port.CommRate(), 38400);
     QVERIFY(rig.tool->comm().PortOpen());
     QVERIFY(rig.messages.isEmpty());
 
@@ -281,7 +282,7 @@ void TestEndToEnd::pulledAdapterAndBack()
     QTRY_COMPARE_WITH_TIMEOUT(rig.messages, QStringList{kPortClosed}, kWait);
     QTest::qWait(300);  // six more ticks: no message stacks up, nothing is sent
     QCOMPARE(rig.messages, QStringList{kPortClosed});
-    QVERIFY(!rig.tool->operations().PollEnabled());
+    QVERIFY(!rig.tool->jobs().polling.PollEnabled());
 
     sim = std::make_unique<SimProcess>();
     QVERIFY(sim->start({}, link));

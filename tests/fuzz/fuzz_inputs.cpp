@@ -5,9 +5,9 @@
 
 #include "../support/fakecomm.h"
 #include "../support/fakepanel.h"
+#include "app/jobs.h"
 #include "fuzzapp.h"
 #include "modbus/frame.h"
-#include "transactions/operations.h"
 
 using transactions::Control;
 
@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     FakeComm comm;
     FakePanel panel;
-    transactions::Operations ops(comm, panel);
-    ops.startUp();
+    Jobs jobs(comm, panel);
+    jobs.startUp();
 
     // The input is split at 0x00 bytes into the texts of the boxes, in this order.
     struct Box {
@@ -43,17 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         at = end < size ? end + 1 : end;
     }
 
-    ops.singlePoll();
-    ops.tick();
-    ops.startCyclic();
-    ops.stopCyclic();
+    jobs.polling.singlePoll();
+    jobs.polling.tick();
+    jobs.polling.startCyclic();
+    jobs.polling.stopCyclic();
     for (int k = 0; k < 18; ++k)
-        ops.writeSetting(k);
-    ops.changeAddress();
-    ops.readAddress();
-    ops.readProbeLow();
-    ops.readProbeHigh();
-    ops.computeCalibration();
+        jobs.settings.writeSetting(k);
+    jobs.address.changeAddress();
+    jobs.address.readAddress();
+    jobs.probe.readProbeLow();
+    jobs.probe.readProbeHigh();
+    jobs.probe.computeCalibration();
 
     for (const QByteArray &frame : comm.written) {
         if (frame.size() != 8)

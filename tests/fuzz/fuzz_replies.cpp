@@ -3,49 +3,13 @@
 // handed over at their exact length, so that reading one position too far is a finding.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
+#include "../support/fakecomm.h"
 #include "../support/fakepanel.h"
+#include "app/jobs.h"
 #include "fuzzapp.h"
 #include "modbus/frame.h"
-#include "serial/commcontrol.h"
-#include "transactions/operations.h"
-
-namespace {
-
-// A control whose Input hands out the fuzzer's own buffer, without a terminating zero behind it.
-class ExactComm final : public serial::CommControl
-{
-public:
-    const std::uint8_t *data = nullptr;
-    std::size_t size = 0;
-    bool taken = false;
-
-    void setCommPort(int) override {}
-    int CommPort() const override { return 1; }
-    bool setSettings(const QString &) override { return true; }
-    bool PortOpen() const override { return true; }
-    bool setPortOpen(bool) override { return true; }
-    void setInputMode(int) override {}
-    void setInputLen(int) override {}
-    int InBufferCount() const override { return taken ? 0 : int(size); }
-    bool setInBufferCount(int) override { return true; }
-    bool setOutBufferCount(int) override { return true; }
-    void setSThreshold(int) override {}
-    void setRThreshold(int) override {}
-    bool Output(const QByteArray &bytes) override { return bytes.size() == 8; }
-    QByteArray Input() override
-    {
-        if (taken)
-            return {};
-        taken = true;
-        return QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    }
-    int CommEvent() const override { return comEvReceive; }
-    QString errorString() const override { return {}; }
-    void deliver() { emit OnComm(); }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -53,19 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     ensureApplication();
 
-    ExactComm comm;
+    FakeComm comm;
     FakePanel panel;
-    transactions::Operations ops(comm, panel);
-    ops.startUp();
+    Jobs jobs(comm, panel);
+    jobs.startUp();
     panel.setText(transactions::Control::txtValue, QStringLiteral("1"), 6);
     switch (data[0] % 7) {
     case 0: break;  // nothing sent yet: kind 0
-    case 1: ops.singlePoll(); break;
-    case 2: ops.readProbeLow(); break;
-    case 3: ops.readProbeHigh(); break;
-    case 4: ops.changeAddress(); break;
-    case 5: ops.readAddress(); break;
-    case 6: ops.writeSetting(0); break;
+    case 1: jobs.polling.singlePoll(); break;
+    case 2: jobs.probe.readProbeLow(); break;
+    case 3: jobs.probe.readProbeHigh(); break;
+    case 4: jobs.address.changeAddress(); break;
+    case 5: jobs.address.readAddress(); break;
+    case 6: jobs.settings.writeSetting(0); break;
     }
     // The bytes must leave the fuzzer's buffer unchanged and exact: copy them to a buffer of
     // exactly their size.
@@ -73,10 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto *exact = static_cast<std::uint8_t *>(std::malloc(n ? n : 1));
     for (std::size_t i = 0; i < n; ++i)
         exact[i] = data[i + 1];
-    comm.data = exact;
-    comm.size = n;
-    comm.deliver();
-    comm.deliver();  // a second event finds nothing waiting
+    comm.deliver(QByteArray::fromRawData(reinterpret_cast<const char *>(exact), qsizetype(n)));
+    comm.deliver(QByteArray());  // an event with nothing received
+    // The same bytes decoded alone, under every kind, against the request just sent.
+    modbus::Frame request{};
+    if (!comm.written.isEmpty() && comm.written.last().size() == 8)
+        std::memcpy(request.data(), comm.written.last().constData(), 8);
+    for (const auto kind : {transactions::ReplyKind::None, transactions::ReplyKind::Poll,
+                            transactions::ReplyKind::ProbeLow, transactions::ReplyKind::ProbeHigh,
+                            transactions::ReplyKind::AddressChange,
+                            transactions::ReplyKind::AddressOrWrite}) {
+        const auto reply = transactions::decodeReply(
+            kind, QByteArrayView(exact, qsizetype(n)), request);
+        if (reply.echo.size() != qsizetype(3 * n) || reply.values.size() > 24)
+            std::abort();
+        if (!reply.believed() && !(reply.values.isEmpty() && reply.voltage.isEmpty()
+                                   && reply.address.isEmpty()))
+            std::abort();
+    }
     std::free(exact);
 
     // Whatever came in, a value box holds a number text, the address boxes a byte.

@@ -16,8 +16,8 @@ private slots:
     void requests_data()
     {
         QTest::addColumn<Frame>("frame");
-        QTest::addColumn<int>("hiByte");
-        QTest::addColumn<int>("loByte");
+        QTest::addColumn<int>("sentFirst");
+        QTest::addColumn<int>("sentSecond");
         QTest::newRow("01 03 00 00 00 18 45 C0 poll, start-up values")
             << modbus::pollRequest(1, 3, 0, 24) << 0x45 << 0xC0;
         QTest::newRow("FA 03 00 00 00 01 91 81 address read")
@@ -35,14 +35,14 @@ private slots:
     void requests()
     {
         QFETCH(Frame, frame);
-        QFETCH(int, hiByte);
-        QFETCH(int, loByte);
+        QFETCH(int, sentFirst);
+        QFETCH(int, sentSecond);
         const QByteArray name(QTest::currentDataTag());
         QCOMPARE(QByteArray::fromStdString(modbus::requestText(frame)), name.left(24));
 
-        const modbus::CrcBytes crc = modbus::Crc16(frame.data(), 5);
-        QCOMPARE(int(crc.HiByte), hiByte);  // the CRC's low-order byte, sent first
-        QCOMPARE(int(crc.LoByte), loByte);
+        const modbus::CrcBytes crc = modbus::crcBytes(modbus::crc16(frame.data(), 6));
+        QCOMPARE(int(crc.low), sentFirst);
+        QCOMPARE(int(crc.high), sentSecond);
     }
 
     void settingWriteAddressesTheSettingBlock()
@@ -59,9 +59,10 @@ private slots:
         // The catalogued check value of CRC-16/MODBUS.
         const char check[] = "123456789";
         QCOMPARE(modbus::crc16(reinterpret_cast<const std::uint8_t *>(check), 9), std::uint16_t(0x4B37));
-        const modbus::CrcBytes crc = modbus::Crc16(reinterpret_cast<const std::uint8_t *>(check), 8);
-        QCOMPARE(int(crc.HiByte), 0x37);
-        QCOMPARE(int(crc.LoByte), 0x4B);
+        const modbus::CrcBytes crc =
+            modbus::crcBytes(modbus::crc16(reinterpret_cast<const std::uint8_t *>(check), 9));
+        QCOMPARE(int(crc.low), 0x37);
+        QCOMPARE(int(crc.high), 0x4B);
     }
 
     void closeFrameOverwritesWhateverBytes6And7Held()

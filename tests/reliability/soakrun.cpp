@@ -56,7 +56,7 @@ bool SoakRun::start()
         say(QStringLiteral("soak: FAIL: the tool could not be set up on the simulator's line"));
         return false;
     }
-    QObject::connect(&m_rig->operations().Timer2(), &QTimer::timeout, &m_sampler,
+    QObject::connect(&m_rig->jobs().polling.Timer2(), &transactions::PollTimer::timeout, &m_sampler,
                      [this] { afterTick(); });
     m_sampler.setInterval(1000);
     QObject::connect(&m_sampler, &QTimer::timeout, &m_sampler, [this] { sample(); });
@@ -151,7 +151,7 @@ bool SoakRun::finish()
         faults += it.value();
         kinds.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
     }
-    const long received = m_rig->operations().transaction().RecvCount() - 1;
+    const long received = m_rig->jobs().transaction.RecvCount() - 1;
     const double sinceLast = m_lastRequest >= 0 ? std::max(0.0, now - m_lastRequest) : m_seconds;
 
     say(QStringLiteral("polls sent:        %1 (the tool counted %2 ticks)")

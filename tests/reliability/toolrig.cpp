@@ -79,7 +79,7 @@ void ToolRig::markValues(const QString &mark)
 bool ToolRig::lampSeen(std::string_view name) const
 {
     QWidget *lamp = control(name);
-    return lamp && lamp->isVisibleTo(&m_tool->window());
+    return lamp && lamp->isVisibleTo(&m_tool->window()) && m_tool->window().lampShown() == name;
 }
 
 bool ToolRig::type(std::string_view name, const QString &text, int index)

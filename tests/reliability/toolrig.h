@@ -11,7 +11,7 @@
 
 class QLineEdit;
 
-// The real tool (window, serial control and operations) with COM1 on a given device, worked as a
+// The real tool (window, serial control and jobs) with COM1 on a given device, worked as a
 // technician works it: typing into boxes, clicking buttons, choosing from the lists. Its message
 // boxes are recorded instead of shown; each can be kept open for a while with the event loop
 // running, as a modal box is while the technician reads it.
@@ -26,7 +26,7 @@ public:
 
     Tool &tool() { return *m_tool; }
     frmMain &window() { return m_tool->window(); }
-    transactions::Operations &operations() { return m_tool->operations(); }
+    Jobs &jobs() { return m_tool->jobs(); }
 
     QWidget *control(std::string_view name, int index = layout::kNotArray) const;
     QString text(std::string_view name, int index = layout::kNotArray) const;

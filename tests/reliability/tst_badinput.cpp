@@ -257,7 +257,7 @@ QByteArray rowName(const char *box, int index, const char *button, int buttonInd
     return named(box, index) + ' ' + named(button, buttonIndex) + ": \"" + shown.toUtf8() + '"';
 }
 
-// The boxes the operations read, with the texts they have after start-up.
+// The boxes the jobs read, with the texts they have after start-up.
 const char *const kInputBoxes[] = {
     "txtStationID", "txtFunID", "txtStartID", "txtDataLength", "txtTimerSet",
     "txtVoltageL", "txtVoltageH", "txtDisplayLS", "txtDisplayHS",
@@ -454,7 +454,7 @@ void TestBadInput::everyBox()
 
     QVERIFY(m_rig->click(button.toStdString(), buttonIndex));
     // A cyclic start sends nothing at once; it is stopped before its first tick could come.
-    const QTimer &timer = m_rig->operations().Timer2();
+    const transactions::PollTimer &timer = m_rig->jobs().polling.Timer2();
     const int running = timer.isActive() ? timer.interval() : 0;
     QVERIFY(m_rig->click("cmdStopOnce"));
     QVERIFY(m_rig->click("cmdReadAdd"));
@@ -514,7 +514,7 @@ void TestBadInput::atTheTick()
     // Exactly one tick: the stop button is clicked as soon as it has run.
     int ticks = 0;
     const QMetaObject::Connection stopper = connect(
-        &m_rig->operations().Timer2(), &QTimer::timeout, this, [&] {
+        &m_rig->jobs().polling.Timer2(), &transactions::PollTimer::timeout, this, [&] {
             ++ticks;
             QVERIFY(m_rig->click("cmdStopOnce"));
         });

@@ -65,7 +65,7 @@ bool lineQuiet(const SimLog &log)
 
 int recvCount(ToolRig &rig)
 {
-    return rig.operations().transaction().RecvCount();
+    return rig.jobs().transaction.RecvCount();
 }
 
 } // namespace
@@ -180,7 +180,7 @@ void TestBadLines::everyFaultWhilePolling()
     ToolRig rig(sim.link());
     rig.start();
     QVERIFY(rig.chooseBaud(QStringLiteral("38400")));
-    QCOMPARE(rig.operations().CommRate(), 38400);
+    QCOMPARE(rig.jobs().port.CommRate(), 38400);
     QVERIFY(rig.type("txtTimerSet", QStringLiteral("50")));
     LatencyProbe probe;
     probe.start();

@@ -50,7 +50,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
     LatencyProbe probe;
     probe.start();
     int ticks = 0;
-    connect(&rig.operations().Timer2(), &QTimer::timeout, this, [&] { ++ticks; });
+    connect(&rig.jobs().polling.Timer2(), &transactions::PollTimer::timeout, this, [&] { ++ticks; });
 
     QVERIFY(rig.type("txtTimerSet", QString::number(kIntervalMs)));
     rig.markValues(QStringLiteral("-"));
@@ -81,8 +81,8 @@ void TestPulledAdapter::pulledAndPluggedIn()
     QCOMPARE(rig.messages(), QStringList{kPortClosed});
     QCOMPARE(rig.mostOpenMessages(), 1);
     QCOMPARE(rig.window().text(transactions::Control::lblCounter), polls);
-    QVERIFY(rig.operations().Timer2().isActive());
-    QVERIFY(!rig.operations().PollEnabled());
+    QVERIFY(rig.jobs().polling.Timer2().isActive());
+    QVERIFY(!rig.jobs().polling.PollEnabled());
     QVERIFY(rig.lampSeen("imgNotConnected"));
 
     // Plugged in again: a new board at the same link. Until "打开串口" the port stays closed;

@@ -1,73 +1,418 @@
 #include "serial/portnames.h"
+#include "serial/settingsfile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
-// The devices that the entries COM1 to COM25 stand for.
+#include <cstdio>
+#include <unistd.h>
+
+using serial::NumberedPort;
+using serial::PortInputs;
+using serial::PortOrigin;
+using serial::PresentPort;
+
+Q_DECLARE_METATYPE(serial::PortInputs)
+Q_DECLARE_METATYPE(serial::PortOrigin)
+Q_DECLARE_METATYPE(QList<serial::PresentPort>)
+
+namespace {
+
+using Ports = QMap<int, QString>;
+
+// An adapter on USB with its by-id name.
+PresentPort usb(const QString &device, const QString &byId, const QString &serial = {})
+{
+    return {device, byId, QStringLiteral("USB-RS485 Cable"), QStringLiteral("Acme"), serial};
+}
+
+// A built-in UART.
+PresentPort uart(const QString &device)
+{
+    return {device, QString(), QString(), QString(), QString()};
+}
+
+PortInputs inputs(const Ports &environment, const Ports &commandLine, const Ports &settingsFile,
+                  const QList<PresentPort> &present = {})
+{
+    return {environment, commandLine, settingsFile,
+            QStringLiteral("/home/user/.config/vr2750k/ports.conf"), present,
+            QStringLiteral("/home/user/site")};
+}
+
+// Standard error of this process, caught in a file while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        m_file.open();
+        (void)::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    QString text()
+    {
+        restore();
+        QFile file(m_file.fileName());
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        (void)::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+} // namespace
+
+// What the entries COM1 to COM25 stand for, and the settings file that may name them.
 class TestPortNames : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void init();
     void cleanup();
-    void device_data();
-    void device();
+    void resolution_data();
+    void resolution();
+    void numbering_data();
+    void numbering();
+    void toolTip_data();
     void toolTip();
+    void settingsFile_data();
+    void settingsFile();
+    void settingsFileProblemsReportedOncePerContent();
+    void settingsFileLocation_data();
+    void settingsFileLocation();
+    void thisProcessResolvesEachSource();
     void names();
+    void numberOfName_data();
+    void numberOfName();
+
+private:
+    QTemporaryDir m_config;
+    QString m_workingDirectory;
 };
+
+void TestPortNames::init()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    QFile::remove(serial::settingsFilePath());
+    m_workingDirectory = QDir::currentPath();
+}
 
 void TestPortNames::cleanup()
 {
     for (int n = 1; n <= serial::kPortCount; ++n)
         qunsetenv(qPrintable(QString("VR2750K_COM%1").arg(n)));
+    serial::setCommandLinePorts({});
+    QDir::setCurrent(m_workingDirectory);
 }
 
-void TestPortNames::device_data()
+void TestPortNames::resolution_data()
 {
-    QTest::addColumn<QString>("variable");
-    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<PortInputs>("inputs");
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("device");
+    QTest::addColumn<PortOrigin>("origin");
 
-    QTest::newRow("COM1 unset") << QString() << QByteArray() << 1 << "/dev/ttyS0";
-    QTest::newRow("COM25 unset") << QString() << QByteArray() << 25 << "/dev/ttyS24";
-    QTest::newRow("COM1 set") << "VR2750K_COM1" << QByteArray("/dev/ttyUSB0") << 1
-                              << "/dev/ttyUSB0";
-    QTest::newRow("COM3 by id") << "VR2750K_COM3"
-                                << QByteArray("/dev/serial/by-id/usb-Adapter_RS485-if00-port0")
-                                << 3 << "/dev/serial/by-id/usb-Adapter_RS485-if00-port0";
-    QTest::newRow("set empty") << "VR2750K_COM2" << QByteArray("") << 2 << "/dev/ttyS1";
-    QTest::newRow("another port's variable") << "VR2750K_COM1" << QByteArray("/dev/ttyUSB0")
-                                             << 10 << "/dev/ttyS9";
-    QTest::newRow("COM10 not COM1") << "VR2750K_COM10" << QByteArray("/dev/ttyACM0") << 1
-                                    << "/dev/ttyS0";
-    QTest::newRow("COM10 set") << "VR2750K_COM10" << QByteArray("/dev/ttyACM0") << 10
-                               << "/dev/ttyACM0";
-    QTest::newRow("no port 0") << QString() << QByteArray() << 0 << QString();
+    const Ports none;
+    const QList<PresentPort> adapters{usb("/dev/ttyUSB0", "usb-Acme_RS485_A1-if00-port0")};
+    const auto all = [&](int n) {
+        return inputs({{n, "/dev/env"}}, {{n, "/dev/cli"}}, {{n, "/dev/file"}}, adapters);
+    };
+
+    QTest::newRow("nothing: COM1 is ttyS0") << inputs(none, none, none) << 1 << "/dev/ttyS0"
+                                            << PortOrigin::Default;
+    QTest::newRow("nothing: COM25 is ttyS24") << inputs(none, none, none) << 25 << "/dev/ttyS24"
+                                              << PortOrigin::Default;
+    QTest::newRow("the environment first") << all(1) << 1 << "/dev/env" << PortOrigin::Environment;
+    QTest::newRow("the command line second")
+        << inputs(none, {{1, "/dev/cli"}}, {{1, "/dev/file"}}, adapters) << 1 << "/dev/cli"
+        << PortOrigin::CommandLine;
+    QTest::newRow("the settings file third")
+        << inputs(none, none, {{1, "/dev/file"}}, adapters) << 1 << "/dev/file"
+        << PortOrigin::SettingsFile;
+    QTest::newRow("a present port fourth") << inputs(none, none, none, adapters) << 1
+                                           << "/dev/ttyUSB0" << PortOrigin::Present;
+    QTest::newRow("beyond the present ports: ttyS")
+        << inputs(none, none, none, adapters) << 2 << "/dev/ttyS1" << PortOrigin::Default;
+    QTest::newRow("each source per port")
+        << inputs({{2, "/dev/env"}}, {{3, "/dev/cli"}}, {{4, "/dev/file"}}, adapters) << 1
+        << "/dev/ttyUSB0" << PortOrigin::Present;
+    QTest::newRow("COM10's setting is not COM1's")
+        << inputs({{10, "/dev/ttyACM0"}}, none, none) << 1 << "/dev/ttyS0" << PortOrigin::Default;
+    QTest::newRow("COM10 set") << inputs({{10, "/dev/ttyACM0"}}, none, none) << 10
+                               << "/dev/ttyACM0" << PortOrigin::Environment;
+    QTest::newRow("an empty value counts as unset")
+        << inputs({{1, ""}}, {{1, "/dev/cli"}}, none) << 1 << "/dev/cli" << PortOrigin::CommandLine;
+    QTest::newRow("a by-id link kept as given")
+        << inputs({{3, "/dev/serial/by-id/usb-Acme_RS485_A1-if00-port0"}}, none, none, adapters)
+        << 3 << "/dev/serial/by-id/usb-Acme_RS485_A1-if00-port0" << PortOrigin::Environment;
+    QTest::newRow("blanks in the path") << inputs(none, {{1, "/tmp/site visit/COM 1"}}, none) << 1
+                                        << "/tmp/site visit/COM 1" << PortOrigin::CommandLine;
+    QTest::newRow("relative: from the working directory")
+        << inputs({{1, "com1"}}, none, none) << 1 << "/home/user/site/com1"
+        << PortOrigin::Environment;
+    QTest::newRow("relative with dots") << inputs(none, {{2, "../lab/./com 2"}}, none) << 2
+                                        << "/home/user/lab/com 2" << PortOrigin::CommandLine;
+    QTest::newRow("relative in the settings file") << inputs(none, none, {{1, "pty/a"}}) << 1
+                                                   << "/home/user/site/pty/a"
+                                                   << PortOrigin::SettingsFile;
+    QTest::newRow("no port 0") << all(0) << 0 << QString() << PortOrigin::Default;
 }
 
-void TestPortNames::device()
+void TestPortNames::resolution()
 {
-    QFETCH(QString, variable);
-    QFETCH(QByteArray, value);
+    QFETCH(PortInputs, inputs);
     QFETCH(int, port);
     QFETCH(QString, device);
+    QFETCH(PortOrigin, origin);
 
-    if (!variable.isEmpty())
-        qputenv(qPrintable(variable), value);
-    QCOMPARE(serial::portDevice(port), device);
+    const serial::ResolvedPort resolved = serial::resolvePort(port, inputs);
+    QCOMPARE(resolved.device, device);
+    QCOMPARE(resolved.origin, origin);
+    QCOMPARE(resolved.number, port);
+}
+
+void TestPortNames::numbering_data()
+{
+    QTest::addColumn<QList<PresentPort>>("present");
+    QTest::addColumn<QStringList>("order");  // the devices of COM1, COM2, ...
+
+    QTest::newRow("none") << QList<PresentPort>{} << QStringList{};
+    QTest::newRow("UARTs by number, not by text")
+        << QList<PresentPort>{uart("/dev/ttyS10"), uart("/dev/ttyS2"), uart("/dev/ttyS0")}
+        << QStringList{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10"};
+    QTest::newRow("UARTs before adapters")
+        << QList<PresentPort>{usb("/dev/ttyUSB0", "usb-A"), uart("/dev/ttyS1"),
+                              usb("/dev/ttyACM0", "usb-B"), uart("/dev/ttyS0")}
+        << QStringList{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0", "/dev/ttyACM0"};
+    // Plugged in the other way round, ttyUSB0 and ttyUSB1 swap; the by-id names do not.
+    QTest::newRow("adapters by by-id name, not by device")
+        << QList<PresentPort>{usb("/dev/ttyUSB0", "usb-Zeta_485_Z9-if00-port0"),
+                              usb("/dev/ttyUSB1", "usb-Acme_RS485_A1-if00-port0"),
+                              usb("/dev/ttyACM0", "usb-Mid_CDC_M5-if00")}
+        << QStringList{"/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyUSB0"};
+    QTest::newRow("an adapter without a by-id name after the named")
+        << QList<PresentPort>{usb("/dev/ttyUSB1", ""), usb("/dev/ttyUSB3", "usb-Zeta"),
+                              usb("/dev/ttyUSB0", "")}
+        << QStringList{"/dev/ttyUSB3", "/dev/ttyUSB0", "/dev/ttyUSB1"};
+    QTest::newRow("other built-in UARTs by family, then number")
+        << QList<PresentPort>{uart("/dev/ttyS1"), uart("/dev/ttyAMA1"), uart("/dev/ttyAMA0")}
+        << QStringList{"/dev/ttyAMA0", "/dev/ttyAMA1", "/dev/ttyS1"};
+}
+
+void TestPortNames::numbering()
+{
+    QFETCH(QList<PresentPort>, present);
+    QFETCH(QStringList, order);
+
+    const QList<NumberedPort> numbered = serial::numberPorts(present);
+    QStringList devices;
+    for (qsizetype i = 0; i < numbered.size(); ++i) {
+        QCOMPARE(numbered.at(i).number, int(i) + 1);
+        devices.append(numbered.at(i).port.device);
+    }
+    QCOMPARE(devices, order);
+
+    // Resolution takes the same order.
+    for (qsizetype i = 0; i < order.size(); ++i)
+        QCOMPARE(serial::resolvePort(int(i) + 1, inputs({}, {}, {}, present)).device, order.at(i));
+}
+
+void TestPortNames::toolTip_data()
+{
+    QTest::addColumn<PortInputs>("inputs");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QStringList>("lines");
+
+    const QList<PresentPort> present{usb("/dev/ttyUSB0", "usb-Acme_RS485_A1-if00-port0", "A1"),
+                                     {"/dev/ttyUSB1", "usb-Plain", "", "", ""}};
+    QTest::newRow("a present adapter, all known")
+        << inputs({}, {}, {}, present) << 1
+        << QStringList{"/dev/ttyUSB0", "USB-RS485 Cable", "制造商：Acme", "序列号：A1",
+                       "本机现有的第 1 个串口"};
+    QTest::newRow("an adapter that tells nothing")
+        << inputs({}, {}, {}, present) << 2 << QStringList{"/dev/ttyUSB1", "本机现有的第 2 个串口"};
+    QTest::newRow("a setting naming an adapter by its by-id link")
+        << inputs({}, {}, {{4, "/dev/serial/by-id/usb-Acme_RS485_A1-if00-port0"}}, present) << 4
+        << QStringList{"/dev/serial/by-id/usb-Acme_RS485_A1-if00-port0", "USB-RS485 Cable",
+                       "制造商：Acme", "序列号：A1",
+                       "由设置文件 /home/user/.config/vr2750k/ports.conf 指定"};
+    QTest::newRow("the environment, relative")
+        << inputs({{1, "com1"}}, {}, {}) << 1
+        << QStringList{"/home/user/site/com1", "由环境变量 VR2750K_COM1 指定"};
+    QTest::newRow("the command line") << inputs({}, {{7, "/tmp/a b"}}, {}) << 7
+                                      << QStringList{"/tmp/a b", "由命令行选项 --port COM7=… 指定"};
+    QTest::newRow("the default")
+        << inputs({}, {}, {}) << 3
+        << QStringList{"/dev/ttyS2", "默认设备；可在设置文件 /home/user/.config/vr2750k/ports.conf "
+                                     "中写 COM3=设备 指定其他设备"};
 }
 
 void TestPortNames::toolTip()
 {
-    QString tip = serial::portToolTip(1);
-    QVERIFY(tip.startsWith("/dev/ttyS0"));
-    QVERIFY(tip.contains("VR2750K_COM1"));
+    QFETCH(PortInputs, inputs);
+    QFETCH(int, port);
+    QFETCH(QStringList, lines);
 
-    qputenv("VR2750K_COM1", "/dev/ttyUSB3");
-    tip = serial::portToolTip(1);
-    QVERIFY(tip.startsWith("/dev/ttyUSB3"));
-    QVERIFY(tip.contains("VR2750K_COM1"));
-    QVERIFY(serial::portToolTip(2).startsWith("/dev/ttyS1"));
+    QCOMPARE(serial::portToolTip(serial::resolvePort(port, inputs), inputs).split(u'\n'), lines);
+}
+
+void TestPortNames::settingsFile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Ports>("ports");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QList<int>>("badLines");
+
+    QTest::newRow("empty") << "" << Ports{} << QString() << QList<int>{};
+    QTest::newRow("ports, comments and blank lines")
+        << "# the site's adapters\n\nCOM1=/dev/ttyUSB0\n   # indented comment\n"
+           "COM25=/dev/serial/by-id/usb-Acme-if00-port0\n"
+        << Ports{{1, "/dev/ttyUSB0"}, {25, "/dev/serial/by-id/usb-Acme-if00-port0"}} << QString()
+        << QList<int>{};
+    QTest::newRow("blanks inside a path kept, around it dropped")
+        << "  COM2 =  /media/site visit/COM 2  \r\n" << Ports{{2, "/media/site visit/COM 2"}}
+        << QString() << QList<int>{};
+    QTest::newRow("= and # inside a path") << "COM3=/tmp/a=b#c\n" << Ports{{3, "/tmp/a=b#c"}}
+                                           << QString() << QList<int>{};
+    QTest::newRow("the log folder") << "log=/home/user/vr2750k logs\nCOM1=com1"
+                                    << Ports{{1, "com1"}} << "/home/user/vr2750k logs"
+                                    << QList<int>{};
+    QTest::newRow("a later line wins") << "COM1=/dev/a\nCOM1=/dev/b\n" << Ports{{1, "/dev/b"}}
+                                       << QString() << QList<int>{};
+    QTest::newRow("bad lines skipped, good ones kept")
+        << "COM1=/dev/ttyUSB0\n"  // 1
+           "COM1 /dev/ttyUSB1\n"  // 2: no =
+           "COM26=/dev/ttyUSB2\n"  // 3: not in the list
+           "COM0=/dev/ttyUSB3\n"  // 4
+           "COM2=\n"  // 5: no device
+           "com3=/dev/ttyUSB4\n"  // 6: the one spelling is COMn
+           "COM01=/dev/ttyUSB5\n"  // 7
+           "COMx=/dev/ttyUSB6\n"  // 8
+           "log=\n"  // 9
+           "baud=9600\n"  // 10
+           "=/dev/ttyUSB7\n"  // 11
+           "\n"
+           "COM4=/dev/ttyACM0\n"
+        << Ports{{1, "/dev/ttyUSB0"}, {4, "/dev/ttyACM0"}} << QString()
+        << QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+}
+
+void TestPortNames::settingsFile()
+{
+    QFETCH(QString, text);
+    QFETCH(Ports, ports);
+    QFETCH(QString, log);
+    QFETCH(QList<int>, badLines);
+
+    const serial::SettingsFile file = serial::parseSettingsFile(text);
+    QCOMPARE(file.ports, ports);
+    QCOMPARE(file.logDirectory, log);
+    QList<int> lines;
+    const QStringList written = text.split(u'\n');
+    for (const serial::SettingsProblem &problem : file.problems) {
+        lines.append(problem.line);
+        QVERIFY(!problem.reason.isEmpty());
+        QCOMPARE(problem.text, written.at(problem.line - 1));
+    }
+    QCOMPARE(lines, badLines);
+}
+
+void TestPortNames::settingsFileProblemsReportedOncePerContent()
+{
+    const QString path = serial::settingsFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    const auto write = [&](const QByteArray &text) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+
+    write("COM1=/dev/ttyUSB0\nCOM1 /dev/ttyUSB1\n");
+    StderrCapture first;
+    QCOMPARE(serial::readSettingsFile().ports, (Ports{{1, "/dev/ttyUSB0"}}));
+    QCOMPARE(serial::readSettingsFile().ports, (Ports{{1, "/dev/ttyUSB0"}}));
+    const QStringList reported = first.text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(reported.size(), 1);
+    QVERIFY2(reported.at(0).startsWith(path + ":2: "), qPrintable(reported.at(0)));
+    QVERIFY(reported.at(0).endsWith("COM1 /dev/ttyUSB1"));
+
+    write("\n\nCOM99=/dev/ttyUSB0\n");
+    StderrCapture second;
+    (void)serial::readSettingsFile();
+    QVERIFY2(second.text().startsWith(path + ":3: "), qPrintable(second.text()));
+
+    QVERIFY(QFile::remove(path));  // no file: no settings, nothing to say
+    StderrCapture third;
+    QVERIFY(serial::readSettingsFile().ports.isEmpty());
+    QCOMPARE(third.text(), QString());
+}
+
+void TestPortNames::settingsFileLocation_data()
+{
+    QTest::addColumn<QByteArray>("xdgConfigHome");
+    QTest::addColumn<QString>("path");
+
+    const QString home = QDir::homePath();
+    QTest::newRow("set") << QByteArray("/srv/conf dir") << "/srv/conf dir/vr2750k/ports.conf";
+    QTest::newRow("unset") << QByteArray() << home + "/.config/vr2750k/ports.conf";
+    QTest::newRow("relative is ignored") << QByteArray("conf") << home + "/.config/vr2750k/ports.conf";
+}
+
+void TestPortNames::settingsFileLocation()
+{
+    QFETCH(QByteArray, xdgConfigHome);
+    QFETCH(QString, path);
+
+    if (xdgConfigHome.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", xdgConfigHome);
+    QCOMPARE(serial::settingsFilePath(), path);
+}
+
+// The process's own inputs reach the resolution: the environment (relative to the working
+// directory), the command line's ports and the settings file, each in its turn.
+void TestPortNames::thisProcessResolvesEachSource()
+{
+    QTemporaryDir work;
+    QVERIFY(QDir::setCurrent(work.path()));
+    const QString path = serial::settingsFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("COM5=/dev/from file\nCOM6=/dev/from file 6\n");
+    file.close();
+
+    qputenv("VR2750K_COM5", "com5");
+    serial::setCommandLinePorts({{5, "/dev/from cli"}, {6, "/dev/from cli 6"}});
+    QCOMPARE(serial::portDevice(5), QDir(work.path()).filePath("com5"));
+    QCOMPARE(serial::portDevice(6), QString("/dev/from cli 6"));
+    serial::setCommandLinePorts({});
+    QCOMPARE(serial::portDevice(6), QString("/dev/from file 6"));
+    QCOMPARE(serial::portToolTip(5).section(u'\n', 0, 0), QDir(work.path()).filePath("com5"));
+
+    const QStringList tips = serial::portToolTips();
+    QCOMPARE(tips.size(), serial::kPortCount);
+    QCOMPARE(tips.at(5), serial::portToolTip(6));
+    QCOMPARE(serial::portDevice(0), QString());
 }
 
 void TestPortNames::names()
@@ -75,6 +420,35 @@ void TestPortNames::names()
     QCOMPARE(serial::kPortCount, 25);
     QCOMPARE(serial::portName(1), QString("COM1"));
     QCOMPARE(serial::portName(25), QString("COM25"));
+}
+
+void TestPortNames::numberOfName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("COM1") << "COM1" << 1;
+    QTest::newRow("COM9") << "COM9" << 9;
+    QTest::newRow("COM25") << "COM25" << 25;
+    QTest::newRow("COM26") << "COM26" << 0;
+    QTest::newRow("COM0") << "COM0" << 0;
+    QTest::newRow("COM01") << "COM01" << 0;
+    QTest::newRow("COM100") << "COM100" << 0;
+    QTest::newRow("com1") << "com1" << 0;
+    QTest::newRow("COM") << "COM" << 0;
+    QTest::newRow("COM1x") << "COM1x" << 0;
+    QTest::newRow("COM-1") << "COM-1" << 0;
+    QTest::newRow("blank before") << " COM1" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestPortNames::numberOfName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QCOMPARE(serial::portNumber(name), number);
+    if (number > 0)
+        QCOMPARE(serial::portName(number), name);
 }
 
 QTEST_GUILESS_MAIN(TestPortNames)

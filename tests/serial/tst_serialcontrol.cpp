@@ -37,7 +37,7 @@ private slots:
 
     void receiveEvents_data();
     void receiveEvents();
-    void freshCrossingAfterInputInTheHandler();
+    void freshCrossingAfterTheEvent();
     void freshCrossingAfterDiscard();
     void thresholdSetWhileEnoughWaits();
     void discardTakesWhatTheSystemHolds();
@@ -51,8 +51,7 @@ private slots:
     void outputLeavesAtOnce();
     void outputOnClosedPortFails();
     void discardedOutputIsNotSent();
-    void sendEvent_data();
-    void sendEvent();
+    void outputRaisesNoEvent();
 
     void pulledAdapter_data();
     void pulledAdapter();
@@ -198,7 +197,6 @@ void TestSerialControl::membersKeptAcrossReopening()
     SerialControl control;
     control.setInputMode(CommControl::comInputModeBinary);
     control.setInputLen(2);
-    control.setSThreshold(0);
     control.setRThreshold(3);
     QVERIFY(control.setInBufferCount(0));
     QVERIFY(control.setOutBufferCount(0));
@@ -210,9 +208,10 @@ void TestSerialControl::membersKeptAcrossReopening()
     QCOMPARE(control.InputLen(), 2);
     QCOMPARE(control.RThreshold(), 3);
     QSignalSpy events(&control, &CommControl::OnComm);
-    QVERIFY(deliver(control, "abc", 3));
-    QCOMPARE(events.count(), 1);
-    QCOMPARE(control.Input(), QByteArray("ab"));
+    QVERIFY(m_pty->send("abc"));
+    QTRY_COMPARE(events.count(), 1);
+    QCOMPARE(events.at(0).at(0).toByteArray(), QByteArray("ab"));
+    QCOMPARE(control.InBufferCount(), 0);
 }
 
 void TestSerialControl::badMemberValuesRefused()
@@ -221,20 +220,17 @@ void TestSerialControl::badMemberValuesRefused()
     control.setInputMode(CommControl::comInputModeBinary);
     control.setInputLen(4);
     control.setRThreshold(5);
-    control.setSThreshold(6);
 
     control.setInputMode(7);
     QVERIFY(control.errorString().contains('7'));
     control.setInputLen(-1);
     control.setRThreshold(-1);
-    control.setSThreshold(-1);
     control.setCommPort(0);
     QVERIFY(!control.errorString().isEmpty());
 
     QCOMPARE(control.InputMode(), CommControl::comInputModeBinary);
     QCOMPARE(control.InputLen(), 4);
     QCOMPARE(control.RThreshold(), 5);
-    QCOMPARE(control.SThreshold(), 6);
     QCOMPARE(control.CommPort(), 1);
 }
 
@@ -319,52 +315,58 @@ void TestSerialControl::receiveEvents_data()
 {
     QTest::addColumn<int>("threshold");
     QTest::addColumn<QList<QByteArray>>("pieces");
-    QTest::addColumn<int>("events");
+    QTest::addColumn<QList<QByteArray>>("events");  // what each event hands over
+    QTest::addColumn<int>("left");                  // bytes still waiting at the end
 
     using Pieces = QList<QByteArray>;
-    QTest::newRow("below the threshold") << 5 << Pieces{"abc"} << 0;
-    QTest::newRow("one short") << 5 << Pieces{"ab", "cd"} << 0;
-    QTest::newRow("reached in two pieces") << 5 << Pieces{"abc", "de"} << 1;
-    QTest::newRow("passed in one piece") << 5 << Pieces{"abcdefgh"} << 1;
-    QTest::newRow("more after the crossing") << 5 << Pieces{"abcde", "f", "gh"} << 1;
-    QTest::newRow("threshold 1, bytes left waiting") << 1 << Pieces{"a", "b", "c"} << 1;
-    QTest::newRow("threshold 0") << 0 << Pieces{"a", "bcdefgh", "ijklmnopq"} << 0;
+    QTest::newRow("below the threshold") << 5 << Pieces{"abc"} << Pieces{} << 3;
+    QTest::newRow("one short") << 5 << Pieces{"ab", "cd"} << Pieces{} << 4;
+    QTest::newRow("reached in two pieces") << 5 << Pieces{"abc", "de"} << Pieces{"abcde"} << 0;
+    QTest::newRow("passed in one piece") << 5 << Pieces{"abcdefgh"} << Pieces{"abcdefgh"} << 0;
+    QTest::newRow("more after the crossing")
+        << 5 << Pieces{"abcde", "f", "gh"} << Pieces{"abcde"} << 3;
+    QTest::newRow("threshold 1, each piece its event")
+        << 1 << Pieces{"a", "b", "c"} << Pieces{"a", "b", "c"} << 0;
+    QTest::newRow("threshold 0") << 0 << Pieces{"a", "bcdefgh", "ijklmnopq"} << Pieces{} << 17;
 }
 
 void TestSerialControl::receiveEvents()
 {
     QFETCH(int, threshold);
     QFETCH(QList<QByteArray>, pieces);
-    QFETCH(int, events);
+    QFETCH(QList<QByteArray>, events);
+    QFETCH(int, left);
 
     SerialControl control;
     control.setRThreshold(threshold);
     QVERIFY(openControl(control));
-    QSignalSpy spy(&control, &CommControl::OnComm);
+    QList<QByteArray> handed;
+    int handedBytes = 0;
+    connect(&control, &CommControl::OnComm, this, [&](const QByteArray &received) {
+        handed.append(received);
+        handedBytes += int(received.size());
+        // Handed over and gone: nothing of it waits any more.
+        QCOMPARE(control.InBufferCount(), 0);
+    });
     int total = 0;
     for (const QByteArray &piece : pieces) {
         total += int(piece.size());
+        QVERIFY(m_pty->send(piece));
         // The event is raised while the bytes are taken in, so it is counted by now.
-        QVERIFY(deliver(control, piece, total));
+        QVERIFY(QTest::qWaitFor([&] { return control.InBufferCount() + handedBytes == total; }));
     }
-    QCOMPARE(spy.count(), events);
-    if (events > 0)
-        QCOMPARE(control.CommEvent(), CommControl::comEvReceive);
-    else
-        QCOMPARE(control.CommEvent(), 0);
+    QCOMPARE(handed, events);
+    QCOMPARE(control.InBufferCount(), left);
 }
 
-void TestSerialControl::freshCrossingAfterInputInTheHandler()
+void TestSerialControl::freshCrossingAfterTheEvent()
 {
     SerialControl control;
     control.setRThreshold(3);
     QVERIFY(openControl(control));
     QList<QByteArray> taken;
-    // As the reply handler does: take everything, then discard what came after.
-    connect(&control, &CommControl::OnComm, this, [&] {
-        taken.append(control.Input());
-        QVERIFY(control.setInBufferCount(0));
-    });
+    connect(&control, &CommControl::OnComm, this,
+            [&](const QByteArray &received) { taken.append(received); });
     QVERIFY(m_pty->send("abc"));
     QTRY_COMPARE(taken.size(), 1);
     QVERIFY(m_pty->send("de"));
@@ -381,15 +383,14 @@ void TestSerialControl::freshCrossingAfterDiscard()
     control.setRThreshold(3);
     QVERIFY(openControl(control));
     QSignalSpy spy(&control, &CommControl::OnComm);
-    QVERIFY(deliver(control, "abcd", 4));
-    QCOMPARE(spy.count(), 1);
+    QVERIFY(deliver(control, "ab", 2));
     QVERIFY(control.setInBufferCount(0));
     QCOMPARE(control.InBufferCount(), 0);
-    QVERIFY(deliver(control, "ef", 2));
-    QCOMPARE(spy.count(), 1);
-    QVERIFY(deliver(control, "g", 3));
-    QCOMPARE(spy.count(), 2);
-    QCOMPARE(control.Input(), QByteArray("efg"));
+    QVERIFY(deliver(control, "cd", 2));
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(m_pty->send("e"));
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("cde"));
 }
 
 void TestSerialControl::thresholdSetWhileEnoughWaits()
@@ -404,12 +405,13 @@ void TestSerialControl::thresholdSetWhileEnoughWaits()
     QCOMPARE(spy.count(), 0);  // not from inside the setting
     QVERIFY(spy.wait());
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(control.CommEvent(), CommControl::comEvReceive);
+    QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("abcdef"));
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 1);
 
     // Set to zero before the event is delivered: no event.
     control.setRThreshold(0);
+    QVERIFY(deliver(control, "gh", 2));
     control.setRThreshold(2);
     control.setRThreshold(0);
     QCoreApplication::processEvents();
@@ -419,8 +421,9 @@ void TestSerialControl::thresholdSetWhileEnoughWaits()
     control.setRThreshold(8);
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 1);
-    QVERIFY(deliver(control, "gh", 8));
-    QCOMPARE(spy.count(), 2);
+    QVERIFY(m_pty->send("ijklmn"));
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toByteArray(), QByteArray("ghijklmn"));
 }
 
 void TestSerialControl::discardTakesWhatTheSystemHolds()
@@ -575,33 +578,17 @@ void TestSerialControl::discardedOutputIsNotSent()
     QCOMPARE(received, QByteArray(received.size() - 3, 'o') + "new");
 }
 
-void TestSerialControl::sendEvent_data()
+// Writing raises no event of its own, whatever is waited for.
+void TestSerialControl::outputRaisesNoEvent()
 {
-    QTest::addColumn<int>("threshold");
-    QTest::addColumn<int>("events");
-
-    QTest::newRow("0: no send events") << 0 << 0;
-    QTest::newRow("reached by the frame") << 8 << 1;
-    QTest::newRow("below the frame") << 4 << 1;
-    QTest::newRow("above the frame") << 9 << 0;
-}
-
-void TestSerialControl::sendEvent()
-{
-    QFETCH(int, threshold);
-    QFETCH(int, events);
-
     SerialControl control;
-    control.setSThreshold(threshold);
+    control.setRThreshold(8);
     QVERIFY(openControl(control));
     QSignalSpy spy(&control, &CommControl::OnComm);
     QVERIFY(control.Output("12345678"));
     QTRY_COMPARE(m_pty->received(), QByteArray("12345678"));
-    // The event comes with the port's own report of the bytes written, just after they left.
-    QTRY_COMPARE(spy.count(), events);
     QCoreApplication::processEvents();
-    QCOMPARE(spy.count(), events);
-    QCOMPARE(control.CommEvent(), events > 0 ? SerialControl::comEvSend : 0);
+    QCOMPARE(spy.count(), 0);
 }
 
 void TestSerialControl::pulledAdapter_data()
@@ -659,8 +646,9 @@ void TestSerialControl::reopensOnAReturningDevice()
     qputenv("VR2750K_COM1", m_pty->slavePath().toLocal8Bit());
     QVERIFY2(control.setPortOpen(true), qPrintable(control.errorString()));
     QSignalSpy events(&control, &CommControl::OnComm);
-    QVERIFY(deliver(control, "ok", 2));
-    QCOMPARE(events.count(), 1);
+    QVERIFY(m_pty->send("ok"));
+    QTRY_COMPARE(events.count(), 1);
+    QCOMPARE(events.at(0).at(0).toByteArray(), QByteArray("ok"));
     QVERIFY(control.Output("again"));
     QTRY_COMPARE(m_pty->received(), QByteArray("again"));
 }

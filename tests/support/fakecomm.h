@@ -4,10 +4,12 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 #include "serial/commcontrol.h"
 
-// A serial control without a line: it records what is written and lets the test feed received
-// bytes, make opening fail, and raise communication events by hand.
+// A serial control without a line: it records what is written and lets the test (or a fuzz target,
+// or a benchmark) feed received bytes, make opening fail, and raise receive events by hand.
 class FakeComm final : public serial::CommControl
 {
     Q_OBJECT
@@ -19,13 +21,12 @@ public:
     bool portExists = true;        // opening fails while false
     bool failOutput = false;
 
-    // What the operations did.
+    // What the jobs did.
     QList<QByteArray> written;     // every Output, in order
     QString settings;
     int commPort = 0;
     int inputMode = -1;
     int inputLen = -1;
-    int sThreshold = -1;
     int rThreshold = -1;
     int discards = 0;              // InBufferCount = 0
     int opens = 0;
@@ -64,7 +65,6 @@ public:
         return true;
     }
     bool setOutBufferCount(int) override { return true; }
-    void setSThreshold(int threshold) override { sThreshold = threshold; }
     void setRThreshold(int threshold) override { rThreshold = threshold; }
     bool Output(const QByteArray &bytes) override
     {
@@ -75,24 +75,20 @@ public:
         written.append(bytes);
         return true;
     }
-    QByteArray Input() override { return std::exchange(m_waiting, {}); }
-    int CommEvent() const override { return m_event; }
     QString errorString() const override { return m_error; }
 
-    // Bytes arrive on the line; raises OnComm when they reach the threshold, as the real control does.
+    // Bytes arrive on the line; when they reach the threshold OnComm hands over everything
+    // waiting, as the real control does.
     void receive(const QByteArray &bytes)
     {
-        const bool below = m_waiting.size() < rThreshold;
         m_waiting.append(bytes);
-        if (rThreshold > 0 && below && m_waiting.size() >= rThreshold)
-            raise(comEvReceive);
+        if (rThreshold > 0 && m_waiting.size() >= rThreshold)
+            raiseReceive();
     }
-    // Raises a communication event of the given kind, whatever is waiting.
-    void raise(int event)
-    {
-        m_event = event;
-        emit OnComm();
-    }
+    // Raises the receive event now with whatever is waiting, also nothing.
+    void raiseReceive() { emit OnComm(std::exchange(m_waiting, {})); }
+    // Raises the receive event with exactly these bytes, whatever is waiting.
+    void deliver(const QByteArray &bytes) { emit OnComm(bytes); }
     // The device goes away under an open port.
     void lose()
     {
@@ -104,6 +100,5 @@ public:
 private:
     bool m_open = false;
     QByteArray m_waiting;
-    int m_event = 0;
     QString m_error;
 };

@@ -11,8 +11,9 @@
 
 #include "transactions/panel.h"
 
-// A window without widgets: it keeps the texts of the named controls, the lamp stacking and every
-// message shown, so that the operations can be driven and inspected by tests.
+// A window without widgets: it keeps the texts of the named controls, the lamp shown and every
+// message shown, so that the jobs can be driven and inspected by tests, fuzz targets and
+// benchmarks.
 class FakePanel final : public transactions::Panel
 {
 public:
@@ -53,11 +54,40 @@ public:
     {
         m_texts[{int(control), index}] = text;
     }
-    void setValueTextBlack(int r) override { black.insert(r); }
-    void bringToFront(Lamp lamp) override
+    void showRequest(const QString &text) override { setText(Control::txtCommand, text); }
+    void showEcho(const QString &text) override { setText(Control::txtState, text); }
+    void showValues(const QStringList &texts) override
     {
-        stacking.removeAll(lamp);
-        stacking.prepend(lamp);
+        for (int r = 0; r < texts.size() && r < 24; ++r) {
+            setText(Control::txtValue, texts.at(r), r);
+            black.insert(r);
+        }
+        if (valuesShown)
+            valuesShown();
+    }
+    void showVoltage(transactions::ProbePoint point, const QString &text) override
+    {
+        setText(point == transactions::ProbePoint::Low ? Control::txtVoltageL
+                                                       : Control::txtVoltageH,
+                text);
+    }
+    void showAddress(const QString &text) override
+    {
+        setText(Control::txtSetID, text, 0);
+        setText(Control::txtStationID, text);
+    }
+    void showPollCount(qint64 polls) override
+    {
+        setText(Control::lblCounter, QString::number(polls));
+    }
+    void showReceiveCount(int receives) override
+    {
+        setText(Control::lblErrCounter, QString::number(receives));
+    }
+    void showLamp(Lamp lamp) override
+    {
+        this->lamp = lamp;
+        lampsShown.append(lamp);
     }
     void showMessage(const QString &text, MessageKind kind) override
     {
@@ -72,13 +102,15 @@ public:
     void setBaudEntries(const QStringList &entries) override { baudEntries = entries; }
     void setBaudSelection(int position) override { baud = position; }
 
-    Lamp topLamp() const { return stacking.first(); }
+    Lamp topLamp() const { return lamp; }
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
 
     QSet<int> black;  // value boxes whose text was made black
-    QList<Lamp> stacking{Lamp::imgConnected, Lamp::ImgYellow, Lamp::imgNotConnected};  // top first
+    Lamp lamp = Lamp::imgConnected;  // green, as the window starts
+    QList<Lamp> lampsShown;          // every lamp shown, in order
     QList<Message> messages;
     std::function<void()> whileMessageOpen;  // runs while a message box is open
+    std::function<void()> valuesShown;       // runs after a poll reply's values are shown
     int port = 3;  // "COM4" in the window design
     QStringList baudEntries{QStringLiteral("9600"), QStringLiteral("19200")};
     int baud = -1;

@@ -3,27 +3,31 @@
 #include <QByteArray>
 #include <QList>
 
+#include <chrono>
 #include <cstdint>
 
 #include "../support/fakecomm.h"
 #include "../support/fakepanel.h"
+#include "app/jobs.h"
 #include "modbus/frame.h"
-#include "transactions/operations.h"
 
-// The operations between a fake control and a fake window, started up as the window's load event
-// does. COM1 is present unless the test says otherwise.
+// The jobs between a fake control and a fake window, started up as the window's load event does.
+// COM1 is present unless the test says otherwise. Cyclic polling keeps its schedule on the rig's
+// clock, which stands still until the test moves it; ticks come only when the test calls them.
 struct Rig {
     using Control = transactions::Control;
     using Lamp = transactions::Lamp;
+    using Clock = transactions::PollTimer::Clock;
 
     FakeComm comm;
     FakePanel panel;
-    transactions::Operations ops{comm, panel};
+    Clock::time_point now{std::chrono::hours(1)};
+    Jobs jobs{comm, panel, [this] { return now; }};
 
     explicit Rig(bool com1Present = true)
     {
         comm.portExists = com1Present;
-        ops.startUp();
+        jobs.startUp();
     }
 
     QString text(Control control, int index = 0) const { return panel.text(control, index); }

@@ -1,4 +1,4 @@
-// The single poll, cyclic polling and the timer tick.
+// The single poll, cyclic polling, its schedule and the timer tick.
 #include <QtTest>
 
 #include "rig.h"
@@ -25,6 +25,8 @@ private slots:
 
     void cyclicInterval_data();
     void cyclicInterval();
+    void ticksKeepAnAbsoluteSchedule();
+    void noTickInsideATick();
     void stopHaltsTimerOnly();
 };
 
@@ -80,7 +82,7 @@ void TestPolling::pollInputs()
     rig.setText(Control::txtStartID, start);
     rig.setText(Control::txtState, QStringLiteral(" 01"));
 
-    rig.ops.singlePoll();
+    rig.jobs.polling.singlePoll();
 
     if (message.isEmpty()) {
         QVERIFY(rig.panel.messages.isEmpty());
@@ -93,50 +95,58 @@ void TestPolling::pollInputs()
         QVERIFY(rig.comm.written.isEmpty());
         QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
         QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01"));
-        QCOMPARE(rig.ops.transaction().ReplyKind(), 0);
+        QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
     }
 }
 
+// More receive events counted than polls: the poll is counted but not sent.
 void TestPolling::skipRuleCountsButSendsNothing()
 {
     Rig rig;
-    rig.setText(Control::lblErrCounter, QStringLiteral("5"));
-    rig.setText(Control::lblCounter, QStringLiteral("3"));
+    rig.jobs.polling.singlePoll();
+    rig.jobs.polling.singlePoll();
+    for (int i = 0; i < 4; ++i)
+        rig.comm.raiseReceive();
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("3"));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("5"));
+    rig.comm.written.clear();
     rig.setText(Control::txtState, QStringLiteral(" 01"));
 
-    rig.ops.singlePoll();
+    rig.jobs.polling.singlePoll();
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("4"));
     QCOMPARE(rig.text(Control::txtState), QString());
     QVERIFY(rig.comm.written.isEmpty());
 
-    rig.ops.singlePoll();  // 5 is not greater than 5
+    rig.jobs.polling.singlePoll();  // 5 is not greater than 5
     QCOMPARE(rig.comm.written.size(), 1);
 }
 
 void TestPolling::tickRepairsCountAndWrapsCounter()
 {
     Rig rig;
+    // Polls up to 65535, the last counter value that is not wrapped.
+    for (int i = 1; i < 65535; ++i)
+        rig.jobs.polling.tick();
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("65535"));
+    rig.jobs.polling.tick();
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("65536"));
+    rig.comm.written.clear();
     rig.setText(Control::txtDataLength, QStringLiteral("abc"));
-    rig.setText(Control::lblCounter, QStringLiteral("65536"));
 
-    rig.ops.tick();
+    rig.jobs.polling.tick();
 
     QVERIFY(rig.panel.messages.isEmpty());
     QCOMPARE(rig.text(Control::txtDataLength), QStringLiteral("1"));
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
     QCOMPARE(rig.comm.written, QList<QByteArray>{hex("010300000001 840A")});
-
-    rig.setText(Control::lblCounter, QStringLiteral("65535"));
-    rig.ops.tick();
-    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("65536"));
 }
 
 void TestPolling::tickRefusesCountAbove30EveryTime()
 {
     Rig rig;
     rig.setText(Control::txtDataLength, QStringLiteral("31"));
-    rig.ops.tick();
-    rig.ops.tick();
+    rig.jobs.polling.tick();
+    rig.jobs.polling.tick();
     QCOMPARE(rig.panel.messages.size(), 2);
     QCOMPARE(rig.panel.lastMessage(), kLengthRange);
     QVERIFY(rig.comm.written.isEmpty());
@@ -150,16 +160,16 @@ void TestPolling::noPollWhileMessageOpen()
     int ticksDuringMessage = 0;
     rig.panel.whileMessageOpen = [&] {
         ++ticksDuringMessage;
-        rig.ops.tick();
-        rig.ops.tick();
+        rig.jobs.polling.tick();
+        rig.jobs.polling.tick();
     };
 
-    rig.ops.tick();
+    rig.jobs.polling.tick();
 
     QCOMPARE(ticksDuringMessage, 1);
     QCOMPARE(rig.panel.messages.size(), 1);
     rig.panel.whileMessageOpen = nullptr;
-    rig.ops.tick();  // the box is closed again: the next tick polls and refuses again
+    rig.jobs.polling.tick();  // the box is closed again: the next tick polls and refuses again
     QCOMPARE(rig.panel.messages.size(), 2);
 }
 
@@ -168,45 +178,45 @@ void TestPolling::closedPortStopsTicksUntilRestart()
     Rig rig(false);
     QVERIFY(rig.panel.messages.isEmpty());
 
-    rig.ops.tick();
+    rig.jobs.polling.tick();
     QCOMPARE(rig.panel.messages.size(), 1);
     QCOMPARE(rig.panel.lastMessage(), kPortClosed);
-    QVERIFY(!rig.ops.PollEnabled());
+    QVERIFY(!rig.jobs.polling.PollEnabled());
     QCOMPARE(rig.panel.topLamp(), transactions::Lamp::imgNotConnected);
 
-    rig.ops.tick();
-    rig.ops.tick();
+    rig.jobs.polling.tick();
+    rig.jobs.polling.tick();
     QCOMPARE(rig.panel.messages.size(), 1);
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("2"));
 
     rig.comm.portExists = true;
-    rig.ops.openPort();  // the open button does not enable ticks
-    rig.ops.tick();
+    rig.jobs.port.openPort();  // the open button does not enable ticks
+    rig.jobs.polling.tick();
     QVERIFY(rig.comm.written.isEmpty());
 
-    rig.ops.startCyclic();
-    rig.ops.tick();
+    rig.jobs.polling.startCyclic();
+    rig.jobs.polling.tick();
     QCOMPARE(rig.comm.written.size(), 1);
-    rig.ops.stopCyclic();
+    rig.jobs.polling.stopCyclic();
 }
 
 void TestPolling::pulledAdapterShowsRedAtOnceAndOneMessage()
 {
     Rig rig;
-    rig.ops.startCyclic();
-    rig.ops.tick();
+    rig.jobs.polling.startCyclic();
+    rig.jobs.polling.tick();
     QCOMPARE(rig.comm.written.size(), 1);
 
     rig.comm.lose();
     QCOMPARE(rig.panel.topLamp(), transactions::Lamp::imgNotConnected);
     QVERIFY(rig.panel.messages.isEmpty());
 
-    rig.ops.tick();
-    rig.ops.tick();
+    rig.jobs.polling.tick();
+    rig.jobs.polling.tick();
     QCOMPARE(rig.panel.messages.size(), 1);
     QCOMPARE(rig.panel.lastMessage(), kPortClosed);
     QCOMPARE(rig.comm.written.size(), 1);
-    rig.ops.stopCyclic();
+    rig.jobs.polling.stopCyclic();
 }
 
 void TestPolling::cyclicInterval_data()
@@ -235,32 +245,85 @@ void TestPolling::cyclicInterval()
     QFETCH(QString, message);
 
     Rig rig;
-    rig.ops.singlePoll();
+    rig.jobs.polling.singlePoll();
     rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 0)));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     rig.setText(Control::txtTimerSet, interval);
 
-    rig.ops.startCyclic();
+    rig.jobs.polling.startCyclic();
 
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
-    QCOMPARE(rig.ops.transaction().RecvCount(), 1);
-    QCOMPARE(rig.ops.Timer2().isActive(), milliseconds > 0);
-    if (milliseconds > 0)
-        QCOMPARE(rig.ops.Timer2().interval(), milliseconds);
+    QCOMPARE(rig.jobs.transaction.RecvCount(), 1);
+    QCOMPARE(rig.jobs.polling.Timer2().isActive(), milliseconds > 0);
+    if (milliseconds > 0) {
+        QCOMPARE(rig.jobs.polling.Timer2().interval(), milliseconds);
+        // The first tick is due one whole interval after the start.
+        QCOMPARE(rig.jobs.polling.Timer2().deadline(),
+                 rig.now + std::chrono::milliseconds(milliseconds));
+    }
     QCOMPARE(rig.panel.lastMessage(), message);
     QCOMPARE(rig.comm.written.size(), 1);  // no poll at once
-    QCOMPARE(rig.ops.Timer2().timerType(), Qt::PreciseTimer);
+}
+
+// Ticks keep to the schedule laid down at the start: a late tick does not delay the next one, a
+// missed deadline is made up by one tick, and each tick polls once.
+void TestPolling::ticksKeepAnAbsoluteSchedule()
+{
+    using std::chrono::milliseconds;
+    Rig rig;
+    rig.setText(Control::txtTimerSet, QStringLiteral("50"));
+    const auto start = rig.now;
+    rig.jobs.polling.startCyclic();
+    transactions::PollTimer &timer = rig.jobs.polling.Timer2();
+    QSignalSpy ticks(&timer, &transactions::PollTimer::timeout);
+
+    rig.now = start + milliseconds(53);  // served 3 ms late
+    timer.expire();
+    QCOMPARE(timer.deadline(), start + milliseconds(100));
+    rig.now = start + milliseconds(100);  // served on time
+    timer.expire();
+    QCOMPARE(timer.deadline(), start + milliseconds(150));
+    rig.now = start + milliseconds(262);  // two deadlines passed unserved
+    timer.expire();
+    QCOMPARE(timer.deadline(), start + milliseconds(300));
+    QCOMPARE(ticks.count(), 3);
+    QCOMPARE(rig.comm.written.size(), 3);
+
+    rig.jobs.polling.stopCyclic();
+    timer.expire();  // a deadline that was armed before the stop
+    QCOMPARE(ticks.count(), 3);
+}
+
+// A tick does not come again while its own handler runs: a message box opened from a tick sees
+// no second tick, as with a plain timer.
+void TestPolling::noTickInsideATick()
+{
+    Rig rig;
+    rig.setText(Control::txtDataLength, QStringLiteral("31"));
+    rig.jobs.polling.startCyclic();
+    transactions::PollTimer &timer = rig.jobs.polling.Timer2();
+    QSignalSpy ticks(&timer, &transactions::PollTimer::timeout);
+    rig.panel.whileMessageOpen = [&] {
+        rig.now += std::chrono::milliseconds(2000);
+        timer.expire();
+    };
+    rig.now += std::chrono::milliseconds(1000);
+    timer.expire();
+    QCOMPARE(ticks.count(), 1);
+    QCOMPARE(rig.panel.messages.size(), 1);
+    QVERIFY(timer.deadline() > rig.now);
+    rig.jobs.polling.stopCyclic();
 }
 
 void TestPolling::stopHaltsTimerOnly()
 {
     Rig rig;
-    rig.ops.startCyclic();
-    QVERIFY(rig.ops.Timer2().isActive());
-    rig.ops.stopCyclic();
-    QVERIFY(!rig.ops.Timer2().isActive());
-    QVERIFY(rig.ops.PollEnabled());
+    rig.jobs.polling.startCyclic();
+    QVERIFY(rig.jobs.polling.Timer2().isActive());
+    rig.jobs.polling.stopCyclic();
+    QVERIFY(!rig.jobs.polling.Timer2().isActive());
+    QVERIFY(rig.jobs.polling.PollEnabled());
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
 }
 

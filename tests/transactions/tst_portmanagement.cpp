@@ -49,33 +49,31 @@ void TestPortManagement::startUpState()
     QCOMPARE(rig.panel.baudEntries, (QStringList{"2400", "4800", "9600", "19200", "38400"}));
     QCOMPARE(rig.panel.baudSelection(), QStringLiteral("9600"));
     QCOMPARE(rig.panel.portSelection(), 0);
-    QCOMPARE(rig.ops.CommNum(), 1);
-    QCOMPARE(rig.ops.CommRate(), 9600);
+    QCOMPARE(rig.jobs.port.CommNum(), 1);
+    QCOMPARE(rig.jobs.port.CommRate(), 9600);
     QCOMPARE(rig.comm.CommPort(), 1);
     QCOMPARE(rig.comm.settings, QStringLiteral("9600,N,8,1"));
     QCOMPARE(rig.comm.rThreshold, 1);
-    QCOMPARE(rig.comm.sThreshold, 0);
     QCOMPARE(rig.comm.inputMode, int(serial::CommControl::comInputModeBinary));
     QCOMPARE(rig.comm.inputLen, 0);
     QCOMPARE(rig.comm.PortOpen(), com1Present);
     QCOMPARE(rig.comm.opens, com1Present ? 1 : 0);
     if (com1Present)
         QCOMPARE(rig.comm.settingsAtOpen, QStringLiteral("9600,N,8,1"));
-    QVERIFY(rig.ops.PollEnabled());
-    QVERIFY(!rig.ops.Timer2().isActive());
+    QVERIFY(rig.jobs.polling.PollEnabled());
+    QVERIFY(!rig.jobs.polling.Timer2().isActive());
     QVERIFY(rig.panel.messages.isEmpty());
     QVERIFY(rig.comm.written.isEmpty());
-    QCOMPARE(rig.panel.stacking,
-             (QList<Lamp>{Lamp::imgConnected, Lamp::ImgYellow, Lamp::imgNotConnected}));
-    QCOMPARE(rig.ops.transaction().ReplyKind(), 0);
-    QCOMPARE(rig.ops.transaction().ReplyLength(), 0);
-    QCOMPARE(rig.ops.transaction().CmdText(), QString());
+    QVERIFY(rig.panel.lampsShown.isEmpty());  // the lamp stays green, as the window starts
+    QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
+    QCOMPARE(rig.jobs.transaction.ReplyLength(), 0);
+    QCOMPARE(rig.jobs.transaction.CmdText(), QString());
 }
 
 void TestPortManagement::startUpWithCom1MissingReportsAtFirstPoll()
 {
     Rig rig(false);
-    rig.ops.singlePoll();
+    rig.jobs.polling.singlePoll();
     QCOMPARE(rig.panel.lastMessage(), kPortClosed);
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
 }
@@ -83,10 +81,10 @@ void TestPortManagement::startUpWithCom1MissingReportsAtFirstPoll()
 void TestPortManagement::openButtonReopensOpenPort()
 {
     Rig rig;
-    rig.panel.bringToFront(Lamp::ImgYellow);
+    rig.panel.showLamp(Lamp::ImgYellow);
     rig.comm.settings = QStringLiteral("changed behind the button's back");
 
-    rig.ops.openPort();
+    rig.jobs.port.openPort();
 
     QVERIFY(rig.comm.PortOpen());
     QCOMPARE(rig.comm.closes, 1);
@@ -100,7 +98,7 @@ void TestPortManagement::openButtonReopensOpenPort()
 void TestPortManagement::openButtonOnMissingPort()
 {
     Rig rig(false);
-    rig.ops.openPort();
+    rig.jobs.port.openPort();
 
     QVERIFY(!rig.comm.PortOpen());
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
@@ -112,16 +110,16 @@ void TestPortManagement::openButtonOnMissingPort()
 void TestPortManagement::selectMissingPortIsSilent()
 {
     Rig rig;
-    rig.ops.singlePoll();  // the yellow lamp on top
+    rig.jobs.polling.singlePoll();  // the yellow lamp on top
     rig.comm.portExists = false;
     rig.panel.setPortSelection(4);
 
-    rig.ops.selectPort();
+    rig.jobs.port.selectPort();
 
     QVERIFY(!rig.comm.PortOpen());
     QCOMPARE(rig.comm.CommPort(), 5);
-    QCOMPARE(rig.ops.CommNum(), 5);
-    QVERIFY(rig.ops.PollEnabled());
+    QCOMPARE(rig.jobs.port.CommNum(), 5);
+    QVERIFY(rig.jobs.polling.PollEnabled());
     QCOMPARE(rig.comm.rThreshold, 1);
     QCOMPARE(rig.panel.topLamp(), Lamp::ImgYellow);
     QVERIFY(rig.panel.messages.isEmpty());
@@ -131,7 +129,7 @@ void TestPortManagement::selectAnotherPortClosesOldFirst()
 {
     Rig rig;
     rig.panel.setPortSelection(1);
-    rig.ops.selectPort();
+    rig.jobs.port.selectPort();
 
     QCOMPARE(rig.comm.closes, 1);
     QCOMPARE(rig.comm.opens, 2);
@@ -143,7 +141,7 @@ void TestPortManagement::selectNoPort()
 {
     Rig rig;
     rig.panel.setPortSelection(-1);
-    rig.ops.selectPort();
+    rig.jobs.port.selectPort();
 
     QVERIFY(!rig.comm.PortOpen());
     QCOMPARE(rig.panel.lastMessage(), kSelectPort);
@@ -153,15 +151,15 @@ void TestPortManagement::selectNoPort()
 void TestPortManagement::baudWhileClosedTakesEffectAtNextOpening()
 {
     Rig rig;
-    rig.ops.closePort();
+    rig.jobs.port.closePort();
     rig.panel.setBaudSelection(3);
-    rig.ops.selectBaud();
+    rig.jobs.port.selectBaud();
 
     QVERIFY(!rig.comm.PortOpen());
-    QCOMPARE(rig.ops.CommRate(), 19200);
+    QCOMPARE(rig.jobs.port.CommRate(), 19200);
     QCOMPARE(rig.comm.settings, QStringLiteral("19200,N,8,1"));
 
-    rig.ops.openPort();
+    rig.jobs.port.openPort();
     QCOMPARE(rig.comm.settingsAtOpen, QStringLiteral("19200,N,8,1"));
 }
 
@@ -169,7 +167,7 @@ void TestPortManagement::baudWhileOpenReopens()
 {
     Rig rig;
     rig.panel.setBaudSelection(4);
-    rig.ops.selectBaud();
+    rig.jobs.port.selectBaud();
 
     QVERIFY(rig.comm.PortOpen());
     QCOMPARE(rig.comm.closes, 1);
@@ -183,7 +181,7 @@ void TestPortManagement::baudReopenFailing()
     Rig rig;
     rig.comm.portExists = false;
     rig.panel.setBaudSelection(0);
-    rig.ops.selectBaud();
+    rig.jobs.port.selectBaud();
 
     QVERIFY(!rig.comm.PortOpen());
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
@@ -194,12 +192,12 @@ void TestPortManagement::baudReopenFailing()
 void TestPortManagement::closeButton()
 {
     Rig rig;
-    rig.ops.closePort();
+    rig.jobs.port.closePort();
     QVERIFY(!rig.comm.PortOpen());
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
 
-    rig.panel.bringToFront(Lamp::imgConnected);
-    rig.ops.closePort();  // on a closed port: only the lamp
+    rig.panel.showLamp(Lamp::imgConnected);
+    rig.jobs.port.closePort();  // on a closed port: only the lamp
     QCOMPARE(rig.comm.closes, 1);
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
     QVERIFY(rig.panel.messages.isEmpty());

@@ -17,7 +17,7 @@ void verifyNothingSent(const Rig &rig, const QString &message)
     QCOMPARE(rig.panel.messages.size(), 1);
     QCOMPARE(rig.panel.lastMessage(), message);
     QVERIFY(rig.comm.written.isEmpty());
-    QCOMPARE(rig.ops.transaction().ReplyKind(), 0);
+    QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
     QCOMPARE(rig.text(Control::txtCommand), QString());
     QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01"));
 }
@@ -93,7 +93,7 @@ void TestSettings::writeSetting()
     rig.setText(Control::txtStationID, station);
     rig.setText(Control::txtState, QStringLiteral(" 01"));
 
-    rig.ops.writeSetting(k);
+    rig.jobs.settings.writeSetting(k);
 
     if (!message.isEmpty()) {
         verifyNothingSent(rig, message);
@@ -101,7 +101,7 @@ void TestSettings::writeSetting()
     }
     QVERIFY(rig.panel.messages.isEmpty());
     QCOMPARE(rig.comm.written, QList<QByteArray>{frame});
-    QCOMPARE(rig.ops.transaction().ReplyKind(), 6);
+    QCOMPARE(int(rig.jobs.transaction.replyKind()), 6);
     QCOMPARE(rig.text(Control::txtValue, k + 6), value);  // the box keeps the typed text
     QCOMPARE(rig.text(Control::txtState), QString());
 }
@@ -110,7 +110,7 @@ void TestSettings::writeWithPortClosedShowsRequest()
 {
     Rig rig(false);
     rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
-    rig.ops.writeSetting(0);
+    rig.jobs.settings.writeSetting(0);
 
     QVERIFY(rig.panel.messages.isEmpty());
     QVERIFY(rig.comm.written.isEmpty());
@@ -155,7 +155,7 @@ void TestSettings::changeAddress()
     rig.setText(Control::txtSetID, newAddress, 1);
     rig.setText(Control::txtState, QStringLiteral(" 01"));
 
-    rig.ops.changeAddress();
+    rig.jobs.address.changeAddress();
 
     if (!message.isEmpty()) {
         verifyNothingSent(rig, message);
@@ -163,7 +163,7 @@ void TestSettings::changeAddress()
     }
     QVERIFY(rig.panel.messages.isEmpty());
     QCOMPARE(rig.comm.written, QList<QByteArray>{frame});
-    QCOMPARE(rig.ops.transaction().ReplyKind(), 5);
+    QCOMPARE(int(rig.jobs.transaction.replyKind()), 5);
 }
 
 void TestSettings::readAddressIgnoresBoxes()
@@ -171,8 +171,8 @@ void TestSettings::readAddressIgnoresBoxes()
     Rig rig;
     rig.setText(Control::txtSetID, QStringLiteral("x"), 0);
     rig.setText(Control::txtStationID, QStringLiteral("y"));
-    rig.ops.readAddress();
-    rig.ops.readAddress();
+    rig.jobs.address.readAddress();
+    rig.jobs.address.readAddress();
     const QByteArray frame = hex("FA03000000019181");
     QCOMPARE(rig.comm.written, (QList<QByteArray>{frame, frame}));
     QCOMPARE(rig.text(Control::txtCommand), QStringLiteral("FA 03 00 00 00 01 91 81 "));
@@ -184,8 +184,8 @@ void TestSettings::probeReadRefusesBadAddress()
     rig.setText(Control::txtState, QStringLiteral(" 01"));
     for (const char *address : {"abc", "256", "-1"}) {
         rig.setText(Control::txtStationID, QString::fromLatin1(address));
-        rig.ops.readProbeLow();
-        rig.ops.readProbeHigh();
+        rig.jobs.probe.readProbeLow();
+        rig.jobs.probe.readProbeHigh();
     }
     QCOMPARE(rig.panel.messages.size(), 6);
     QCOMPARE(rig.panel.lastMessage(), kBadStation);
@@ -193,7 +193,7 @@ void TestSettings::probeReadRefusesBadAddress()
     QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01"));
 
     rig.setText(Control::txtStationID, QStringLiteral("2.9"));
-    rig.ops.readProbeHigh();
+    rig.jobs.probe.readProbeHigh();
     QCOMPARE(rig.comm.written, QList<QByteArray>{hex("0203000A0001 A43B")});
     QCOMPARE(rig.text(Control::txtState), QString());
 }
@@ -247,13 +247,13 @@ void TestSettings::calibration()
     rig.setText(Control::txtValue, QStringLiteral("x"), 7);
     rig.setText(Control::txtValue, QStringLiteral("x"), 8);
 
-    rig.ops.computeCalibration();
+    rig.jobs.probe.computeCalibration();
 
     QCOMPARE(rig.panel.lastMessage(), message);
     QCOMPARE(rig.text(Control::txtValue, 7), slope.isEmpty() ? QStringLiteral("x") : slope);
     QCOMPARE(rig.text(Control::txtValue, 8), intercept.isEmpty() ? QStringLiteral("x") : intercept);
     QVERIFY(rig.comm.written.isEmpty());
-    QCOMPARE(rig.ops.transaction().ReplyKind(), 0);
+    QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
 }
 

@@ -1,4 +1,4 @@
-// The two sends and the reply dispatcher, driven through the operations that use them.
+// The two sends and the reply dispatcher, driven through the jobs that use them.
 #include <QtTest>
 
 #include "registers/registermap.h"
@@ -17,17 +17,17 @@ namespace {
 void run(Rig &rig, const QString &operation)
 {
     if (operation == u"poll")
-        rig.ops.singlePoll();
+        rig.jobs.polling.singlePoll();
     else if (operation == u"probeLow")
-        rig.ops.readProbeLow();
+        rig.jobs.probe.readProbeLow();
     else if (operation == u"probeHigh")
-        rig.ops.readProbeHigh();
+        rig.jobs.probe.readProbeHigh();
     else if (operation == u"write")
-        rig.ops.writeSetting(0);
+        rig.jobs.settings.writeSetting(0);
     else if (operation == u"change")
-        rig.ops.changeAddress();
+        rig.jobs.address.changeAddress();
     else if (operation == u"read")
-        rig.ops.readAddress();
+        rig.jobs.address.readAddress();
     else
         QFAIL("unknown operation");
 }
@@ -60,7 +60,7 @@ private slots:
     void uncheckableReplyChangesNoBox();
     void replyBeforeAnyRequestIsOnlyEchoed();
     void twoRepliesAfterOneSendDecodeTwice();
-    void otherEventOnlyCounts();
+    void sendRaisesNoEvent();
     void eventWithNothingWaitingEndsAtOnce();
 
     void probeVoltage_data();
@@ -111,10 +111,10 @@ void TestTransaction::sendWritesOneFrame()
     const QByteArray expected = QByteArray::fromHex(QByteArray(QTest::currentDataTag()).left(16));
     QCOMPARE(rig.comm.written, QList<QByteArray>{expected});
     QCOMPARE(rig.text(Control::txtCommand), requestText(expected));
-    QCOMPARE(rig.ops.transaction().CmdText(), requestText(expected));
+    QCOMPARE(rig.jobs.transaction.CmdText(), requestText(expected));
     QCOMPARE(rig.text(Control::txtState), QString());
-    QCOMPARE(rig.ops.transaction().ReplyKind(), kind);
-    QCOMPARE(rig.ops.transaction().ReplyLength(), replyLength);
+    QCOMPARE(int(rig.jobs.transaction.replyKind()), kind);
+    QCOMPARE(rig.jobs.transaction.ReplyLength(), replyLength);
     QCOMPARE(rig.comm.rThreshold, threshold);
     QCOMPARE(rig.comm.discards, discardsBefore + 1);
     QCOMPARE(rig.comm.inputLen, 0);
@@ -148,7 +148,7 @@ void TestTransaction::sendWithPortClosed()
     QFETCH(QString, shown);
 
     Rig rig;
-    rig.ops.changeAddress();  // the request shown before
+    rig.jobs.address.changeAddress();  // the request shown before
     const QString before = rig.text(Control::txtCommand);
     QVERIFY(rig.comm.setPortOpen(false));
     rig.comm.written.clear();
@@ -164,28 +164,28 @@ void TestTransaction::sendWithPortClosed()
         QCOMPARE(rig.panel.lastMessage(), kPortClosed);
         QCOMPARE(rig.panel.messages.last().kind, MessageKind::Notice);
         QCOMPARE(rig.text(Control::txtCommand), before);
-        QCOMPARE(rig.ops.transaction().ReplyKind(), 5);
-        QVERIFY(!rig.ops.PollEnabled());
+        QCOMPARE(int(rig.jobs.transaction.replyKind()), 5);
+        QVERIFY(!rig.jobs.polling.PollEnabled());
     } else {
         QVERIFY(rig.panel.messages.isEmpty());
         QCOMPARE(rig.text(Control::txtCommand), shown);
-        QCOMPARE(rig.ops.transaction().ReplyKind(), kind);
-        QVERIFY(rig.ops.PollEnabled());
+        QCOMPARE(int(rig.jobs.transaction.replyKind()), kind);
+        QVERIFY(rig.jobs.polling.PollEnabled());
     }
 }
 
 void TestTransaction::secondSendDiscardsFirstReply()
 {
     Rig rig;
-    rig.ops.singlePoll();
+    rig.jobs.polling.singlePoll();
     rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 7)).left(20));  // late, incomplete
     QCOMPARE(rig.comm.InBufferCount(), 20);
 
-    rig.ops.readAddress();
+    rig.jobs.address.readAddress();
 
     QCOMPARE(rig.comm.InBufferCount(), 0);
     QCOMPARE(rig.comm.rThreshold, 6);
-    QCOMPARE(rig.ops.transaction().ReplyKind(), 6);
+    QCOMPARE(int(rig.jobs.transaction.replyKind()), 6);
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
 }
 
@@ -201,7 +201,7 @@ void TestTransaction::pollReplyFillsEveryBox()
         "116",    "117",     "118",   "119",     "120",    "121",   "122", "65534"};
 
     Rig rig;
-    rig.ops.singlePoll();
+    rig.jobs.polling.singlePoll();
     const QByteArray reply = readReply(1, words);
     QCOMPARE(reply.size(), 53);
     rig.comm.receive(reply);
@@ -250,10 +250,10 @@ void TestTransaction::pollReplyByteCount()
     Rig rig;
     rig.setText(Control::txtStartID, start);
     rig.setText(Control::txtDataLength, count);
-    rig.ops.singlePoll();
+    rig.jobs.polling.singlePoll();
     rig.comm.receive(reply);
     if (rig.comm.InBufferCount() > 0)  // shorter than the armed threshold: the event comes anyway
-        rig.comm.raise(serial::CommControl::comEvReceive);
+        rig.comm.raiseReceive();
 
     for (int r = 0; r < boxes.size(); ++r)
         QCOMPARE(rig.text(Control::txtValue, r), boxes.at(r));
@@ -283,10 +283,10 @@ void TestTransaction::uncheckableReplyChangesNoBox()
     QFETCH(QByteArray, reply);
 
     Rig rig;
-    rig.ops.singlePoll();
+    rig.jobs.polling.singlePoll();
     rig.comm.receive(reply);
     if (rig.comm.InBufferCount() > 0)
-        rig.comm.raise(serial::CommControl::comEvReceive);
+        rig.comm.raiseReceive();
 
     for (int r = 0; r < 24; ++r)
         QCOMPARE(rig.text(Control::txtValue, r), QStringLiteral("0"));
@@ -299,10 +299,10 @@ void TestTransaction::uncheckableReplyChangesNoBox()
 void TestTransaction::replyBeforeAnyRequestIsOnlyEchoed()
 {
     Rig rig;
-    rig.panel.bringToFront(Lamp::imgNotConnected);
+    rig.panel.showLamp(Lamp::imgNotConnected);
     rig.comm.receive(readReply(1, {2352}));  // threshold 1 from start-up
 
-    QCOMPARE(rig.ops.transaction().ReplyKind(), 0);
+    QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
     QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01 03 02 09 30 BE 00"));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.text(Control::txtValue, 0), QStringLiteral("0"));
@@ -313,7 +313,7 @@ void TestTransaction::replyBeforeAnyRequestIsOnlyEchoed()
 void TestTransaction::twoRepliesAfterOneSendDecodeTwice()
 {
     Rig rig;
-    rig.ops.singlePoll();
+    rig.jobs.polling.singlePoll();
     rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 100)));
     QCOMPARE(rig.text(Control::txtValue, 5), QStringLiteral("100"));
     rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 200)));
@@ -321,23 +321,25 @@ void TestTransaction::twoRepliesAfterOneSendDecodeTwice()
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("3"));
 }
 
-void TestTransaction::otherEventOnlyCounts()
+// Only received bytes raise the event: writing a request counts nothing and changes no echo.
+void TestTransaction::sendRaisesNoEvent()
 {
     Rig rig;
-    rig.ops.singlePoll();
-    rig.setText(Control::txtState, QStringLiteral(" 01"));
-    rig.comm.raise(1);  // a send event
+    rig.jobs.polling.singlePoll();
+    rig.jobs.address.readAddress();
+    rig.jobs.settings.writeSetting(0);
 
-    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
-    QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01"));
-    QCOMPARE(rig.panel.topLamp(), Lamp::ImgYellow);
+    QCOMPARE(rig.comm.written.size(), 3);
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
+    QCOMPARE(rig.text(Control::txtState), QString());
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
 }
 
 void TestTransaction::eventWithNothingWaitingEndsAtOnce()
 {
     Rig rig;
-    rig.ops.singlePoll();
-    rig.comm.raise(serial::CommControl::comEvReceive);
+    rig.jobs.polling.singlePoll();
+    rig.comm.raiseReceive();
 
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.text(Control::txtState), QString());
@@ -370,7 +372,7 @@ void TestTransaction::probeVoltage()
     Rig rig;
     rig.setText(Control::txtVoltageL, QStringLiteral("L"));
     rig.setText(Control::txtVoltageH, QStringLiteral("H"));
-    low ? rig.ops.readProbeLow() : rig.ops.readProbeHigh();
+    low ? rig.jobs.probe.readProbeLow() : rig.jobs.probe.readProbeHigh();
     rig.comm.receive(reply);
 
     const Control box = low ? Control::txtVoltageL : Control::txtVoltageH;
@@ -406,14 +408,14 @@ void TestTransaction::addressReply()
     QCOMPARE(rig.text(Control::txtSetID, 1), QStringLiteral("1"));
     // The next poll goes to the address just reported.
     rig.comm.written.clear();
-    rig.ops.singlePoll();
+    rig.jobs.polling.singlePoll();
     QCOMPARE(quint8(rig.lastWritten().at(0)), address.toUInt());
 }
 
 void TestTransaction::addressReadFiresAtSixBytes()
 {
     Rig rig;
-    rig.ops.readAddress();
+    rig.jobs.address.readAddress();
     const QByteArray reply = readReply(7, {7});
     rig.comm.receive(reply.left(5));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));

@@ -1,0 +1,30 @@
+#include "app/jobs.h"
+
+#include <QObject>
+
+#include "serial/commcontrol.h"
+
+using transactions::Control;
+
+Jobs::Jobs(serial::CommControl &comm, transactions::Panel &panel, transactions::PollTimer::Now now)
+    : transaction(comm, panel)
+    , notices(panel)
+    , polling(transaction, panel, notices, std::move(now))
+    , port(comm, panel, notices, polling)
+    , settings(transaction, panel, notices)
+    , address(transaction, panel, notices)
+    , probe(transaction, polling, panel, notices)
+    , m_panel(panel)
+{
+    QObject::connect(&comm, &serial::CommControl::OnComm, &polling,
+                     [this](const QByteArray &received) { transaction.dispatch(received); });
+}
+
+void Jobs::startUp()
+{
+    m_panel.setText(Control::txtStationID, QStringLiteral("1"));
+    m_panel.setText(Control::txtDataLength, QStringLiteral("24"));
+    port.startUp();
+    polling.resetCounters();
+    polling.enable();
+}

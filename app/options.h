@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// The tool's command line.
+struct Options
+{
+    bool help = false;          // --help, -h
+    bool version = false;       // --version, -v
+    QMap<int, QString> ports;   // --port COMn=DEVICE (repeatable): port number -> DEVICE
+    QString logDirectory;       // --log DIR; empty when not given
+    QString error;              // why the command line is refused; empty when it is not
+};
+
+// The options of a command line; arguments[0] is the program. Qt's own options (-platform,
+// -style and the like) are let through for the application object to take.
+Options parseOptions(const QStringList &arguments);
+
+// argv as text.
+QStringList commandLineArguments(int argc, char *argv[]);
+
+// True when the options end the program before it starts: --help, --version or a refusal.
+bool endsAtOnce(const Options &options);
+
+// Prints what such options ask for (help and version on standard output, a refusal on standard
+// error) and gives the exit status: 0, or 2 for a refused command line.
+int reportAndExitStatus(const Options &options);
+
+// The --help and --version texts.
+QString helpText();
+QString versionText();

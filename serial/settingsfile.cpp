@@ -1,0 +1,104 @@
+#include "serial/settingsfile.h"
+
+#include "serial/portnames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace serial {
+
+namespace {
+
+void report(const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+SettingsFile parseSettingsFile(const QString &text)
+{
+    SettingsFile file;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        const int number = int(i) + 1;
+        const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
+        const QString key = trimmed.left(equals).trimmed();
+        const QString value = equals < 0 ? QString() : trimmed.mid(equals + 1).trimmed();
+        auto problem = [&](const QString &reason) {
+            file.problems.append({number, reason, line});
+        };
+        if (equals < 0) {
+            problem(QStringLiteral("expected COMn=DEVICE or log=DIR"));
+        } else if (key == QLatin1String("log")) {
+            if (value.isEmpty())
+                problem(QStringLiteral("log= names no folder"));
+            else
+                file.logDirectory = value;
+        } else if (const int port = portNumber(key)) {
+            if (value.isEmpty())
+                problem(QStringLiteral("%1= names no device").arg(portName(port)));
+            else
+                file.ports.insert(port, value);
+        } else if (key.startsWith(QLatin1String("COM"))) {
+            problem(QStringLiteral("no port %1 in the list (COM1 to COM%2)")
+                        .arg(key)
+                        .arg(kPortCount));
+        } else {
+            problem(QStringLiteral("unknown setting \"%1\" (expected COMn=DEVICE or log=DIR)")
+                        .arg(key));
+        }
+    }
+    return file;
+}
+
+QString settingsFilePath()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/vr2750k/ports.conf");
+}
+
+SettingsFile readSettingsFile()
+{
+    // What was last reported, so that the same file is reported once. The tool resolves its
+    // ports on the one user-interface thread.
+    static QString reported;
+
+    const QString path = settingsFilePath();
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString text = QStringLiteral("%1: cannot be read (%2); its settings are not used\n")
+                                 .arg(path, file.errorString());
+        if (text != reported)
+            report(text);
+        reported = text;
+        return {};
+    }
+    SettingsFile settings = parseSettingsFile(QString::fromUtf8(file.readAll()));
+    QString text;
+    for (const SettingsProblem &problem : settings.problems)
+        text += QStringLiteral("%1:%2: %3, line skipped: %4\n")
+                    .arg(path)
+                    .arg(problem.line)
+                    .arg(problem.reason, problem.text);
+    if (text != reported)
+        report(text);
+    reported = text;
+    return settings;
+}
+
+} // namespace serial

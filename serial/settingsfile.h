@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+namespace serial {
+
+// A line of the settings file that says nothing the tool understands; it is skipped.
+struct SettingsProblem
+{
+    int line = 0;    // counted from 1
+    QString reason;  // what is wrong with it
+    QString text;    // the line as written
+};
+
+// The user's settings file, ports.conf: one setting a line, blank lines and lines starting with
+// # ignored, blanks around the key, the = and the value ignored.
+//   COMn=DEVICE   the device that COMn (1 to 25) stands for; the path may hold blanks
+//   log=DIR       the folder of the session log
+// A later line for the same key replaces an earlier one.
+struct SettingsFile
+{
+    QMap<int, QString> ports;  // port number (1 means COM1) -> device, as written
+    QString logDirectory;      // as written; empty when not set
+    QList<SettingsProblem> problems;
+};
+
+// The settings a file's text holds.
+SettingsFile parseSettingsFile(const QString &text);
+
+// Where the settings file lives: $XDG_CONFIG_HOME/vr2750k/ports.conf, with ~/.config in place of
+// $XDG_CONFIG_HOME when that is unset or not an absolute path.
+QString settingsFilePath();
+
+// The settings file as it is now; a missing file holds no settings. Its problems (and a file that
+// cannot be read) are reported on standard error, "PATH:LINE: REASON, line skipped: TEXT", once
+// for each content of the file, so that a file read at every opening does not repeat them.
+SettingsFile readSettingsFile();
+
+} // namespace serial

@@ -1,0 +1,105 @@
+#include "app/options.h"
+
+#include <QTest>
+
+using Ports = QMap<int, QString>;
+
+// The tool's command line.
+class TestOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void texts();
+};
+
+void TestOptions::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // after the program's name
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    QTest::addColumn<Ports>("ports");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("error");  // a part of the refusal; empty: accepted
+
+    QTest::newRow("nothing") << QStringList{} << false << false << Ports{} << QString()
+                             << QString();
+    QTest::newRow("--help") << QStringList{"--help"} << true << false << Ports{} << QString()
+                            << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << true << false << Ports{} << QString() << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << false << true << Ports{} << QString()
+                               << QString();
+    QTest::newRow("-v") << QStringList{"-v"} << false << true << Ports{} << QString() << QString();
+    QTest::newRow("ports, repeated, blanks kept")
+        << QStringList{"--port", "COM1=/tmp/site visit/COM 1", "--port=COM25=/dev/ttyUSB0"}
+        << false << false << Ports{{1, "/tmp/site visit/COM 1"}, {25, "/dev/ttyUSB0"}} << QString()
+        << QString();
+    QTest::newRow("= inside the device") << QStringList{"--port", "COM2=/tmp/a=b"} << false
+                                         << false << Ports{{2, "/tmp/a=b"}} << QString()
+                                         << QString();
+    QTest::newRow("the same port twice: the last")
+        << QStringList{"--port", "COM3=a", "--port", "COM3=b"} << false << false << Ports{{3, "b"}}
+        << QString() << QString();
+    QTest::newRow("--log") << QStringList{"--log", "/home/user/site logs"} << false << false
+                           << Ports{} << "/home/user/site logs" << QString();
+    QTest::newRow("Qt's options pass")
+        << QStringList{"-platform", "offscreen", "-style=fusion", "-reverse", "--port", "COM1=x"}
+        << false << false << Ports{{1, "x"}} << QString() << QString();
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << false << false << Ports{}
+                                    << QString() << "bogus";
+    QTest::newRow("unknown option beside --help") << QStringList{"--help", "-x"} << false << false
+                                                  << Ports{} << QString() << "'x'";
+    QTest::newRow("a stray argument") << QStringList{"COM1"} << false << false << Ports{}
+                                      << QString() << "'COM1'";
+    QTest::newRow("--port without a value") << QStringList{"--port"} << false << false << Ports{}
+                                            << QString() << "port";
+    QTest::newRow("--port without =") << QStringList{"--port", "COM1"} << false << false << Ports{}
+                                      << QString() << "'COM1'";
+    QTest::newRow("--port COM26") << QStringList{"--port", "COM26=/dev/x"} << false << false
+                                  << Ports{} << QString() << "'COM26=/dev/x'";
+    QTest::newRow("--port COM0") << QStringList{"--port", "COM0=/dev/x"} << false << false
+                                 << Ports{} << QString() << "COM0";
+    QTest::newRow("--port lower case") << QStringList{"--port", "com1=/dev/x"} << false << false
+                                       << Ports{} << QString() << "com1";
+    QTest::newRow("--port empty device") << QStringList{"--port", "COM1="} << false << false
+                                         << Ports{} << QString() << "COM1=";
+    QTest::newRow("--log empty") << QStringList{"--log", ""} << false << false << Ports{}
+                                 << QString() << "--log";
+}
+
+void TestOptions::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, help);
+    QFETCH(bool, version);
+    QFETCH(Ports, ports);
+    QFETCH(QString, log);
+    QFETCH(QString, error);
+
+    const Options options = parseOptions(QStringList{"vr2750k-tool"} + arguments);
+    QVERIFY2(error.isEmpty() ? options.error.isEmpty() : options.error.contains(error),
+             qPrintable(options.error));
+    QCOMPARE(endsAtOnce(options), help || version || !error.isEmpty());
+    if (!error.isEmpty())
+        return;
+    QCOMPARE(options.help, help);
+    QCOMPARE(options.version, version);
+    QCOMPARE(options.ports, ports);
+    QCOMPARE(options.logDirectory, log);
+}
+
+void TestOptions::texts()
+{
+    QCOMPARE(versionText(), QStringLiteral("vr2750k-tool " VR2750K_VERSION "\n"));
+    const QString help = helpText();
+    for (const char *option : {"--help", "--version", "--port COMn=DEVICE", "--log DIR",
+                               "VR2750K_COMn", "ports.conf", "/dev/serial/by-id"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    for (const QString &line : help.split(u'\n'))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+}
+
+QTEST_GUILESS_MAIN(TestOptions)
+#include "tst_options.moc"

@@ -1,0 +1,231 @@
+// The ways a technician names the board's serial device, end to end: the settings file, --port
+// and a relative path each reach the board simulator's pseudo-terminal behind a link whose path
+// holds blanks; the tool's own command line (help, version, refusals) as a process.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <memory>
+
+#include "app/options.h"
+#include "app/tool.h"
+#include "serial/portnames.h"
+#include "serial/settingsfile.h"
+#include "tests/support/simprocess.h"
+
+namespace {
+
+constexpr int kWait = 5000;
+
+const QString kPoll = QStringLiteral("01 03 00 00 00 18 45 C0");
+
+// Does process pid hold the terminal at path open?
+bool holds(qint64 pid, const QString &terminal)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files)) {
+        if (fd.symLinkTarget() == terminal)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestPortSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void settingsFileReachesTheBoard();
+    void commandLineReachesTheBoard();
+    void relativePathFromTheWorkingDirectory();
+    void toolProcessTakesTheFileAndPort_data();
+    void toolProcessTakesTheFileAndPort();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
+
+private:
+    // The board on a link "<temp>/site visit/COM 1".
+    [[nodiscard]] bool startBoard();
+    void writeSettings(const QByteArray &text) const;
+    // The tool started in this process; true when its start-up opened COM1 and a poll reached
+    // the board.
+    [[nodiscard]] bool pollReachesTheBoard();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SimProcess> m_sim;
+    QString m_link;
+    QString m_workingDirectory;
+};
+
+void TestPortSettings::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("site visit")));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("config home")));
+    m_link = m_dir->filePath(QStringLiteral("site visit/COM 1"));
+    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config home")).toLocal8Bit());
+    qunsetenv("VR2750K_COM1");
+    m_workingDirectory = QDir::currentPath();
+}
+
+void TestPortSettings::cleanup()
+{
+    serial::setCommandLinePorts({});
+    qunsetenv("VR2750K_COM1");
+    QDir::setCurrent(m_workingDirectory);
+    m_sim.reset();
+    m_dir.reset();
+}
+
+bool TestPortSettings::startBoard()
+{
+    m_sim = std::make_unique<SimProcess>();
+    return m_sim->start({}, m_link);
+}
+
+void TestPortSettings::writeSettings(const QByteArray &text) const
+{
+    const QString path = serial::settingsFilePath();
+    QVERIFY(path.startsWith(m_dir->path()));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(text), qint64(text.size()));
+}
+
+bool TestPortSettings::pollReachesTheBoard()
+{
+    Tool tool;
+    tool.window().setMessagePresenter([](const QString &text, transactions::MessageKind) {
+        qWarning("message: %s", qPrintable(text));
+    });
+    tool.start();
+    if (!tool.comm().PortOpen())
+        return false;
+    auto *poll = qobject_cast<QAbstractButton *>(tool.window().control("comDoOnce"));
+    if (!poll)
+        return false;
+    poll->click();
+    return QTest::qWaitFor([&] { return m_sim->requests() == QStringList{kPoll}; }, kWait);
+}
+
+void TestPortSettings::settingsFileReachesTheBoard()
+{
+    QVERIFY(startBoard());
+    writeSettings("# the site's adapter\n"
+                  "COM2 /dev/ttyUSB0\n"  // a bad line, skipped
+                  "COM1 = " + m_link.toLocal8Bit() + "\n");
+    QVERIFY(pollReachesTheBoard());
+}
+
+void TestPortSettings::commandLineReachesTheBoard()
+{
+    QVERIFY(startBoard());
+    writeSettings("COM1=" + m_dir->filePath(QStringLiteral("no such device")).toLocal8Bit() + "\n");
+    const Options options = parseOptions({QStringLiteral("vr2750k-tool"), QStringLiteral("--port"),
+                                          QStringLiteral("COM1=") + m_link});
+    QVERIFY(options.error.isEmpty());
+    serial::setCommandLinePorts(options.ports);
+    QVERIFY(pollReachesTheBoard());
+}
+
+void TestPortSettings::relativePathFromTheWorkingDirectory()
+{
+    QVERIFY(startBoard());
+    QVERIFY(QDir::setCurrent(m_dir->filePath(QStringLiteral("site visit"))));
+    qputenv("VR2750K_COM1", "COM 1");
+    QCOMPARE(serial::portDevice(1), m_link);
+    QCOMPARE(serial::portToolTip(1).section(u'\n', 0, 0), m_link);
+    QVERIFY(pollReachesTheBoard());
+}
+
+void TestPortSettings::toolProcessTakesTheFileAndPort_data()
+{
+    QTest::addColumn<bool>("byCommandLine");
+    QTest::newRow("settings file") << false;
+    QTest::newRow("--port") << true;
+}
+
+// The program as installed runs it: the settings file's bad line reported with its number, and
+// COM1 from the file or from --port held open on the board's terminal.
+void TestPortSettings::toolProcessTakesTheFileAndPort()
+{
+    QFETCH(bool, byCommandLine);
+    QVERIFY(startBoard());
+    const QByteArray missing = m_dir->filePath(QStringLiteral("no such device")).toLocal8Bit();
+    writeSettings("\nCOM1 " + missing + "\nCOM1=" + (byCommandLine ? missing : m_link.toLocal8Bit())
+                  + "\n");
+
+    QProcess tool;
+    QStringList arguments{QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    if (byCommandLine)
+        arguments << QStringLiteral("--port") << QStringLiteral("COM1=") + m_link;
+    tool.start(QStringLiteral(VR_TOOL_BINARY), arguments);
+    QVERIFY(tool.waitForStarted(kWait));
+    const QString terminal = QFileInfo(m_link).symLinkTarget();
+    QVERIFY(terminal.startsWith(QLatin1String("/dev/pts/")));
+    const bool held = QTest::qWaitFor([&] { return holds(tool.processId(), terminal); }, kWait);
+    QByteArray errors;
+    const QByteArray expected = serial::settingsFilePath().toLocal8Bit() + ":2: ";
+    const bool reported = QTest::qWaitFor([&] {
+        errors += tool.readAllStandardError();
+        return errors.contains(expected);
+    }, kWait);
+    tool.kill();
+    tool.waitForFinished(kWait);
+    QVERIFY2(held, "the tool does not hold the board's terminal open");
+    QVERIFY2(reported
+                 && errors.contains(expected
+                                    + "expected COMn=DEVICE or log=DIR, line skipped: COM1 "),
+             errors.constData());
+}
+
+void TestPortSettings::helpAndVersionNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output");  // the start of standard output
+    QTest::addColumn<QString>("errors");  // the start of standard error
+
+    QTest::newRow("--version") << QStringList{"--version"} << 0
+                               << QStringLiteral("vr2750k-tool " VR2750K_VERSION "\n") << QString();
+    QTest::newRow("--help") << QStringList{"--help"} << 0
+                            << QStringLiteral("Usage: vr2750k-tool [options]\n") << QString();
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QString()
+                                    << QStringLiteral("vr2750k-tool: Unknown option 'bogus'.\n");
+    QTest::newRow("bad --port") << QStringList{"--port", "COM1"} << 2 << QString()
+                                << QStringLiteral("vr2750k-tool: --port wants COMn=DEVICE");
+}
+
+void TestPortSettings::helpAndVersionNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, output);
+    QFETCH(QString, errors);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(VR_TOOL_BINARY), arguments);
+    QVERIFY(tool.waitForFinished(kWait));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), status);
+    const QString out = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
+    QVERIFY2(output.isEmpty() ? out.isEmpty() : out.startsWith(output), qPrintable(out));
+    QVERIFY2(errors.isEmpty() ? err.isEmpty() : err.startsWith(errors), qPrintable(err));
+}
+
+QTEST_MAIN(TestPortSettings)
+#include "tst_portsettings.moc"

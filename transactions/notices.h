@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include "transactions/panel.h"
+
+namespace transactions {
+
+// The message boxes every job shows, and whether one is open at the moment: cyclic polling starts
+// no poll while one is.
+class Notices
+{
+public:
+    explicit Notices(Panel &panel) : m_panel(panel) {}
+
+    // Returns when the technician has closed the box.
+    void show(const QString &text, MessageKind kind = MessageKind::Notice);
+    // Shows `text` when `refuse` holds, and says so: the caller then ends, having changed nothing.
+    [[nodiscard]] bool refused(bool refuse, const QString &text);
+    bool anyOpen() const { return m_open > 0; }
+
+private:
+    Panel &m_panel;
+    int m_open = 0;  // message boxes open at the moment
+};
+
+} // namespace transactions

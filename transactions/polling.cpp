@@ -1,0 +1,126 @@
+#include "transactions/polling.h"
+
+#include <cmath>
+
+#include "registers/numbertext.h"
+#include "transactions/messages.h"
+#include "transactions/notices.h"
+#include "transactions/panel.h"
+#include "transactions/transaction.h"
+
+namespace transactions {
+
+namespace {
+
+constexpr int kMaxPollCount = 30;
+constexpr double kMinInterval = 50;
+constexpr double kMaxInterval = 60000;
+constexpr qint64 kCounterWrap = 65535;
+
+} // namespace
+
+Polling::Polling(Transaction &transaction, Panel &panel, Notices &notices, PollTimer::Now now,
+                 QObject *parent)
+    : QObject(parent)
+    , m_transaction(transaction)
+    , m_panel(panel)
+    , m_notices(notices)
+    , m_timer2(std::move(now))
+{
+    connect(&m_timer2, &PollTimer::timeout, this, &Polling::tick);
+}
+
+void Polling::resetCounters()
+{
+    m_polls = 1;
+    m_panel.showPollCount(m_polls);
+    m_transaction.resetRecvCount();
+}
+
+void Polling::guardedSend(ReplyKind kind, const modbus::Frame &request)
+{
+    if (m_transaction.guardedSend(kind, request))
+        return;
+    m_notices.show(messages::kPortClosed);
+    m_panel.showLamp(Lamp::imgNotConnected);
+    m_pollEnabled = false;
+}
+
+// One poll request from the Modbus settings group. A value that cannot go on the wire as typed is
+// refused before anything is counted or sent.
+void Polling::singlePoll()
+{
+    using namespace messages;
+    m_transaction.clearCmdText();
+    const auto station = enteredNumber(m_panel, Control::txtStationID);
+    if (m_notices.refused(!station, kBadStation))
+        return;
+    const auto function = enteredNumber(m_panel, Control::txtFunID);
+    if (m_notices.refused(!function, kBadFunction))
+        return;
+    const auto length = enteredNumber(m_panel, Control::txtDataLength);
+    if (m_notices.refused(!length, kBadLength))
+        return;
+    const auto start = enteredNumber(m_panel, Control::txtStartID);
+    if (m_notices.refused(!start, kBadStart))
+        return;
+    if (m_notices.refused(std::floor(*length) > kMaxPollCount, kLengthRange))
+        return;
+
+    const auto address = numbertext::floorToByte(*station);
+    if (m_notices.refused(!address, kBadStation))
+        return;
+    const auto functionCode = numbertext::roundToByte(*function);
+    if (m_notices.refused(!functionCode, kBadFunction))
+        return;
+    const auto count = numbertext::floorToByte(*length);
+    if (m_notices.refused(!count, kLengthRange))
+        return;
+    const auto startAddress = numbertext::floorToByte(*start);
+    if (m_notices.refused(!startAddress, kBadStart))
+        return;
+
+    m_panel.showEcho(QString());
+    ++m_polls;
+    m_panel.showPollCount(m_polls);
+    // A poll whose reply has not come yet holds the next one back.
+    if (m_transaction.RecvCount() > m_polls)
+        return;
+    guardedSend(ReplyKind::Poll,
+                modbus::pollRequest(*address, *functionCode, *startAddress, *count));
+}
+
+void Polling::startCyclic()
+{
+    using namespace messages;
+    resetCounters();
+    const auto interval = enteredNumber(m_panel, Control::txtTimerSet);
+    if (m_notices.refused(!interval, kIntervalNotNumber))
+        return;
+    const double floored = std::floor(*interval);
+    if (m_notices.refused(floored < kMinInterval || floored > kMaxInterval, kIntervalRange))
+        return;
+    m_pollEnabled = true;
+    m_timer2.start(int(std::nearbyint(*interval)));
+}
+
+void Polling::stopCyclic()
+{
+    m_timer2.stop();
+}
+
+// One step of cyclic polling. While a message box is open no poll starts, so a refused poll shows
+// one box at a time.
+void Polling::tick()
+{
+    if (!enteredNumber(m_panel, Control::txtDataLength))
+        m_panel.setText(Control::txtDataLength, QStringLiteral("1"));
+    if (m_polls > kCounterWrap) {
+        m_polls = 0;
+        m_panel.showPollCount(m_polls);
+    }
+    if (m_pollEnabled && !m_notices.anyOpen())
+        singlePoll();
+}
+
+} // namespace transactions

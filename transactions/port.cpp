@@ -1,0 +1,137 @@
+#include "transactions/port.h"
+
+#include <QStringList>
+
+#include "serial/commcontrol.h"
+#include "transactions/messages.h"
+#include "transactions/notices.h"
+#include "transactions/panel.h"
+#include "transactions/polling.h"
+#include "transactions/transaction.h"
+
+namespace transactions {
+
+namespace {
+
+using serial::CommControl;
+
+const QStringList kBaudEntries = {QStringLiteral("2400"), QStringLiteral("4800"),
+                                  QStringLiteral("9600"), QStringLiteral("19200"),
+                                  QStringLiteral("38400")};
+constexpr int kDefaultBaudPosition = 2;  // "9600"
+
+} // namespace
+
+Port::Port(CommControl &comm, Panel &panel, Notices &notices, Polling &polling, QObject *parent)
+    : QObject(parent), m_comm(comm), m_panel(panel), m_notices(notices), m_polling(polling)
+{
+    connect(&m_comm, &CommControl::PortLost, this, &Port::portLost);
+}
+
+QString Port::lineSettings() const
+{
+    return QString::number(m_commRate) + QStringLiteral(",N,8,1");
+}
+
+void Port::startUp()
+{
+    m_panel.setBaudEntries(kBaudEntries);
+    m_commNum = 1;
+    m_commRate = 9600;
+    m_panel.setBaudSelection(kDefaultBaudPosition);
+    selectBaud();
+
+    m_comm.setCommPort(1);
+    m_comm.setInputMode(CommControl::comInputModeBinary);
+    m_comm.setInputLen(0);
+    tolerate(m_comm.setInBufferCount(0));
+    tolerate(m_comm.setOutBufferCount(0));
+    m_comm.setRThreshold(1);
+    m_comm.setInputMode(CommControl::comInputModeBinary);
+    tolerate(m_comm.setSettings(lineSettings()));
+
+    m_panel.setPortSelection(m_commNum - 1);
+    selectPort();
+}
+
+// Applies the selected port and opens it. A port that cannot be opened stays closed without a
+// word: the next send reports it.
+void Port::selectPort()
+{
+    if (m_comm.PortOpen())
+        tolerate(m_comm.setPortOpen(false));
+    const int position = m_panel.portSelection();
+    if (m_notices.refused(position == -1, messages::kSelectPort))
+        return;
+    m_comm.setCommPort(position + 1);
+    m_commNum = m_comm.CommPort();
+    tolerate(m_comm.setSettings(lineSettings()));
+    if (m_comm.PortOpen())
+        return;
+    tolerate(m_comm.setPortOpen(true));
+    listenForAnyByte();
+    m_polling.enable();
+}
+
+// Applies the selected baud rate; an open port is reopened at once, a closed one takes it at its
+// next opening. A port that cannot be reopened (taken by another program meanwhile) is reported
+// as by the open button and stays closed.
+void Port::selectBaud()
+{
+    m_commRate = m_panel.baudSelection().toInt();
+    if (!m_comm.PortOpen()) {
+        tolerate(m_comm.setSettings(lineSettings()));
+        return;
+    }
+    const bool reopened = m_comm.setPortOpen(false) && m_comm.setSettings(lineSettings())
+                          && m_comm.setPortOpen(true);
+    if (reopened)
+        return;
+    m_panel.showLamp(Lamp::imgNotConnected);
+    m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice);
+    if (m_comm.PortOpen())
+        tolerate(m_comm.setPortOpen(false));
+}
+
+void Port::openPort()
+{
+    bool closingFailed = false;
+    bool opened = false;
+    if (m_comm.PortOpen()) {
+        m_panel.showLamp(Lamp::imgConnected);
+        closingFailed = !m_comm.setPortOpen(false);
+        opened = !closingFailed && m_comm.setPortOpen(true);
+    } else if (m_comm.setSettings(lineSettings())) {
+        m_panel.showLamp(Lamp::imgConnected);
+        opened = m_comm.setPortOpen(true);
+    }
+    if (opened)
+        return;
+    m_panel.showLamp(Lamp::imgNotConnected);
+    m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice);
+    if (!closingFailed && m_comm.PortOpen())
+        tolerate(m_comm.setPortOpen(false));
+}
+
+void Port::closePort()
+{
+    m_panel.showLamp(Lamp::imgNotConnected);
+    if (m_comm.PortOpen() && !m_comm.setPortOpen(false))
+        m_notices.show(messages::kCloseFailed, MessageKind::ErrorNotice);
+}
+
+// The device went away under the open port; the control has closed it. The red lamp shows it at
+// once; the next poll reports the closed port as usual.
+void Port::portLost()
+{
+    m_panel.showLamp(Lamp::imgNotConnected);
+}
+
+// A freshly opened port raises a receive event for any byte that comes.
+void Port::listenForAnyByte()
+{
+    m_comm.setRThreshold(1);
+    m_comm.setInputMode(CommControl::comInputModeBinary);
+}
+
+} // namespace transactions

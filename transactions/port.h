@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace serial {
+class CommControl;
+}
+
+namespace transactions {
+
+class Notices;
+class Panel;
+class Polling;
+
+// The serial settings group: the port and baud lists, opening and closing, the control's settings
+// at start-up, and a port that went away. The lamp shows red whenever the port is found closed or
+// unusable. Selecting a port enables polling again.
+class Port : public QObject
+{
+    Q_OBJECT
+
+public:
+    Port(serial::CommControl &comm, Panel &panel, Notices &notices, Polling &polling,
+         QObject *parent = nullptr);
+
+    // The start of the window's load event: the baud list, the control's settings with the port
+    // closed, then COM1 through the port selection.
+    void startUp();
+
+    void selectPort();  // Combo1 selection
+    void selectBaud();  // Combo2 selection
+    void openPort();    // cmdCom "打开串口"
+    void closePort();   // Command1 "关闭串口"
+
+    int CommNum() const { return m_commNum; }
+    int CommRate() const { return m_commRate; }
+
+private:
+    void portLost();
+    void listenForAnyByte();
+    QString lineSettings() const;
+
+    serial::CommControl &m_comm;
+    Panel &m_panel;
+    Notices &m_notices;
+    Polling &m_polling;
+    int m_commNum = 0;
+    int m_commRate = 0;
+};
+
+} // namespace transactions

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "transactions/replies.h"
+
+namespace transactions {
+
+class Notices;
+class Panel;
+class Polling;
+class Transaction;
+
+// The soil probe: its voltage read at the two reference temperatures, and the calibration slope
+// and intercept derived from them and the two resistances typed in. The reads go out by the
+// guarded send of polling, and a closed port stops cyclic polling as a failed poll does.
+class ProbeCalibration
+{
+public:
+    ProbeCalibration(Transaction &transaction, Polling &polling, Panel &panel, Notices &notices)
+        : m_transaction(transaction), m_polling(polling), m_panel(panel), m_notices(notices)
+    {
+    }
+
+    void readProbeLow();        // cmdReadVL "读"
+    void readProbeHigh();       // cmdReadVH "读"
+    void computeCalibration();  // cmdCatalute "计数参数"
+
+private:
+    void readProbe(ReplyKind kind);
+
+    Transaction &m_transaction;
+    Polling &m_polling;
+    Panel &m_panel;
+    Notices &m_notices;
+};
+
+} // namespace transactions
