@@ -1,8 +1,7 @@
 #include "cli/commands.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QSerialPortInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -165,66 +164,53 @@ private:
 
 // ----- ports -------------------------------------------------------------------------------
 
-std::string canonical(const QString &path)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    return (target.isEmpty() ? path : target).toStdString();
-}
-
+// The present ports with the COM number the window gives each (as it resolves COM1 to COM25 now),
+// then the present ports no COM number reaches; and devices named for a COM number that exist
+// without being listed by the system, such as pseudo-terminals.
 int commandPorts()
 {
     struct Row {
-        std::string com, device, byId, description, maker, serial;
+        std::string com;
+        QString device;
+        std::optional<serial::PresentPort> adapter;
     };
+    const serial::PortInputs inputs = serial::currentPortInputs();
     std::vector<Row> rows;
-    std::vector<std::string> listed;
-    QStringList byIdNames = QDir(QStringLiteral("/dev/serial/by-id")).entryList(QDir::System | QDir::Files);
-    const auto byIdOf = [&](const std::string &device) {
-        for (const QString &name : byIdNames) {
-            const QString link = QStringLiteral("/dev/serial/by-id/") + name;
-            if (canonical(link) == device)
-                return link.toStdString();
-        }
-        return std::string();
-    };
-    const auto comOf = [](const std::string &device) {
-        for (int n = 1; n <= serial::kPortCount; ++n) {
-            if (canonical(serial::portDevice(n)) == device)
-                return serial::portName(n).toStdString();
-        }
-        return std::string("-");
-    };
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        const std::string device = canonical(info.systemLocation());
-        listed.push_back(device);
-        rows.push_back({comOf(device), info.systemLocation().toStdString(), byIdOf(device),
-                        info.description().toStdString(), info.manufacturer().toStdString(),
-                        info.serialNumber().toStdString()});
-    }
-    // Devices named for a COM port that the system does not list, such as pseudo-terminals.
+    QStringList reached;
     for (int n = 1; n <= serial::kPortCount; ++n) {
-        const QString path = serial::portDevice(n);
-        const std::string device = canonical(path);
-        if (!QFileInfo::exists(path) || std::find(listed.begin(), listed.end(), device) != listed.end())
+        serial::ResolvedPort port = serial::resolvePort(n, inputs);
+        if (!port.adapter) {
+            const QString target = QFileInfo(port.device).canonicalFilePath();
+            if (!target.isEmpty())
+                port.adapter = serial::adapterOf(target, inputs.present);
+        }
+        const bool named = port.origin != serial::PortOrigin::Present
+                           && port.origin != serial::PortOrigin::Default;
+        if (!port.adapter && !(named && QFileInfo::exists(port.device)))
             continue;
-        listed.push_back(device);
-        rows.push_back({serial::portName(n).toStdString(), path.toStdString(), byIdOf(device), {}, {}, {}});
+        if (port.adapter)
+            reached << port.adapter->device;
+        rows.push_back({serial::portName(n).toStdString(), port.device, port.adapter});
     }
-    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-        const auto number = [](const Row &r) { return r.com == "-" ? 1000 : std::stoi(r.com.substr(3)); };
-        return number(a) != number(b) ? number(a) < number(b) : a.device < b.device;
-    });
-    // One line a port: its COM number ("-" for none), the device, then what is known of it.
+    for (const serial::PresentPort &present : inputs.present) {
+        if (!reached.contains(present.device))
+            rows.push_back({"-", present.device, present});
+    }
     for (const Row &r : rows) {
-        std::string line = padded(r.com, 6) + r.device;
-        if (!r.byId.empty())
-            line += "  by-id=" + r.byId;
-        if (!r.description.empty())
-            line += "  description=\"" + r.description + "\"";
-        if (!r.maker.empty())
-            line += "  maker=\"" + r.maker + "\"";
-        if (!r.serial.empty())
-            line += "  serial=" + r.serial;
+        std::string line = padded(r.com, 6) + r.device.toStdString();
+        if (r.adapter) {
+            const serial::PresentPort &a = *r.adapter;
+            if (r.device != a.device)
+                line += "  (" + a.device.toStdString() + ")";
+            if (!a.byIdName.isEmpty())
+                line += "  by-id=/dev/serial/by-id/" + a.byIdName.toStdString();
+            if (!a.description.isEmpty())
+                line += "  description=\"" + a.description.toStdString() + "\"";
+            if (!a.manufacturer.isEmpty())
+                line += "  maker=\"" + a.manufacturer.toStdString() + "\"";
+            if (!a.serialNumber.isEmpty())
+                line += "  serial=" + a.serialNumber.toStdString();
+        }
         std::printf("%s\n", line.c_str());
     }
     return kDone;

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,6 +150,9 @@ private slots:
         writeFile(file(QStringLiteral("measurement.profile")), "co2 = 5\n");
         writeFile(file(QStringLiteral("twice.profile")), "co2_display_max = 5\nco2_display_max = 6\n");
         QVERIFY(m_board.start({QStringLiteral("--registers"), m_registersFile}));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config/vr2750k")));
+        writeFile(file(QStringLiteral("config/vr2750k/ports.conf")),
+                  "# the board\nCOM5=" + m_board.path().toLocal8Bit() + "\n");
     }
 
     void commands_data()
@@ -203,6 +207,9 @@ private slots:
                                           << "^address 1 baud 9600\n$" << "";
         QTest::newRow("COMn as the window resolves it")
             << QStringList{"get", "9", "--port", "COM7"} << QStringList{"VR2750K_COM7=$PORT"} << false
+            << QStringList{kPoll} << "^12\n$" << "";
+        QTest::newRow("COMn from the settings file")
+            << QStringList{"get", "9", "--port", "COM5"} << QStringList{"XDG_CONFIG_HOME=$DIR/config"} << false
             << QStringList{kPoll} << "^12\n$" << "";
         QTest::newRow("ports lists a COMn device") << QStringList{"ports"} << QStringList{"VR2750K_COM7=$PORT"}
                                                    << false << QStringList{} << "(^|\n)COM7  $PORT\n" << "";
