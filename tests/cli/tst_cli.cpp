@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 #include <utility>
 #include <memory>
 
@@ -376,19 +377,37 @@ private slots:
         QCOMPARE(board.newRequests(frames.size()), frames);
     }
 
+    void portFailures_data()
+    {
+        QTest::addColumn<QString>("port");  // "$BUSY": the board's port, held by the window's control
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "$DIR/no-such-port" << "no such port";
+        QTest::newRow("not a terminal") << "$DIR/board.registers" << "not a serial port";
+        QTest::newRow("busy") << "$BUSY" << "in use by another program";
+        QTest::newRow("no rights") << "$DIR/locked" << "no rights to the port; add yourself to the group dialout";
+    }
+
+    // A port that cannot be opened: status 3 and the reason, in one line.
     void portFailures()
     {
-        const Run missing = run({"read", "--port", file("no-such-port")});
-        QCOMPARE(missing.exitCode, 3);
-        QVERIFY2(missing.err.contains("no such port"), qPrintable(missing.err));
-
-        // The window's serial control holds the port.
+        QFETCH(QString, port);
+        QFETCH(QString, reason);
+        if (port == "$DIR/locked") {
+            if (geteuid() == 0)
+                QSKIP("root opens any file");
+            writeFile(file("locked"), "");
+            QVERIFY(QFile::setPermissions(file("locked"), QFileDevice::Permissions()));
+        }
         QSerialPort window(m_board.path());
-        QVERIFY(window.open(QIODevice::ReadWrite));
-        const Run busy = run({"read", "--port", m_board.path()});
-        QCOMPARE(busy.exitCode, 3);
-        QCOMPARE(busy.err.count('\n'), 1);
-        QVERIFY2(busy.err.contains("in use by another program"), qPrintable(busy.err));
+        if (port == "$BUSY") {
+            QVERIFY(window.open(QIODevice::ReadWrite));
+            port = m_board.path();
+        }
+        const Run r = run({"read", "--port", filled({port}, m_board.path()).front()});
+        QCOMPARE(r.exitCode, 3);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.contains(reason), qPrintable(r.err));
         window.close();
         QCOMPARE(m_board.newRequests(), QStringList());
     }
