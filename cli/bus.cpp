@@ -153,17 +153,14 @@ Outcome Bus::attempt(const modbus::Frame &request, const Expectation &expected)
         }
         const bool ended = n == 0 && Clock::now() >= until;
         v = judge(expected, bytes.data(), bytes.size(), ended);
-        if (v.kind == Verdict::Incomplete || v.kind == Verdict::MaybeComplete) {
-            if (!ended || (v.kind == Verdict::Incomplete && Clock::now() < deadline))
-                continue;
-            if (v.kind == Verdict::Incomplete) {
-                o.kind = bytes.empty() ? Outcome::NoReply : Outcome::Short;
-                trace("<", bytes.data(), bytes.size(), bytes.empty() ? "no reply" : "incomplete");
-                return o;
-            }
-            v = judge(expected, bytes.data(), bytes.size(), true);
+        if ((v.kind == Verdict::Incomplete || v.kind == Verdict::MaybeComplete) && !ended)
+            continue;
+        if (v.kind == Verdict::Incomplete) {  // the deadline has passed
+            o.kind = bytes.empty() ? Outcome::NoReply : Outcome::Short;
+            trace("<", bytes.data(), bytes.size(), bytes.empty() ? "no reply" : "incomplete");
+            return o;
         }
-        break;
+        break;  // a verdict; a 6-byte write reply followed by a quiet line is judged whole
     }
     o.responseMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     switch (v.kind) {
