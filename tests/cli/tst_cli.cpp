@@ -533,7 +533,7 @@ private slots:
         QCOMPARE(wrongBaud.exitCode, 1);
         QCOMPARE(wrongBaud.err, QStringLiteral("vr2750k: no board answered\n"));
         bus.newRequests();
-        const Run r = run({"scan", "--baud", "9600,19200", "--from", "1", "--to", "210", "--timeout", "40",
+        const Run r = run({"scan", "--baud", "9600,19200", "--from", "1", "--to", "210", "--timeout", "30",
                            "--port", bus.path()});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("address 3 baud 19200\naddress 17 baud 19200\naddress 200 baud 19200\n"));
