@@ -349,27 +349,33 @@ int commandApply(const Options &o, const std::vector<ProfileEntry> &entries, Ses
 
 // ----- dump --------------------------------------------------------------------------------
 
+// The profile goes to FILE through FILE.part, which is made before the board is asked, so that a
+// file that cannot be written stops it with nothing sent; FILE is replaced only by a whole profile.
 int commandDump(const Options &o, Session &s)
 {
+    const std::string file = o.args.empty() ? std::string() : o.args.front();
+    const std::string temporary = file + ".part";
+    std::ofstream out;
+    if (!file.empty()) {
+        out.open(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return fail(kBadInput, "cannot write " + temporary + ": " + std::strerror(errno));
+    }
     Outcome outcome;
     const auto words = s.readRegisters(s.address(), outcome);
-    if (!words)
+    if (!words) {
+        if (!file.empty())
+            std::remove(temporary.c_str());
         return Session::failed(s.address(), outcome);
+    }
     const std::string text = writeProfile({o.address, s.device(), o.baud, isoTime(false)}, *words);
-    if (o.args.empty()) {
+    if (file.empty()) {
         std::fputs(text.c_str(), stdout);
         return kDone;
     }
-    const std::string &file = o.args.front();
-    const std::string temporary = file + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out)
-            return fail(kBadInput, "cannot write " + file + ": " + std::strerror(errno));
-    }
-    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
+    out << text;
+    out.close();
+    if (!out || std::rename(temporary.c_str(), file.c_str()) != 0) {
         const std::string why = std::strerror(errno);
         std::remove(temporary.c_str());
         return fail(kBadInput, "cannot write " + file + ": " + why);

@@ -303,6 +303,8 @@ private slots:
         QTest::newRow("profile names a measurement") << QStringList{"apply", "$DIR/measurement.profile"} << c << "line 1: co2 is a measurement";
         QTest::newRow("profile names one twice") << QStringList{"apply", "$DIR/twice.profile"} << c << "line 2: co2_display_max is given twice";
         QTest::newRow("no profile") << QStringList{"apply", "$DIR/none.profile"} << c << "cannot read";
+        QTest::newRow("dump into a missing folder") << QStringList{"dump", "$DIR/none/board.profile"} << c
+                                                    << "cannot write .*/none/board.profile.part: No such file";
         QTest::newRow("scan from above to") << QStringList{"scan", "--from", "9", "--to", "3"} << c << "above --to";
     }
 
