@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "modbus/frame.h"
 #include "registers/numbertext.h"
+#include "registers/refusals.h"
 
 namespace registers {
 
@@ -19,7 +21,7 @@ std::variant<AddressChange, AddressRefusal> checkAddressChange(std::string_view 
     const double newAddress = std::floor(*newNumber);
     if (oldAddress == 0 || newAddress == 0)
         return AddressRefusal::Zero;
-    if (newAddress > kHighestAddress)
+    if (newAddress > modbus::kHighestAddress)
         return AddressRefusal::OutOfRange;
     const auto oldByte = numbertext::floorToByte(oldAddress);
     const auto newByte = numbertext::floorToByte(newAddress);
@@ -31,10 +33,10 @@ std::variant<AddressChange, AddressRefusal> checkAddressChange(std::string_view 
 std::string_view refusalText(AddressRefusal refusal)
 {
     switch (refusal) {
-    case AddressRefusal::BadOld: return "你输入的原设备地址格式有误!";
-    case AddressRefusal::BadNew: return "你输入的目标设备地址格式有误!";
-    case AddressRefusal::Zero: return "请指定正确的设备地址，正确值范围为1-250";
-    case AddressRefusal::OutOfRange: return "请指定正确的设备地址，正确值范围为1-250!";
+    case AddressRefusal::BadOld: return refusals::kBadOldAddress;
+    case AddressRefusal::BadNew: return refusals::kBadNewAddress;
+    case AddressRefusal::Zero: return refusals::kAddressZero;
+    case AddressRefusal::OutOfRange: return refusals::kAddressRange;
     }
     return {};
 }

@@ -10,18 +10,16 @@
 namespace registers {
 
 enum class AddressRefusal {
-    BadOld,      // "你输入的原设备地址格式有误!"
-    BadNew,      // "你输入的目标设备地址格式有误!"
-    Zero,        // "请指定正确的设备地址，正确值范围为1-250"
-    OutOfRange,  // "请指定正确的设备地址，正确值范围为1-250!"
+    BadOld,      // refusals::kBadOldAddress
+    BadNew,      // refusals::kBadNewAddress
+    Zero,        // refusals::kAddressZero
+    OutOfRange,  // refusals::kAddressRange
 };
 
 struct AddressChange {
     std::uint8_t oldAddress = 0;
     std::uint8_t newAddress = 0;
 };
-
-inline constexpr int kHighestAddress = 250;  // the highest address a board takes
 
 std::variant<AddressChange, AddressRefusal> checkAddressChange(std::string_view oldText,
                                                                std::string_view newText);

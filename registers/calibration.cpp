@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "registers/numbertext.h"
+#include "registers/refusals.h"
 
 namespace registers {
 
@@ -49,9 +50,9 @@ computeCalibration(std::string_view lowVoltage, std::string_view highVoltage,
 std::string_view refusalText(CalibrationRefusal refusal)
 {
     switch (refusal) {
-    case CalibrationRefusal::NotNumeric: return "你输入的值有误，请输入0-9的数据，不能含字母！";
-    case CalibrationRefusal::DivideByZero: return "除数不能为零";
-    case CalibrationRefusal::ResultRange: return "计算结果超出范围!";
+    case CalibrationRefusal::NotNumeric: return refusals::kNotDigits;
+    case CalibrationRefusal::DivideByZero: return refusals::kDivideByZero;
+    case CalibrationRefusal::ResultRange: return refusals::kResultRange;
     }
     return {};
 }

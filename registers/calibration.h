@@ -10,9 +10,9 @@
 namespace registers {
 
 enum class CalibrationRefusal {
-    NotNumeric,    // one of the four texts is not a number: "你输入的值有误，请输入0-9的数据，不能含字母！"
-    DivideByZero,  // the two voltages are equal: "除数不能为零"
-    ResultRange,   // a result cannot be shown as a number: "计算结果超出范围!"
+    NotNumeric,    // one of the four texts is not a number: refusals::kNotDigits
+    DivideByZero,  // the two voltages are equal: refusals::kDivideByZero
+    ResultRange,   // a result cannot be shown as a number: refusals::kResultRange
 };
 
 // The texts the compute puts into value boxes 7 and 8.

@@ -1,6 +1,7 @@
 #include "registers/settingcheck.h"
 
 #include "registers/numbertext.h"
+#include "registers/refusals.h"
 #include "registers/registermap.h"
 
 namespace registers {
@@ -29,10 +30,10 @@ std::variant<SettingWrite, SettingRefusal> checkSettingWrite(int k, std::string_
 std::string_view refusalText(SettingRefusal refusal)
 {
     switch (refusal) {
-    case SettingRefusal::NotNumeric: return "你输入的值有误，请输入0-9的数据，不能含字母！";
-    case SettingRefusal::OutOfBound: return "你输入的值有误，正确的值范围为-10到10!";
-    case SettingRefusal::WordRange: return "你输入的值超出范围，无法写入设备!";
-    case SettingRefusal::BadStation: return "你输入的设备地址格式有误!";
+    case SettingRefusal::NotNumeric: return refusals::kNotDigits;
+    case SettingRefusal::OutOfBound: return refusals::kSettingRange;
+    case SettingRefusal::WordRange: return refusals::kWordRange;
+    case SettingRefusal::BadStation: return refusals::kBadStation;
     }
     return {};
 }

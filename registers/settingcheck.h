@@ -11,10 +11,10 @@
 namespace registers {
 
 enum class SettingRefusal {
-    NotNumeric,   // "你输入的值有误，请输入0-9的数据，不能含字母！"
-    OutOfBound,   // settings 0 and 1 only: "你输入的值有误，正确的值范围为-10到10!"
-    WordRange,    // beyond single precision, or no word from 0 to 65535: "你输入的值超出范围，无法写入设备!"
-    BadStation,   // the device address does not round to 0 to 255: "你输入的设备地址格式有误!"
+    NotNumeric,   // refusals::kNotDigits
+    OutOfBound,   // settings 0 and 1 only: refusals::kSettingRange
+    WordRange,    // beyond single precision, or no word from 0 to 65535: refusals::kWordRange
+    BadStation,   // the device address does not round to 0 to 255: refusals::kBadStation
 };
 
 // What a setting write puts on the line: the device address byte and the register word.
