@@ -15,9 +15,13 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/appearance.h"
 #include "app/framebox.h"
 #include "app/jobs.h"
+#include "app/keyboard.h"
 #include "app/linewidget.h"
 #include "app/portlist.h"
 #include "app/screenfit.h"
@@ -115,6 +119,7 @@ QPlainTextEdit *makeMultiText(const layout::Control &row, QWidget *container)
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->document()->setDocumentMargin(2);
+    box->setTabChangesFocus(true);  // the hex texts hold no tabs: Tab goes on to the next control
     return box;
 }
 
@@ -122,6 +127,7 @@ QPushButton *makeButton(const layout::Control &row, QWidget *container)
 {
     auto *button = new QPushButton(qs(row.caption), container);
     button->setAutoDefault(false);
+    keyboard::pressOnEnter(button);
     return button;
 }
 
@@ -131,6 +137,25 @@ QWidget *makeFrame(const layout::Control &row, QWidget *container)
                                              : new QWidget(container);
     setGreyBackground(frame);
     return frame;
+}
+
+// Every control in window order, group by group: each container's controls in the order of its
+// table, and a group's controls where the group stands in its container's table.
+void appendInWindowOrder(std::string_view container,
+                         const std::function<QWidget *(std::string_view, int)> &control,
+                         std::vector<QWidget *> &order)
+{
+    const auto &all = layout::containers();
+    const auto it = std::find_if(all.begin(), all.end(), [container](const layout::Container &c) {
+        return c.name == container;
+    });
+    if (it == all.end())
+        return;
+    for (const layout::Control &row : it->controls) {
+        order.push_back(control(row.name, row.index));
+        if (row.kind == Kind::Frame || row.kind == Kind::Picture)
+            appendInWindowOrder(row.name, control, order);
+    }
 }
 
 } // namespace
@@ -211,6 +236,19 @@ void frmMain::build()
     m_lblCounter = find<QLabel>("lblCounter");
     m_lblErrCounter = find<QLabel>("lblErrCounter");
 
+    // Tab and Shift+Tab through the controls that take the focus, in window order.
+    std::vector<QWidget *> order;
+    appendInWindowOrder(layout::kWindowName,
+                        [this](std::string_view name, int index) { return control(name, index); },
+                        order);
+    std::vector<QWidget *> focusable;
+    for (QWidget *widget : order) {
+        if (widget && (widget->focusPolicy() & Qt::TabFocus)
+            && std::find(focusable.begin(), focusable.end(), widget) == focusable.end())
+            focusable.push_back(widget);
+    }
+    keyboard::chainTabOrder(focusable);
+
     // Green at start.
     showLamp(Lamp::imgConnected);
 }
@@ -249,6 +287,7 @@ QWidget *frmMain::create(const layout::Control &row, QWidget *container)
         auto *style = new WindowStyle;
         style->setParent(list);
         list->setStyle(style);
+        keyboard::wheelOnlyWithFocus(list);
         fillList(list, row);
         widget = list;
         break;
@@ -338,6 +377,8 @@ void frmMain::putContentInScrollArea()
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
+    // Not a Tab stop itself; Tab scrolls the control it reaches into view.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setWidget(page);
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);

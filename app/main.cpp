@@ -2,6 +2,7 @@
 
 #include "app/appearance.h"
 #include "app/options.h"
+#include "app/quitonsignals.h"
 #include "app/tool.h"
 #include "serial/portnames.h"
 #include "serial/settingsfile.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     serial::setCommandLinePorts(options.ports);
 
     QApplication app(argc, argv);
+    const QuitOnSignals quitOnSignals;  // a termination signal closes the port on the way out
     app.setFont(appearance::windowFont());
     if (!appearance::installChineseTranslation(app))
         qWarning("Qt's Chinese translation is not installed; standard buttons stay in English");

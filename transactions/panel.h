@@ -75,7 +75,4 @@ public:
 // is not a number.
 std::optional<double> enteredNumber(const Panel &panel, Control control, int index = 0);
 
-// A finite double as an integer text: digits, a leading minus when negative, never "-0".
-QString integerText(double value);
-
 } // namespace transactions

@@ -16,19 +16,8 @@ QString verdictText(const DecodedReply *reply)
 {
     if (!reply)
         return QStringLiteral("not checked");
-    if (!reply->believed())
-        return rejectionText(reply->rejection, reply->exceptionCode);
-    switch (reply->kind) {
-    case ReplyKind::Poll:
-    case ReplyKind::ProbeLow:
-    case ReplyKind::ProbeHigh:
-        return QStringLiteral("ok");
-    case ReplyKind::AddressChange:
-    case ReplyKind::AddressOrWrite:
-    case ReplyKind::None:
-        break;
-    }
-    return QStringLiteral("not checked");
+    return reply->believed() ? QStringLiteral("ok")
+                             : rejectionText(reply->rejection, reply->exceptionCode);
 }
 
 QString rejectionReason(const DecodedReply &reply)
@@ -45,6 +34,9 @@ QString rejectionReason(const DecodedReply &reply)
     case Rejection::OtherFunction: return QStringLiteral("回复的功能码与请求不符");
     case Rejection::BadCrc: return QStringLiteral("CRC 校验错误：回复在线路上出错");
     case Rejection::NoData: return QStringLiteral("回复中没有电压数据");
+    case Rejection::OtherRegister: return QStringLiteral("回复的寄存器与写入的不符");
+    case Rejection::BadCount: return QStringLiteral("回复的字节数不是一个寄存器的");
+    case Rejection::BadAddress: return QStringLiteral("回复中的地址无效（应为 1 到 250）");
     }
     return {};
 }

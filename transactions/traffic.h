@@ -32,8 +32,8 @@ public:
 QString sendOutcomeText(SendOutcome outcome);
 
 // What the received bytes were taken as, for a log line: "ok" for a reply checked and believed;
-// the rejection ("bad CRC", "exception 2", "other address", "short", ...); "not checked" for bytes
-// taken as they come (the address replies) or not decoded at all.
+// the rejection ("bad CRC", "exception 2", "other address", "short", ...); "not checked" for an
+// event without bytes, which is not decoded.
 QString verdictText(const DecodedReply *reply);
 
 // Why the received bytes were not believed, as the receive box's tooltip tells the technician;

@@ -1,5 +1,6 @@
 #include "transactions/transaction.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "modbus/hextext.h"
@@ -88,6 +89,12 @@ void Transaction::tellSent(const modbus::Frame &request, SendOutcome outcome)
 void Transaction::resetRecvCount()
 {
     m_recvCount = 1;
+    m_panel.showReceiveCount(m_recvCount);
+}
+
+void Transaction::rewindRecvCount(qint64 polls)
+{
+    m_recvCount = int(std::max<qint64>(qint64(m_recvCount) - polls, 0));
     m_panel.showReceiveCount(m_recvCount);
 }
 

@@ -48,6 +48,8 @@ public:
     // The count of receive events shown in lblErrCounter; it wraps past the largest int.
     int RecvCount() const { return m_recvCount; }
     void resetRecvCount();  // to 1, shown
+    // Takes `polls` off the count, not below 0, shown: the poll counter has wrapped by as much.
+    void rewindRecvCount(qint64 polls);
 
     ReplyKind replyKind() const { return m_replyKind; }
     int ReplyLength() const { return m_replyLength; }

@@ -78,6 +78,9 @@ private slots:
     void initTestCase();
     void windowOnTheScreen_data();
     void windowOnTheScreen();
+
+private:
+    QJsonArray m_designTabOrder;  // Tab's way through the window where it fits
 };
 
 void TestSmallScreen::initTestCase()
@@ -145,6 +148,13 @@ void TestSmallScreen::windowOnTheScreen()
     QVERIFY(window.top() - frmMain::kTitleBarAllowance >= available.top());
 
     QCOMPARE(seen["scrolled"].toBool(), scrolled);
+    // Tab goes the same way through every control, and each one it reaches is in view.
+    const QJsonArray tabOrder = seen["tabOrder"].toArray();
+    QVERIFY2(tabOrder.size() > 50, "Tab did not go round the window");
+    if (m_designTabOrder.isEmpty())
+        m_designTabOrder = tabOrder;  // the first row: the window as designed
+    QCOMPARE(tabOrder, m_designTabOrder);
+    QVERIFY2(seen["allInView"].toBool(), "Tab reached a control out of view");
     if (!scrolled) {
         // Nothing changes: the design's size, no scroll area, centred across.
         QCOMPARE(window.size(), kDesign);

@@ -8,6 +8,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWidget>
+#include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestsystem.h>
 
 #include <cstdio>
@@ -37,11 +39,29 @@ int main(int argc, char *argv[])
     }
     QTest::qWait(200);
     const auto *scroll = window.findChild<QScrollArea *>();
+    // Where Tab goes from the port list, once round, and whether each control came into view.
+    QJsonArray tabOrder;
+    bool allInView = true;
+    window.activateWindow();
+    if (QTest::qWaitForWindowActive(&window, 5000)) {
+        window.control("Combo1")->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 80; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || (i > 0 && focus->objectName() == QLatin1String("Combo1")))
+                break;
+            tabOrder.append(focus->objectName());
+            const QRect shown(focus->mapTo(&window, QPoint(0, 0)), focus->size());
+            allInView = allInView && window.rect().contains(shown);
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+    }
     QJsonObject seen{
         {"available", rect(window.screen()->availableGeometry())},
         {"geometry", rect(window.geometry())},
         {"frame", rect(window.frameGeometry())},
         {"scrolled", scroll != nullptr},
+        {"tabOrder", tabOrder},
+        {"allInView", allInView},
         {"vbar", scroll && scroll->verticalScrollBar()->isVisible()},
         {"hbar", scroll && scroll->horizontalScrollBar()->isVisible()},
         {"page", scroll && scroll->widget()

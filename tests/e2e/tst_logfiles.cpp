@@ -141,7 +141,7 @@ void TestLogFiles::windowTrafficAndValuesAreLogged()
         expected << QStringLiteral("request\t%1\tsent").arg(heard[i].value("hex").toString());
         expected << QStringLiteral("received\t%1\t%2")
                         .arg(answered[i].value("hex").toString(),
-                             QStringList{"ok", "bad CRC", "not checked"}.at(i));
+                             QStringList{"ok", "bad CRC", "ok"}.at(i));
     }
     const QString written = tool.window().text(Control::txtCommand).trimmed();
     QVERIFY2(written.startsWith(QStringLiteral("01 06 0A 00 00 64 ")), qPrintable(written));
