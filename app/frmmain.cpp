@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <QStyle>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
