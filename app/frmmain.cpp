@@ -9,18 +9,26 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/appearance.h"
 #include "app/framebox.h"
 #include "app/jobs.h"
+#include "app/keyboard.h"
 #include "app/linewidget.h"
+#include "app/portlist.h"
+#include "app/screenfit.h"
 #include "app/statuslamp.h"
 #include "app/windowstyle.h"
-#include "serial/portnames.h"
 
 // The pictures are compiled into the library; this makes sure they are registered.
 static void initResources()
@@ -114,6 +122,7 @@ QPlainTextEdit *makeMultiText(const layout::Control &row, QWidget *container)
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->document()->setDocumentMargin(2);
+    box->setTabChangesFocus(true);  // the hex texts hold no tabs: Tab goes on to the next control
     return box;
 }
 
@@ -144,6 +153,7 @@ QPushButton *makeButton(const layout::Control &row, QWidget *container)
 {
     auto *button = new QPushButton(qs(row.caption), container);
     button->setAutoDefault(false);
+    keyboard::pressOnEnter(button);
     return button;
 }
 
@@ -153,6 +163,25 @@ QWidget *makeFrame(const layout::Control &row, QWidget *container)
                                              : new QWidget(container);
     setGreyBackground(frame);
     return frame;
+}
+
+// Every control in window order, group by group: each container's controls in the order of its
+// table, and a group's controls where the group stands in its container's table.
+void appendInWindowOrder(std::string_view container,
+                         const std::function<QWidget *(std::string_view, int)> &control,
+                         std::vector<QWidget *> &order)
+{
+    const auto &all = layout::containers();
+    const auto it = std::find_if(all.begin(), all.end(), [container](const layout::Container &c) {
+        return c.name == container;
+    });
+    if (it == all.end())
+        return;
+    for (const layout::Control &row : it->controls) {
+        order.push_back(control(row.name, row.index));
+        if (row.kind == Kind::Frame || row.kind == Kind::Picture)
+            appendInWindowOrder(row.name, control, order);
+    }
 }
 
 } // namespace
@@ -226,10 +255,25 @@ void frmMain::build()
     m_combo2 = find<QComboBox>("Combo2");
     m_txtCommand = find<QPlainTextEdit>("txtCommand");
     m_txtState = find<QPlainTextEdit>("txtState");
+    // A long reply does not fit the box: its end (the CRC) is scrolled to.
+    m_txtState->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_txtStationID = find<QLineEdit>("txtStationID");
     m_txtVoltage = {find<QLineEdit>("txtVoltageL"), find<QLineEdit>("txtVoltageH")};
     m_lblCounter = find<QLabel>("lblCounter");
     m_lblErrCounter = find<QLabel>("lblErrCounter");
+
+    // Tab and Shift+Tab through the controls that take the focus, in window order.
+    std::vector<QWidget *> order;
+    appendInWindowOrder(layout::kWindowName,
+                        [this](std::string_view name, int index) { return control(name, index); },
+                        order);
+    std::vector<QWidget *> focusable;
+    for (QWidget *widget : order) {
+        if (widget && (widget->focusPolicy() & Qt::TabFocus)
+            && std::find(focusable.begin(), focusable.end(), widget) == focusable.end())
+            focusable.push_back(widget);
+    }
+    keyboard::chainTabOrder(focusable);
 
     // Green at start.
     showLamp(Lamp::imgConnected);
@@ -265,10 +309,11 @@ QWidget *frmMain::create(const layout::Control &row, QWidget *container)
     case Kind::Button: widget = makeButton(row, container); break;
     case Kind::Image: break;  // the lamp's pictures: addLampPicture
     case Kind::List: {
-        auto *list = new QComboBox(container);
+        auto *list = row.name == "Combo1" ? new PortList(container) : new QComboBox(container);
         auto *style = new WindowStyle;
         style->setParent(list);
         list->setStyle(style);
+        keyboard::wheelOnlyWithFocus(list);
         fillList(list, row);
         widget = list;
         break;
@@ -293,10 +338,7 @@ QStyle *frmMain::boxStyle()
 void frmMain::fillList(QComboBox *list, const layout::Control &row)
 {
     if (row.name == "Combo1") {
-        for (int n = 1; n <= serial::kPortCount; ++n) {
-            list->addItem(QStringLiteral("COM%1").arg(n));
-            list->setItemData(n - 1, serial::portDevice(n), Qt::ToolTipRole);
-        }
+        // PortList fills itself.
     } else if (row.name == "Combo2") {
         for (const layout::ListEntry &entry : layout::kDesignBauds)
             list->addItem(qs(entry.text), entry.data);
@@ -335,7 +377,48 @@ void frmMain::connectJobs(Jobs &jobs)
 void frmMain::centreOnScreen()
 {
     const QRect area = screen()->availableGeometry();
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area));
+    const QRect frame = frameGeometry();
+    const QRect inside = geometry();
+    // Framed already, the frame is known; before that, room for a title bar is assumed.
+    const QMargins margins = frame != inside
+        ? QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                   frame.right() - inside.right(), frame.bottom() - inside.bottom())
+        : QMargins(0, kTitleBarAllowance, 0, 0);
+    const QSize design(layout::px(layout::kClientWidth), layout::px(layout::kClientHeight));
+    const WindowPlacement placement =
+        placeWindow(design, margins, area, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    if (placement.scrolled)
+        putContentInScrollArea();
+    setGeometry(placement.client);
+}
+
+// The controls move, as they are, onto a page of the design's size inside a scroll area that
+// fills the window.
+void frmMain::putContentInScrollArea()
+{
+    if (m_scrollArea)
+        return;
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    page->setFixedSize(layout::px(layout::kClientWidth), layout::px(layout::kClientHeight));
+    page->setPalette(palette());
+    page->setAutoFillBackground(true);
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        const bool shown = !child->isHidden();
+        child->setParent(page);
+        child->setVisible(shown);
+    }
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    // Not a Tab stop itself; Tab scrolls the control it reaches into view.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
+    m_scrollArea->setWidget(page);
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_scrollArea);
 }
 
 void frmMain::setMessagePresenter(MessagePresenter presenter)
@@ -392,9 +475,19 @@ void frmMain::showRequest(const QString &text)
         m_txtCommand->setPlainText(text);
 }
 
-void frmMain::showEcho(const QString &text)
+// The colour goes on the text, not on the box's palette: a palette changed at every reply would
+// make the box's scroll bar be drawn afresh, and cached again, each time.
+void frmMain::showEcho(const QString &text, const QString &rejection)
 {
     m_txtState->setPlainText(text);
+    if (!rejection.isEmpty()) {
+        QTextCursor all(m_txtState->document());
+        all.select(QTextCursor::Document);
+        QTextCharFormat rejected;
+        rejected.setForeground(appearance::kDarkRed);
+        all.mergeCharFormat(rejected);
+    }
+    m_txtState->setToolTip(rejection);
 }
 
 void frmMain::showValues(const QStringList &texts)

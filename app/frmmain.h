@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QStyle;
 
 class Jobs;
@@ -44,8 +45,13 @@ public:
     // Binds the buttons and the two lists to the jobs.
     void connectJobs(Jobs &jobs);
 
-    // Places the window in the middle of its screen.
+    // Places the window in the middle of its screen's free area, its frame on the screen. Where
+    // the framed window does not fit, its content goes into a scroll area cut to the room there
+    // is (see placeWindow).
     void centreOnScreen();
+
+    // Room kept for the title bar while the window manager has not framed the window yet.
+    static constexpr int kTitleBarAllowance = 38;
 
     // Replaces the modal message box, for instance by a recorder in tests.
     void setMessagePresenter(MessagePresenter presenter);
@@ -61,7 +67,7 @@ public:
     QString text(transactions::Control control, int index = 0) const override;
     void setText(transactions::Control control, const QString &text, int index = 0) override;
     void showRequest(const QString &text) override;
-    void showEcho(const QString &text) override;
+    void showEcho(const QString &text, const QString &rejection) override;
     void showValues(const QStringList &texts) override;
     void showVoltage(transactions::ProbePoint point, const QString &text) override;
     void showAddress(const QString &text) override;
@@ -77,6 +83,7 @@ public:
 
 private:
     void build();
+    void putContentInScrollArea();
     QWidget *create(const layout::Control &row, QWidget *container);
     void addLampPicture(const layout::Control &row, QWidget *container);
     void fillList(QComboBox *list, const layout::Control &row);
@@ -104,4 +111,5 @@ private:
     QStyle *m_boxStyle = nullptr;  // of every text box
 
     MessagePresenter m_presenter;
+    QScrollArea *m_scrollArea = nullptr;  // only on a screen too small for the window
 };

@@ -2,8 +2,10 @@
 
 #include "app/appearance.h"
 #include "app/options.h"
+#include "app/quitonsignals.h"
 #include "app/tool.h"
 #include "serial/portnames.h"
+#include "serial/settingsfile.h"
 
 int main(int argc, char *argv[])
 {
@@ -14,11 +16,12 @@ int main(int argc, char *argv[])
     serial::setCommandLinePorts(options.ports);
 
     QApplication app(argc, argv);
+    const QuitOnSignals quitOnSignals;  // a termination signal closes the port on the way out
     app.setFont(appearance::windowFont());
     if (!appearance::installChineseTranslation(app))
         qWarning("Qt's Chinese translation is not installed; standard buttons stay in English");
 
-    Tool tool;
+    Tool tool(sessionLogDirectory(options, serial::readSettingsFile().logDirectory));
     tool.start();
     return app.exec();
 }

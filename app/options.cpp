@@ -78,6 +78,11 @@ Options parseOptions(const QStringList &arguments)
     return options;
 }
 
+QString sessionLogDirectory(const Options &options, const QString &settingsFileLog)
+{
+    return options.logDirectory.isEmpty() ? settingsFileLog : options.logDirectory;
+}
+
 QStringList commandLineArguments(int argc, char *argv[])
 {
     QStringList arguments;

@@ -18,6 +18,9 @@ struct Options
 // -style and the like) are let through for the application object to take.
 Options parseOptions(const QStringList &arguments);
 
+// The session log's folder: --log DIR, else log=DIR of the settings file; empty for no log.
+QString sessionLogDirectory(const Options &options, const QString &settingsFileLog);
+
 // argv as text.
 QStringList commandLineArguments(int argc, char *argv[]);
 

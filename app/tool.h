@@ -1,14 +1,21 @@
 #pragma once
 
+#include <QString>
+
+#include <memory>
+
 #include "app/frmmain.h"
 #include "app/jobs.h"
+#include "app/sessionlog.h"
 #include "serial/serialcontrol.h"
 
-// The running tool: the serial control on the real port, the window and the jobs that join them.
+// The running tool: the serial control on the real port, the window and the jobs that join them,
+// and the session log when it is asked for.
 class Tool final
 {
 public:
-    Tool();
+    // `logDirectory`: the session log's folder; empty for no log.
+    explicit Tool(const QString &logDirectory = {});
 
     // The window's load event, then the window appears in the middle of the screen.
     void start();
@@ -16,9 +23,11 @@ public:
     frmMain &window() { return m_window; }
     serial::SerialControl &comm() { return m_comm; }
     Jobs &jobs() { return m_jobs; }
+    const SessionLog *log() const { return m_log.get(); }  // nullptr without a log
 
 private:
     serial::SerialControl m_comm;
     frmMain m_window;
+    std::unique_ptr<SessionLog> m_log;
     Jobs m_jobs;
 };

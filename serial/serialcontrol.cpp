@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QStringList>
 
+#include <climits>
 #include <utility>
 
 namespace serial {
@@ -42,6 +43,27 @@ bool meansDeviceGone(QSerialPort::SerialPortError error)
     return error == QSerialPort::ResourceError || error == QSerialPort::ReadError
         || error == QSerialPort::WriteError;
 }
+
+#ifndef Q_OS_WIN
+// The path a device is opened by. The port's lock file is named after that path ("LCK.." and the
+// path with '_' for each '/', less a leading "/dev/"), so a device reached through a link is
+// opened by the device the link points to: its lock file is the device's own, the one every
+// program takes for it, and a long link path gives no lock file name beyond the system's limit.
+QString openingPath(const QString &device)
+{
+    const QString target = QFileInfo(device).canonicalFilePath();
+    return target.isEmpty() ? device : target;
+}
+
+// Whether the name of the lock file for a device opened by `path` is longer than a file name
+// may be.
+bool lockNameTooLong(const QString &path)
+{
+    QString name = path.startsWith(QLatin1String("/dev/")) ? path.mid(5) : path;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return (QByteArrayLiteral("LCK..") + name.toLocal8Bit()).size() > NAME_MAX;
+}
+#endif
 
 } // namespace
 
@@ -323,7 +345,11 @@ bool SerialControl::open()
 {
     // The device is looked up at every opening: an adapter plugged in since is found.
     m_device = portDevice(m_commPort);
+#ifdef Q_OS_WIN
     m_port.setPortName(m_device);
+#else
+    m_port.setPortName(openingPath(m_device));
+#endif
     // Stored now, applied by the opening itself.
     (void)m_port.setBaudRate(m_line.baudRate);
     (void)m_port.setParity(m_line.parity);
@@ -388,6 +414,13 @@ QString SerialControl::openFailure() const
                   .arg(m_commPort);
     }
     if (m_port.error() == QSerialPort::PermissionError) {
+        const QString path = openingPath(device);
+        if (lockNameTooLong(path)) {
+            return QStringLiteral("串口 %1 无法打开：设备路径 %2 太长，它的锁文件名超过系统允许的 "
+                                  "%3 个字节。请用较短的路径或链接指定设备。")
+                .arg(port, path)
+                .arg(NAME_MAX);
+        }
         if (!info.isReadable() || !info.isWritable()) {
             return QStringLiteral("串口 %1 无法打开：没有设备 %2 的读写权限。"
                                   "请把当前用户加入 dialout 组，然后重新登录。")

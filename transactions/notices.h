@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <variant>
+
+#include "transactions/messages.h"
 #include "transactions/panel.h"
 
 namespace transactions {
@@ -18,6 +21,20 @@ public:
     // Shows `text` when `refuse` holds, and says so: the caller then ends, having changed nothing.
     [[nodiscard]] bool refused(bool refuse, const QString &text);
     bool anyOpen() const { return m_open > 0; }
+
+    // What a shared check of registers/ let pass, or nullptr when it refused: then its message
+    // has been shown, and the caller ends, having changed nothing.
+    template <typename Passed, typename Refusal>
+    const Passed *passed(const std::variant<Passed, Refusal> &checked)
+    {
+        if (const auto *refusal = std::get_if<Refusal>(&checked)) {
+            show(messages::fromRefusal(refusalText(*refusal)));
+            return nullptr;
+        }
+        return &std::get<Passed>(checked);
+    }
+    template <typename Passed, typename Refusal>
+    const Passed *passed(std::variant<Passed, Refusal> &&) = delete;  // keep the check's result
 
 private:
     Panel &m_panel;

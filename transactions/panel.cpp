@@ -9,9 +9,4 @@ std::optional<double> enteredNumber(const Panel &panel, Control control, int ind
     return numbertext::parse(panel.text(control, index).toStdString());
 }
 
-QString integerText(double value)
-{
-    return QString::number(value + 0.0, 'f', 0);
-}
-
 } // namespace transactions

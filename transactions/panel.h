@@ -50,7 +50,9 @@ public:
     virtual void setText(Control control, const QString &text, int index = 0) = 0;
 
     virtual void showRequest(const QString &text) = 0;  // txtCommand
-    virtual void showEcho(const QString &text) = 0;     // txtState; empty clears it
+    // txtState; empty clears it. `rejection`: why the bytes were not believed (the text then in
+    // dark red, the reason its tooltip); empty for bytes believed, in black.
+    virtual void showEcho(const QString &text, const QString &rejection) = 0;
     // txtValue(0) on, one text per box, each then in black; the boxes beyond keep their texts.
     virtual void showValues(const QStringList &texts) = 0;
     virtual void showVoltage(ProbePoint point, const QString &text) = 0;
@@ -72,8 +74,5 @@ public:
 // The number typed into a box, by the one test of numbers every job uses; nothing when the text
 // is not a number.
 std::optional<double> enteredNumber(const Panel &panel, Control control, int index = 0);
-
-// A finite double as an integer text: digits, a leading minus when negative, never "-0".
-QString integerText(double value);
 
 } // namespace transactions

@@ -46,41 +46,52 @@ void Polling::guardedSend(ReplyKind kind, const modbus::Frame &request)
     m_pollEnabled = false;
 }
 
-// One poll request from the Modbus settings group. A value that cannot go on the wire as typed is
-// refused before anything is counted or sent.
 void Polling::singlePoll()
 {
+    poll(false);
+}
+
+// One poll request from the Modbus settings group. A value that cannot go on the wire as typed is
+// refused before anything is counted or sent; a tick so refused also pauses cyclic polling, before
+// its message, so that the message comes once and not at every tick.
+void Polling::poll(bool byTick)
+{
     using namespace messages;
+    const auto refused = [this, byTick](bool refuse, const QString &text) {
+        if (refuse && byTick)
+            m_pollEnabled = false;
+        return m_notices.refused(refuse, text);
+    };
     m_transaction.clearCmdText();
     const auto station = enteredNumber(m_panel, Control::txtStationID);
-    if (m_notices.refused(!station, kBadStation))
+    if (refused(!station, kBadStation))
         return;
     const auto function = enteredNumber(m_panel, Control::txtFunID);
-    if (m_notices.refused(!function, kBadFunction))
+    if (refused(!function, kBadFunction))
         return;
     const auto length = enteredNumber(m_panel, Control::txtDataLength);
-    if (m_notices.refused(!length, kBadLength))
+    if (refused(!length, kBadLength))
         return;
     const auto start = enteredNumber(m_panel, Control::txtStartID);
-    if (m_notices.refused(!start, kBadStart))
+    if (refused(!start, kBadStart))
         return;
-    if (m_notices.refused(std::floor(*length) > kMaxPollCount, kLengthRange))
+    if (refused(std::floor(*length) > kMaxPollCount, kLengthRange))
         return;
 
     const auto address = numbertext::floorToByte(*station);
-    if (m_notices.refused(!address, kBadStation))
+    if (refused(!address, kBadStation))
         return;
     const auto functionCode = numbertext::roundToByte(*function);
-    if (m_notices.refused(!functionCode, kBadFunction))
+    if (refused(!functionCode, kBadFunction))
         return;
     const auto count = numbertext::floorToByte(*length);
-    if (m_notices.refused(!count, kLengthRange))
+    if (refused(!count, kLengthRange))
         return;
     const auto startAddress = numbertext::floorToByte(*start);
-    if (m_notices.refused(!startAddress, kBadStart))
+    if (refused(!startAddress, kBadStart))
         return;
 
-    m_panel.showEcho(QString());
+    m_panel.showEcho(QString(), QString());
     ++m_polls;
     m_panel.showPollCount(m_polls);
     // A poll whose reply has not come yet holds the next one back.
@@ -110,17 +121,19 @@ void Polling::stopCyclic()
 }
 
 // One step of cyclic polling. While a message box is open no poll starts, so a refused poll shows
-// one box at a time.
+// one box at a time. The receive count wraps with the poll counter, by as much, so that the skip
+// rule keeps comparing like with like.
 void Polling::tick()
 {
     if (!enteredNumber(m_panel, Control::txtDataLength))
         m_panel.setText(Control::txtDataLength, QStringLiteral("1"));
     if (m_polls > kCounterWrap) {
+        m_transaction.rewindRecvCount(m_polls);
         m_polls = 0;
         m_panel.showPollCount(m_polls);
     }
     if (m_pollEnabled && !m_notices.anyOpen())
-        singlePoll();
+        poll(true);
 }
 
 } // namespace transactions

@@ -14,8 +14,9 @@ class Transaction;
 
 // Polling: the single poll of the Modbus settings group, cyclic polling with its timer, and the
 // guarded send with its report of a closed port, after which ticks send nothing until polling is
-// enabled again. The poll counter is kept here and shown in lblCounter; a poll whose reply has not
-// come yet (more receive events counted than polls) holds the next one back.
+// enabled again; so do ticks whose poll is refused for what the boxes hold, after one message. The
+// poll counter is kept here and shown in lblCounter; a poll whose reply has not come yet (more
+// receive events counted than polls) holds the next one back.
 class Polling : public QObject
 {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
     PollTimer &Timer2() { return m_timer2; }
 
 private:
+    void poll(bool byTick);
+
     Transaction &m_transaction;
     Panel &m_panel;
     Notices &m_notices;

@@ -55,7 +55,7 @@ void Port::startUp()
 }
 
 // Applies the selected port and opens it. A port that cannot be opened stays closed without a
-// word: the next send reports it.
+// word but the red lamp; the next send reports it.
 void Port::selectPort()
 {
     if (m_comm.PortOpen())
@@ -69,6 +69,8 @@ void Port::selectPort()
     if (m_comm.PortOpen())
         return;
     tolerate(m_comm.setPortOpen(true));
+    if (!m_comm.PortOpen())
+        m_panel.showLamp(Lamp::imgNotConnected);
     listenForAnyByte();
     m_polling.enable();
 }

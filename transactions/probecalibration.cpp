@@ -1,9 +1,7 @@
 #include "transactions/probecalibration.h"
 
-#include <cfloat>
-#include <cmath>
-
 #include "modbus/frame.h"
+#include "registers/calibration.h"
 #include "registers/numbertext.h"
 #include "transactions/messages.h"
 #include "transactions/notices.h"
@@ -20,7 +18,7 @@ void ProbeCalibration::readProbe(ReplyKind kind)
     if (m_notices.refused(!address, messages::kBadStation))
         return;
     m_transaction.clearCmdText();
-    m_panel.showEcho(QString());
+    m_panel.showEcho(QString(), QString());
     m_polling.guardedSend(kind, modbus::probeVoltageRequest(*address));
 }
 
@@ -38,30 +36,16 @@ void ProbeCalibration::readProbeHigh()
 // by 10^6, into box 7 and its intercept, scaled by 100, into box 8. Nothing is sent.
 void ProbeCalibration::computeCalibration()
 {
-    using namespace messages;
-    const auto highResistance = enteredNumber(m_panel, Control::txtDisplayHS);
-    const auto lowResistance = enteredNumber(m_panel, Control::txtDisplayLS);
-    const auto highVoltage = enteredNumber(m_panel, Control::txtVoltageH);
-    const auto lowVoltage = enteredNumber(m_panel, Control::txtVoltageL);
-    if (m_notices.refused(!highResistance || !lowResistance || !highVoltage || !lowVoltage,
-                          kNotDigits))
+    const auto checked = registers::computeCalibration(
+        m_panel.text(Control::txtVoltageL).toStdString(),
+        m_panel.text(Control::txtVoltageH).toStdString(),
+        m_panel.text(Control::txtDisplayLS).toStdString(),
+        m_panel.text(Control::txtDisplayHS).toStdString());
+    const auto *texts = m_notices.passed(checked);
+    if (!texts)
         return;
-    const double denominator = *highVoltage - *lowVoltage;
-    if (m_notices.refused(denominator == 0, kDivideByZero))
-        return;
-    const double ratio = (*highResistance - *lowResistance) / denominator;
-    const double slope = std::floor(1000000 * ratio);
-    const double intercept = *highResistance - *highVoltage * ratio;
-    const bool showable =
-        std::isfinite(slope) && std::isfinite(intercept) && std::fabs(intercept) <= FLT_MAX;
-    if (m_notices.refused(!showable, kResultRange))
-        return;
-    const auto d = float(intercept);
-    const double scaled = std::floor(100 * double(d));
-    if (m_notices.refused(std::fabs(scaled) > FLT_MAX, kResultRange))
-        return;
-    m_panel.setText(Control::txtValue, integerText(slope), 7);
-    m_panel.setText(Control::txtValue, integerText(double(float(scaled))), 8);
+    m_panel.setText(Control::txtValue, QString::fromStdString(texts->slope), 7);
+    m_panel.setText(Control::txtValue, QString::fromStdString(texts->intercept), 8);
 }
 
 } // namespace transactions

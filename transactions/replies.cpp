@@ -41,6 +41,68 @@ bool checkReadReply(DecodedReply &reply, const std::uint8_t *r, std::size_t n,
     return false;
 }
 
+// A setting write's answer: the request's address, function and register, as far as they go.
+Rejection writeReplyFault(const std::uint8_t *r, std::size_t n, const modbus::Frame &request,
+                          int &exceptionCode)
+{
+    if (n >= 2 && r[0] == request[0] && r[1] == (request[1] | 0x80)) {
+        exceptionCode = n >= 3 ? r[2] : -1;
+        return Rejection::Exception;
+    }
+    if (n < 4)
+        return Rejection::Short;
+    if (r[0] != request[0])
+        return Rejection::OtherAddress;
+    if (r[1] != request[1])
+        return Rejection::OtherFunction;
+    if (r[2] != request[2] || r[3] != request[3])
+        return Rejection::OtherRegister;
+    return Rejection::None;
+}
+
+// An address read's answer: one register read from any device address there can be.
+Rejection addressReadFault(const std::uint8_t *r, std::size_t n, int &exceptionCode)
+{
+    if (n >= 2 && r[1] == (modbus::kReadHoldingRegisters | 0x80)) {
+        exceptionCode = n >= 3 ? r[2] : -1;
+        return Rejection::Exception;
+    }
+    if (n < 3)
+        return Rejection::Short;
+    if (r[1] != modbus::kReadHoldingRegisters)
+        return Rejection::OtherFunction;
+    if (r[2] != 2)
+        return Rejection::BadCount;
+    if (!modbus::isReadReplyFrom(r, n, r[0], modbus::kReadHoldingRegisters))
+        return n < std::size_t(modbus::readReplyLength(1)) ? Rejection::Short : Rejection::BadCrc;
+    if (r[0] < 1 || r[0] > modbus::kHighestAddress)
+        return Rejection::BadAddress;
+    return Rejection::None;
+}
+
+// An address change's answer: D 06 0B D and the CRC of those four bytes, D the new address.
+Rejection addressChangeFault(const std::uint8_t *r, std::size_t n, const modbus::Frame &request,
+                             int &exceptionCode)
+{
+    const std::uint8_t newAddress = request[5];
+    if (n >= 2 && r[0] == request[0] && r[1] == (request[1] | 0x80)) {
+        exceptionCode = n >= 3 ? r[2] : -1;
+        return Rejection::Exception;
+    }
+    if (n < 6)
+        return Rejection::Short;
+    if (r[1] != modbus::kWriteSingleRegister)
+        return Rejection::OtherFunction;
+    if (r[2] != modbus::kAddressRegisterHigh)
+        return Rejection::OtherRegister;
+    if (r[0] != newAddress || r[3] != newAddress)
+        return Rejection::OtherAddress;
+    const modbus::CrcBytes crc = modbus::crcBytes(modbus::crc16(r, 4));
+    if (r[4] != crc.low || r[5] != crc.high)
+        return Rejection::BadCrc;
+    return Rejection::None;
+}
+
 } // namespace
 
 QString rejectionText(Rejection rejection, int exceptionCode)
@@ -56,6 +118,9 @@ QString rejectionText(Rejection rejection, int exceptionCode)
     case Rejection::OtherFunction: return QStringLiteral("other function");
     case Rejection::BadCrc: return QStringLiteral("bad CRC");
     case Rejection::NoData: return QStringLiteral("no data");
+    case Rejection::OtherRegister: return QStringLiteral("other register");
+    case Rejection::BadCount: return QStringLiteral("bad byte count");
+    case Rejection::BadAddress: return QStringLiteral("bad address");
     }
     return {};
 }
@@ -94,17 +159,18 @@ DecodedReply decodeReply(ReplyKind kind, QByteArrayView bytes, const modbus::Fra
         }
         reply.voltage = QString::number(r[3] << 8 | r[4]);
         break;
-    // Not checked: taken as they come, the address from its place in the reply.
     case ReplyKind::AddressChange:
-    case ReplyKind::AddressOrWrite: {
-        const std::size_t position = kind == ReplyKind::AddressChange ? 3 : 0;
-        if (n <= position) {
-            reply.rejection = Rejection::Short;
-            break;
-        }
-        reply.address = QString::number(r[position]);
+        reply.rejection = addressChangeFault(r, n, request, reply.exceptionCode);
+        if (reply.believed())
+            reply.address = QString::number(r[3]);
         break;
-    }
+    case ReplyKind::AddressOrWrite:
+        reply.rejection = request[1] == modbus::kWriteSingleRegister
+            ? writeReplyFault(r, n, request, reply.exceptionCode)
+            : addressReadFault(r, n, reply.exceptionCode);
+        if (reply.believed())
+            reply.address = QString::number(r[0]);
+        break;
     }
     return reply;
 }

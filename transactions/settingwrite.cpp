@@ -1,37 +1,27 @@
 #include "transactions/settingwrite.h"
 
 #include "modbus/frame.h"
-#include "registers/numbertext.h"
 #include "registers/registermap.h"
-#include "transactions/messages.h"
+#include "registers/settingcheck.h"
 #include "transactions/notices.h"
 #include "transactions/panel.h"
 #include "transactions/transaction.h"
 
 namespace transactions {
 
-// Everything that could not go on the wire as typed is refused before the send.
+// Everything that could not go on the wire as typed is refused before the send, by the checks the
+// command line makes too.
 void SettingWrite::writeSetting(int k)
 {
-    using namespace messages;
-    const int box = registers::kFirstSetting + k;
-    const auto entered = enteredNumber(m_panel, Control::txtValue, box);
-    if (m_notices.refused(!entered, kNotDigits))
-        return;
-    const auto x = registers::toSingle(*entered);
-    if (m_notices.refused(!x, kWordRange))
-        return;
-    if (m_notices.refused(!registers::isWithinBound(k, *x), kSettingRange))
-        return;
-    const auto word = registers::encodeSetting(k, *x);
-    if (m_notices.refused(!word, kWordRange))
-        return;
-    const auto station = enteredNumber(m_panel, Control::txtStationID);
-    const auto address = station ? numbertext::roundToByte(*station) : std::nullopt;
-    if (m_notices.refused(!address, kBadStation))
+    const auto value = m_panel.text(Control::txtValue, registers::kFirstSetting + k).toStdString();
+    const auto station = m_panel.text(Control::txtStationID).toStdString();
+    const auto checked = registers::checkSettingWrite(k, value, station);
+    const auto *write = m_notices.passed(checked);
+    if (!write)
         return;
     m_transaction.plainSend(ReplyKind::AddressOrWrite,
-                            modbus::settingWriteRequest(*address, std::uint8_t(k), *word), 6, 6);
+                            modbus::settingWriteRequest(write->address, std::uint8_t(k), write->word),
+                            6, 6);
 }
 
 } // namespace transactions

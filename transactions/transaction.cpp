@@ -1,9 +1,11 @@
 #include "transactions/transaction.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "modbus/hextext.h"
 #include "serial/commcontrol.h"
+#include "transactions/traffic.h"
 
 namespace transactions {
 
@@ -47,7 +49,9 @@ bool Transaction::guardedSend(ReplyKind kind, const modbus::Frame &request)
     m_replyLength = modbus::readReplyLength(request[5]);
     m_comm.setRThreshold(m_replyLength);
     record(kind, request);
-    tolerate(m_comm.Output(bytesOf(request)));
+    const bool written = m_comm.Output(bytesOf(request));
+    tolerate(written);
+    tellSent(request, written ? SendOutcome::Written : SendOutcome::WriteFailed);
     m_cmdText = latin1(modbus::requestText(request));
     m_panel.showRequest(m_cmdText);
     return true;
@@ -58,7 +62,7 @@ void Transaction::plainSend(ReplyKind kind, const modbus::Frame &request, int re
 {
     m_replyKind = kind;
     m_cmdText.clear();
-    m_panel.showEcho(QString());
+    m_panel.showEcho(QString(), QString());
     preparePort();
     record(kind, request);
     m_replyLength = replyLength;
@@ -67,10 +71,19 @@ void Transaction::plainSend(ReplyKind kind, const modbus::Frame &request, int re
     m_panel.showRequest(m_cmdText);
     if (m_comm.PortOpen()) {
         m_panel.showLamp(Lamp::imgConnected);
-        tolerate(m_comm.Output(bytesOf(request)));
+        const bool written = m_comm.Output(bytesOf(request));
+        tolerate(written);
+        tellSent(request, written ? SendOutcome::Written : SendOutcome::WriteFailed);
     } else {
         m_panel.showLamp(Lamp::imgNotConnected);
+        tellSent(request, SendOutcome::PortClosed);
     }
+}
+
+void Transaction::tellSent(const modbus::Frame &request, SendOutcome outcome)
+{
+    if (m_observer)
+        m_observer->requestSent(request, outcome);
 }
 
 void Transaction::resetRecvCount()
@@ -79,19 +92,31 @@ void Transaction::resetRecvCount()
     m_panel.showReceiveCount(m_recvCount);
 }
 
+void Transaction::rewindRecvCount(qint64 polls)
+{
+    m_recvCount = int(std::max<qint64>(qint64(m_recvCount) - polls, 0));
+    m_panel.showReceiveCount(m_recvCount);
+}
+
 void Transaction::dispatch(const QByteArray &received)
 {
     m_recvCount = m_recvCount == INT_MAX ? INT_MIN : m_recvCount + 1;
     m_panel.showReceiveCount(m_recvCount);
-    if (received.isEmpty())
+    if (received.isEmpty()) {
+        if (m_observer)
+            m_observer->received(received, nullptr);
         return;
-    show(decodeReply(m_replyKind, received, m_request));
+    }
+    const DecodedReply reply = decodeReply(m_replyKind, received, m_request);
+    show(reply);
     m_panel.showLamp(Lamp::imgConnected);
+    if (m_observer)
+        m_observer->received(received, &reply);
 }
 
 void Transaction::show(const DecodedReply &reply)
 {
-    m_panel.showEcho(reply.echo);
+    m_panel.showEcho(reply.echo, rejectionReason(reply));
     if (!reply.believed())
         return;
     switch (reply.kind) {

@@ -13,6 +13,9 @@ class CommControl;
 
 namespace transactions {
 
+class TrafficObserver;
+enum class SendOutcome;
+
 // A step under per-step error suppression: when it fails it has had no effect, and the next step
 // runs. Spelled out at each such step so that a reader sees which failures are let pass.
 inline void tolerate(bool /*succeeded*/) {}
@@ -39,9 +42,14 @@ public:
     // The handler of the control's receive event.
     void dispatch(const QByteArray &received);
 
+    // Told of every request sent and every receive event from now on; nullptr for no one.
+    void setObserver(TrafficObserver *observer) { m_observer = observer; }
+
     // The count of receive events shown in lblErrCounter; it wraps past the largest int.
     int RecvCount() const { return m_recvCount; }
     void resetRecvCount();  // to 1, shown
+    // Takes `polls` off the count, not below 0, shown: the poll counter has wrapped by as much.
+    void rewindRecvCount(qint64 polls);
 
     ReplyKind replyKind() const { return m_replyKind; }
     int ReplyLength() const { return m_replyLength; }
@@ -51,6 +59,7 @@ private:
     void preparePort();
     void record(ReplyKind kind, const modbus::Frame &request);
     void show(const DecodedReply &reply);
+    void tellSent(const modbus::Frame &request, SendOutcome outcome);
 
     serial::CommControl &m_comm;
     Panel &m_panel;
@@ -60,6 +69,7 @@ private:
     QString m_cmdText;
     modbus::Frame m_request{};  // what the reply must answer to be believed
     int m_recvCount = 0;
+    TrafficObserver *m_observer = nullptr;
 };
 
 } // namespace transactions

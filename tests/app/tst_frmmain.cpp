@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
 
 #include "app/appearance.h"
 #include "app/frmmain.h"
@@ -56,6 +58,20 @@ struct Bench {
     }
 };
 
+// The colours every character of a text box is drawn in: its own where it has one, else the box's.
+QSet<QRgb> textColours(const QPlainTextEdit *box)
+{
+    QSet<QRgb> colours;
+    const QColor plain = box->palette().color(QPalette::Active, QPalette::Text);
+    for (int i = 1; i <= box->document()->characterCount() - 1; ++i) {
+        QTextCursor at(box->document());
+        at.setPosition(i);
+        const QBrush brush = at.charFormat().foreground();
+        colours.insert((brush.style() == Qt::NoBrush ? plain : brush.color()).rgb());
+    }
+    return colours;
+}
+
 QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(text);
@@ -77,6 +93,9 @@ private slots:
     void valueTextTurnsBlack();
     void rolesGoToTheirControls();
     void listsShowSelectionsWithoutHandlers();
+    void portToolTipsFollowTheDevicesWhenTheListOpens();
+    void receiveBoxScrollsAndMarksRejectedBytes_data();
+    void receiveBoxScrollsAndMarksRejectedBytes();
     void startUpThroughThePanel();
     void clickSendsItsRequest_data();
     void clickSendsItsRequest();
@@ -196,7 +215,7 @@ void TestFrmMain::rolesGoToTheirControls()
 {
     Bench bench;
     bench.window.showRequest(QStringLiteral("01 03 "));
-    bench.window.showEcho(QStringLiteral(" 01 03 30"));
+    bench.window.showEcho(QStringLiteral(" 01 03 30"), QString());
     bench.window.showVoltage(transactions::ProbePoint::Low, QStringLiteral("111"));
     bench.window.showVoltage(transactions::ProbePoint::High, QStringLiteral("222"));
     bench.window.showAddress(QStringLiteral("7"));
@@ -213,6 +232,79 @@ void TestFrmMain::rolesGoToTheirControls()
     QCOMPARE(bench.get<QLabel>("lblErrCounter")->text(), QStringLiteral("-5"));
 }
 
+// A device named after the window was built shows in its entry's tooltip once the list opens.
+void TestFrmMain::portToolTipsFollowTheDevicesWhenTheListOpens()
+{
+    Bench bench;
+    bench.window.show();
+    auto *ports = bench.get<QComboBox>("Combo1");
+    const QString device = QStringLiteral("/dev/serial/by-id/usb-plugged in later-port0");
+    QVERIFY(!ports->itemData(2, Qt::ToolTipRole).toString().startsWith(device));
+    qputenv("VR2750K_COM3", device.toLocal8Bit());
+    ports->showPopup();
+    const QString tip = ports->itemData(2, Qt::ToolTipRole).toString();
+    ports->hidePopup();
+    qunsetenv("VR2750K_COM3");
+    QCOMPARE(tip.section(u'\n', 0, 0), device);
+    QVERIFY2(tip.contains(QStringLiteral("VR2750K_COM3")), qPrintable(tip));  // where it comes from
+    QCOMPARE(ports->itemData(3, Qt::ToolTipRole).toString(), serial::portToolTip(4));
+}
+
+void TestFrmMain::receiveBoxScrollsAndMarksRejectedBytes_data()
+{
+    QTest::addColumn<int>("bytes");         // how many bytes the echo shows
+    QTest::addColumn<QString>("rejection");  // empty: believed
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::newRow("address reply, believed") << 7 << "" << false;
+    QTest::newRow("24-register reply, believed") << 53 << "" << true;
+    QTest::newRow("24-register reply, bad CRC") << 53 << "CRC 校验错误" << true;
+    QTest::newRow("exception, rejected") << 5 << "设备拒绝了请求（异常码 2）" << false;
+}
+
+// The receive box shows every byte of a long reply behind a scroll bar, and a rejected reply in
+// dark red with the reason as its tooltip; the next believed one is black again.
+void TestFrmMain::receiveBoxScrollsAndMarksRejectedBytes()
+{
+    QFETCH(int, bytes);
+    QFETCH(QString, rejection);
+    QFETCH(bool, scrolls);
+
+    Bench bench;
+    bench.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bench.window));
+    auto *box = bench.get<QPlainTextEdit>("txtState");
+    QString echo;
+    for (int i = 0; i < bytes; ++i)
+        echo += QStringLiteral(" %1").arg(i % 256, 2, 16, QLatin1Char('0')).toUpper();
+
+    bench.window.showEcho(echo, rejection);
+    QCoreApplication::processEvents();
+    QCOMPARE(box->toPlainText(), echo);
+    QCOMPARE(box->verticalScrollBar()->isVisibleTo(box), scrolls);
+    if (scrolls) {
+        // Scrolled to its end, the last line (the CRC) is in view.
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QTextCursor end(box->document());
+        end.movePosition(QTextCursor::End);
+        const QRect lastLine = box->cursorRect(end);
+        QVERIFY2(lastLine.top() >= 0 && lastLine.bottom() <= box->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 to %2 in %3").arg(lastLine.top())
+                                .arg(lastLine.bottom()).arg(box->viewport()->height())));
+        box->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        QVERIFY(box->cursorRect(end).top() >= box->viewport()->height());  // hidden unscrolled
+    }
+    QCOMPARE(textColours(box), QSet<QRgb>{rejection.isEmpty() ? QColor(Qt::black).rgb()
+                                                              : QColor(128, 0, 0).rgb()});
+    QCOMPARE(box->toolTip(), rejection);
+
+    bench.window.showEcho(QStringLiteral(" 01 03 02 09 30 BE 00"), QString());
+    QCOMPARE(textColours(box), QSet<QRgb>{QColor(Qt::black).rgb()});
+    QCOMPARE(box->toolTip(), QString());
+}
+
 void TestFrmMain::listsShowSelectionsWithoutHandlers()
 {
     Bench bench;
@@ -220,7 +312,8 @@ void TestFrmMain::listsShowSelectionsWithoutHandlers()
     QCOMPARE(ports->count(), serial::kPortCount);
     for (int n = 1; n <= serial::kPortCount; ++n) {
         QCOMPARE(ports->itemText(n - 1), QStringLiteral("COM%1").arg(n));
-        QCOMPARE(ports->itemData(n - 1, Qt::ToolTipRole).toString(), serial::portDevice(n));
+        QCOMPARE(ports->itemData(n - 1, Qt::ToolTipRole).toString(), serial::portToolTip(n));
+        QCOMPARE(serial::portToolTip(n).section(u'\n', 0, 0), serial::portDevice(n));
     }
     QCOMPARE(bench.window.portSelection(), 3);  // "COM4" in the design
 

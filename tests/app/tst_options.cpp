@@ -13,6 +13,8 @@ private slots:
     void parse_data();
     void parse();
     void texts();
+    void logDirectory_data();
+    void logDirectory();
 };
 
 void TestOptions::parse_data()
@@ -99,6 +101,29 @@ void TestOptions::texts()
         QVERIFY2(help.contains(QLatin1String(option)), option);
     for (const QString &line : help.split(u'\n'))
         QVERIFY2(line.size() <= 80, qPrintable(line));
+}
+
+void TestOptions::logDirectory_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("settingsFile");  // log=DIR of the settings file
+    QTest::addColumn<QString>("directory");
+
+    QTest::newRow("neither: no log") << QStringList{} << QString() << QString();
+    QTest::newRow("settings file") << QStringList{} << "/var/log/site" << "/var/log/site";
+    QTest::newRow("--log") << QStringList{"--log", "here"} << QString() << "here";
+    QTest::newRow("--log wins") << QStringList{"--log", "/tmp/b"} << "/tmp/a" << "/tmp/b";
+}
+
+void TestOptions::logDirectory()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, settingsFile);
+    QFETCH(QString, directory);
+
+    const Options options = parseOptions(QStringList{QStringLiteral("vr2750k-tool")} + arguments);
+    QVERIFY(options.error.isEmpty());
+    QCOMPARE(sessionLogDirectory(options, settingsFile), directory);
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
 
 #include "app/tool.h"
+#include "serial/portnames.h"
 #include "tests/support/simprocess.h"
 #include "registers/registermap.h"
 #include "tests/support/messages.h"
@@ -46,6 +48,8 @@ struct Rig {
         auto *box = qobject_cast<QLineEdit *>(window().control(name, index));
         QVERIFY2(box, name);
         box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
         QCOMPARE(box->text(), text);
     }
@@ -88,10 +92,16 @@ private slots:
     void startUpOpensCom1AndPollFillsEveryBox();
     void startUpWithCom1MissingReportsAtFirstPoll();
     void openButtonOnMissingDevice();
+    void adapterPluggedInAfterStartUp_data();
+    void adapterPluggedInAfterStartUp();
     void cyclicPollingKeepsItsInterval();
     void writtenSettingReadsBack();
     void changedAddressTakesTheNextPoll();
     void readAddressLearnsTheBoard();
+    void strayBytesNeverMoveTheAddress_data();
+    void strayBytesNeverMoveTheAddress();
+    void refusedTickShowsOneMessage_data();
+    void refusedTickShowsOneMessage();
     void probeReadsFillTheirBoxes();
     void baudChangeReopensThePort();
     void pulledAdapterAndBack();
@@ -128,7 +138,7 @@ void TestEndToEnd::startUpWithCom1MissingReportsAtFirstPoll()
     Rig rig(dir.filePath(QStringLiteral("no-such-device")));
     QVERIFY(!rig.tool->comm().PortOpen());
     QVERIFY(rig.messages.isEmpty());
-    QVERIFY(rig.lampSeen("imgConnected"));  // the start-up stacking
+    QVERIFY(rig.lampSeen("imgNotConnected"));  // the selection at start-up failed to open it
 
     rig.click("comDoOnce");
     QCOMPARE(rig.messages, QStringList{kPortClosed});
@@ -150,6 +160,54 @@ void TestEndToEnd::openButtonOnMissingDevice()
     QVERIFY(rig.tool->comm().PortOpen());
     QVERIFY(rig.lampSeen("imgConnected"));
     QCOMPARE(rig.messages.size(), 1);
+}
+
+void TestEndToEnd::adapterPluggedInAfterStartUp_data()
+{
+    QTest::addColumn<bool>("byOpenButton");
+    QTest::newRow("selecting its entry") << false;
+    QTest::newRow("打开串口") << true;
+}
+
+// COM2 is named on the command line for an adapter that is not there at start-up; once it is
+// plugged in, its entry's tooltip shows it, and selecting the entry again or the open button
+// reaches it, no restart.
+void TestEndToEnd::adapterPluggedInAfterStartUp()
+{
+    QFETCH(bool, byOpenButton);
+
+    QTemporaryDir dir;
+    const QString adapter = dir.filePath(QStringLiteral("usb adapter"));
+    serial::setCommandLinePorts({{2, adapter}});
+    const auto forget = qScopeGuard([] { serial::setCommandLinePorts({}); });
+    Rig rig(dir.filePath(QStringLiteral("no-such-device")));
+    QVERIFY(rig.lampSeen("imgNotConnected"));
+    auto *ports = qobject_cast<QComboBox *>(rig.window().control("Combo1"));
+    QVERIFY(ports);
+    ports->setCurrentIndex(1);
+    emit ports->activated(1);  // "COM2", still missing: silent
+    QVERIFY(!rig.tool->comm().PortOpen());
+    QVERIFY(rig.lampSeen("imgNotConnected"));
+
+    SimProcess sim;
+    QVERIFY(sim.start({}, adapter));
+    ports->showPopup();
+    QCOMPARE(ports->itemData(1, Qt::ToolTipRole).toString().section(u'\n', 0, 0), adapter);
+    ports->hidePopup();
+    if (byOpenButton) {
+        rig.click("cmdCom");
+    } else {
+        ports->setCurrentIndex(1);
+        emit ports->activated(1);
+    }
+    QVERIFY(rig.tool->comm().PortOpen());
+    QVERIFY(rig.lampSeen("imgConnected") || !byOpenButton);
+    QVERIFY(rig.messages.isEmpty());
+
+    rig.click("comDoOnce");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
+    QCOMPARE(sim.requests(), QStringList{"01 03 00 00 00 18 45 C0"});
+    QVERIFY(rig.lampSeen("imgConnected"));
 }
 
 void TestEndToEnd::cyclicPollingKeepsItsInterval()
@@ -227,6 +285,106 @@ void TestEndToEnd::readAddressLearnsTheBoard()
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::txtStationID), QStringLiteral("9"), kWait);
     QCOMPARE(rig.text(Control::txtSetID, 0), QStringLiteral("9"));
     QCOMPARE(sim.requests(), QStringList{"FA 03 00 00 00 01 91 81"});
+}
+
+void TestEndToEnd::strayBytesNeverMoveTheAddress_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("afterPoll");  // ms from "单次" to the button; -1: no poll before
+    QTest::addColumn<QString>("button");
+
+    const QStringList garbage{QStringLiteral("--fault"), QStringLiteral("garbage-before")};
+    const QStringList line{QStringLiteral("--baud"), QStringLiteral("9600")};
+    QTest::newRow("write: garbage before the echo") << garbage << -1 << "cmdSet";
+    QTest::newRow("read: garbage before the reply") << garbage << -1 << "cmdReadAdd";
+    QTest::newRow("change: garbage before the reply") << garbage << -1 << "cmdChangeID";
+    // The rest of the poll reply comes after the request has discarded what was waiting.
+    QTest::newRow("write 20 ms after a poll") << line << 20 << "cmdSet";
+    QTest::newRow("write 40 ms after a poll") << line << 40 << "cmdSet";
+    QTest::newRow("read 30 ms after a poll") << line << 30 << "cmdReadAdd";
+    QTest::newRow("change 30 ms after a poll") << line << 30 << "cmdChangeID";
+}
+
+// Bytes that are not the answer to the address request just sent are echoed and counted, and the
+// address boxes never show anything but the board's address; the next request still goes there.
+void TestEndToEnd::strayBytesNeverMoveTheAddress()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, afterPoll);
+    QFETCH(QString, button);
+
+    SimProcess sim;
+    QVERIFY(sim.start(options));
+    Rig rig(sim.link());
+    QStringList shown;
+    for (auto *box : {rig.window().control("txtStationID"), rig.window().control("txtSetID", 0)})
+        QObject::connect(qobject_cast<QLineEdit *>(box), &QLineEdit::textChanged, box,
+                         [&shown](const QString &text) { shown.append(text); });
+
+    if (afterPoll >= 0) {
+        rig.click("comDoOnce");
+        QTest::qWait(afterPoll);
+    }
+    const QByteArray name = button.toLatin1();
+    rig.click(name.constData(), button == u"cmdSet" ? 3 : layout::kNotArray);
+    const int requests = afterPoll >= 0 ? 2 : 1;
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.events(QStringLiteral("request")).size()), requests, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::lblErrCounter) != u"1", kWait);
+    QTest::qWait(200);  // whatever is still on the line
+
+    QVERIFY2(!rig.text(Control::txtState).isEmpty(), "the stray bytes are echoed");
+    QVERIFY(rig.lampSeen("imgConnected"));
+    for (const QString &text : std::as_const(shown))
+        QCOMPARE(text, QStringLiteral("1"));
+    QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("1"));
+    QCOMPARE(rig.text(Control::txtSetID, 0), QStringLiteral("1"));
+    QVERIFY(rig.messages.isEmpty());
+
+    rig.click("cmdReadVL");
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.events(QStringLiteral("request")).size()), requests + 1,
+                              kWait);
+    QCOMPARE(sim.requests().last(), QStringLiteral("01 03 00 0A 00 01 A4 08"));
+}
+
+void TestEndToEnd::refusedTickShowsOneMessage_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("device address emptied") << "txtStationID" << "" << kBadStation;
+    QTest::newRow("count 124") << "txtDataLength" << "124" << kLengthRange;
+}
+
+// Cyclic polling at 50 ms with a box that cannot be sent: one message, then the ticks are quiet
+// and "停止" works; put right, "循环" polls again.
+void TestEndToEnd::refusedTickShowsOneMessage()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+
+    SimProcess sim;
+    QVERIFY(sim.start());
+    Rig rig(sim.link());
+    const QByteArray name = box.toLatin1();
+    const QString good = qobject_cast<QLineEdit *>(rig.window().control(name.constData()))->text();
+    rig.type("txtTimerSet", QStringLiteral("50"));
+    rig.type(name.constData(), text);
+    rig.click("cmdOneM");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.messages.size(), 1, kWait);
+    QTest::qWait(500);  // ten ticks
+
+    QCOMPARE(rig.messages, QStringList{message});
+    QVERIFY(sim.requests().isEmpty());
+    rig.click("cmdStopOnce");
+    QVERIFY(!rig.tool->jobs().polling.Timer2().isActive());
+
+    rig.type(name.constData(), good);
+    rig.click("cmdOneM");
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests().size() >= 3, kWait);
+    rig.click("cmdStopOnce");
+    QCOMPARE(rig.messages.size(), 1);
 }
 
 void TestEndToEnd::probeReadsFillTheirBoxes()

@@ -1,8 +1,11 @@
 #include "ptypair.h"
 #include "serial/serialcontrol.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -12,6 +15,22 @@
 
 using serial::CommControl;
 using serial::SerialControl;
+
+namespace {
+
+// A path of exactly `length` characters under `base`, its folders made, the file itself not.
+QString pathOfLength(const QString &base, int length)
+{
+    QString path = base;
+    while (length - path.size() > 101) {
+        path += u'/' + QString(100, u'd');
+        if (!QDir().mkpath(path))
+            return {};
+    }
+    return path + u'/' + QString(length - path.size() - 1, u'c');
+}
+
+} // namespace
 
 // The serial control over a pseudo-terminal that stands in for COM1.
 class TestSerialControl : public QObject
@@ -32,6 +51,9 @@ private slots:
     void commPortNotChangedWhileOpen();
     void missingDeviceRefused();
     void busyDeviceRefused();
+    void longLinkPathOpens_data();
+    void longLinkPathOpens();
+    void longPathOfNoLinkSaysWhy();
     void openingAnOpenPortFails();
     void openingStartsWithNothingWaiting();
 
@@ -281,6 +303,57 @@ void TestSerialControl::busyDeviceRefused()
 
     QVERIFY(first.setPortOpen(false));
     QVERIFY2(second.setPortOpen(true), qPrintable(second.errorString()));
+}
+
+void TestSerialControl::longLinkPathOpens_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("251") << 251;
+    QTest::newRow("300") << 300;
+    QTest::newRow("1000") << 1000;
+}
+
+// A link of any length to the device opens it, and the port's lock is the device's own: the
+// device by its own name is then taken.
+void TestSerialControl::longLinkPathOpens()
+{
+    QFETCH(int, length);
+    QTemporaryDir dir;
+    const QString link = pathOfLength(dir.path(), length);
+    QCOMPARE(link.size(), length);
+    QVERIFY(QFile::link(m_pty->slavePath(), link));
+    qputenv("VR2750K_COM1", link.toLocal8Bit());
+
+    SerialControl control;
+    QVERIFY2(control.setPortOpen(true), qPrintable(control.errorString()));
+    QVERIFY(deliver(control, "ok", 2));
+
+    qputenv("VR2750K_COM2", m_pty->slavePath().toLocal8Bit());
+    SerialControl other;
+    other.setCommPort(2);
+    QVERIFY(!other.setPortOpen(true));
+    QVERIFY(other.errorString().contains("占用"));
+    QVERIFY(control.setPortOpen(false));
+    QVERIFY2(other.setPortOpen(true), qPrintable(other.errorString()));
+}
+
+// A device path that is too long for its lock file's name, and no link to a shorter one: the
+// refusal says so, not that another program holds the port.
+void TestSerialControl::longPathOfNoLinkSaysWhy()
+{
+    QTemporaryDir dir;
+    const QString path = pathOfLength(dir.path(), 300);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("VR2750K_COM1", path.toLocal8Bit());
+
+    SerialControl control;
+    QVERIFY(!control.setPortOpen(true));
+    QVERIFY2(control.errorString().contains("太长"), qPrintable(control.errorString()));
+    QVERIFY(control.errorString().contains("锁文件"));
+    QVERIFY(control.errorString().contains(path));
+    QVERIFY(!control.errorString().contains("占用"));
 }
 
 void TestSerialControl::openingAnOpenPortFails()

@@ -55,7 +55,11 @@ public:
         m_texts[{int(control), index}] = text;
     }
     void showRequest(const QString &text) override { setText(Control::txtCommand, text); }
-    void showEcho(const QString &text) override { setText(Control::txtState, text); }
+    void showEcho(const QString &text, const QString &rejection) override
+    {
+        setText(Control::txtState, text);
+        echoRejection = rejection;
+    }
     void showValues(const QStringList &texts) override
     {
         for (int r = 0; r < texts.size() && r < 24; ++r) {
@@ -106,6 +110,7 @@ public:
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
 
     QSet<int> black;  // value boxes whose text was made black
+    QString echoRejection;  // why the echo shown last was not believed; empty when it was
     Lamp lamp = Lamp::imgConnected;  // green, as the window starts
     QList<Lamp> lampsShown;          // every lamp shown, in order
     QList<Message> messages;

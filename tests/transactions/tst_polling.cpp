@@ -18,7 +18,9 @@ private slots:
     void skipRuleCountsButSendsNothing();
 
     void tickRepairsCountAndWrapsCounter();
-    void tickRefusesCountAbove30EveryTime();
+    void receiveCountWrapsWithThePollCounter();
+    void refusedTickPausesCyclicPolling_data();
+    void refusedTickPausesCyclicPolling();
     void noPollWhileMessageOpen();
     void closedPortStopsTicksUntilRestart();
     void pulledAdapterShowsRedAtOnceAndOneMessage();
@@ -141,22 +143,90 @@ void TestPolling::tickRepairsCountAndWrapsCounter()
     QCOMPARE(rig.comm.written, QList<QByteArray>{hex("010300000001 840A")});
 }
 
-void TestPolling::tickRefusesCountAbove30EveryTime()
+// Every poll answered for 65535 ticks: when the poll counter wraps, the receive count wraps by as
+// much, and the skip rule lets the polls after the wrap go out.
+void TestPolling::receiveCountWrapsWithThePollCounter()
 {
     Rig rig;
-    rig.setText(Control::txtDataLength, QStringLiteral("31"));
+    rig.setText(Control::txtDataLength, QStringLiteral("1"));
+    const QByteArray reply = readReply(1, {2352});
+    for (int i = 1; i <= 65535; ++i) {
+        rig.jobs.polling.tick();
+        rig.comm.receive(reply);
+    }
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("65536"));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("65536"));
+    QCOMPARE(rig.comm.written.size(), 65535);
+    rig.comm.written.clear();
+
     rig.jobs.polling.tick();
-    rig.jobs.polling.tick();
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("0"));
+    QCOMPARE(rig.comm.written.size(), 1);
+    for (int i = 0; i < 5; ++i) {
+        rig.comm.receive(reply);
+        rig.jobs.polling.tick();
+    }
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("6"));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("5"));
+    QCOMPARE(rig.comm.written.size(), 6);
+    QVERIFY(rig.panel.messages.isEmpty());
+}
+
+void TestPolling::refusedTickPausesCyclicPolling_data()
+{
+    QTest::addColumn<Control>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("station empty") << Control::txtStationID << "" << kBadStation;
+    QTest::newRow("station 256") << Control::txtStationID << "256" << kBadStation;
+    QTest::newRow("function letters") << Control::txtFunID << "x" << kBadFunction;
+    QTest::newRow("count 124") << Control::txtDataLength << "124" << kLengthRange;
+    QTest::newRow("start 300") << Control::txtStartID << "300" << kBadStart;
+}
+
+// A tick whose poll is refused for what a box holds says so once and pauses cyclic polling, as a
+// closed port does: the timer goes on, the ticks send and show nothing until "循环" again. The
+// single poll button refuses every time and pauses nothing.
+void TestPolling::refusedTickPausesCyclicPolling()
+{
+    QFETCH(Control, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+
+    Rig rig;
+    rig.jobs.polling.startCyclic();
+    const QString good = rig.text(box);
+    rig.setText(box, text);
+    rig.jobs.polling.singlePoll();
+    rig.jobs.polling.singlePoll();
     QCOMPARE(rig.panel.messages.size(), 2);
-    QCOMPARE(rig.panel.lastMessage(), kLengthRange);
+    QVERIFY(rig.jobs.polling.PollEnabled());
+    rig.panel.messages.clear();
+
+    for (int i = 0; i < 5; ++i)
+        rig.jobs.polling.tick();
+    QCOMPARE(rig.panel.messages.size(), 1);
+    QCOMPARE(rig.panel.lastMessage(), message);
+    QVERIFY(!rig.jobs.polling.PollEnabled());
+    QVERIFY(rig.jobs.polling.Timer2().isActive());
     QVERIFY(rig.comm.written.isEmpty());
+
+    rig.setText(box, good);
+    rig.jobs.polling.tick();
+    QVERIFY(rig.comm.written.isEmpty());
+    rig.jobs.polling.startCyclic();
+    rig.jobs.polling.tick();
+    QCOMPARE(rig.comm.written.size(), 1);
+    QCOMPARE(rig.panel.messages.size(), 1);
+    rig.jobs.polling.stopCyclic();
 }
 
 // A tick that comes while a poll's message box is open starts no poll of its own.
 void TestPolling::noPollWhileMessageOpen()
 {
-    Rig rig;
-    rig.setText(Control::txtDataLength, QStringLiteral("31"));
+    Rig rig(false);
     int ticksDuringMessage = 0;
     rig.panel.whileMessageOpen = [&] {
         ++ticksDuringMessage;
@@ -168,9 +238,8 @@ void TestPolling::noPollWhileMessageOpen()
 
     QCOMPARE(ticksDuringMessage, 1);
     QCOMPARE(rig.panel.messages.size(), 1);
-    rig.panel.whileMessageOpen = nullptr;
-    rig.jobs.polling.tick();  // the box is closed again: the next tick polls and refuses again
-    QCOMPARE(rig.panel.messages.size(), 2);
+    QCOMPARE(rig.panel.lastMessage(), kPortClosed);
+    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("2"));
 }
 
 void TestPolling::closedPortStopsTicksUntilRestart()

@@ -64,7 +64,9 @@ void TestPortManagement::startUpState()
     QVERIFY(!rig.jobs.polling.Timer2().isActive());
     QVERIFY(rig.panel.messages.isEmpty());
     QVERIFY(rig.comm.written.isEmpty());
-    QVERIFY(rig.panel.lampsShown.isEmpty());  // the lamp stays green, as the window starts
+    // Green as the window starts when COM1 opened; red, and no message, when it did not.
+    QCOMPARE(rig.panel.lampsShown,
+             com1Present ? QList<Lamp>{} : QList<Lamp>{Lamp::imgNotConnected});
     QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
     QCOMPARE(rig.jobs.transaction.ReplyLength(), 0);
     QCOMPARE(rig.jobs.transaction.CmdText(), QString());
@@ -121,7 +123,7 @@ void TestPortManagement::selectMissingPortIsSilent()
     QCOMPARE(rig.jobs.port.CommNum(), 5);
     QVERIFY(rig.jobs.polling.PollEnabled());
     QCOMPARE(rig.comm.rThreshold, 1);
-    QCOMPARE(rig.panel.topLamp(), Lamp::ImgYellow);
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
     QVERIFY(rig.panel.messages.isEmpty());
 }
 
@@ -135,6 +137,7 @@ void TestPortManagement::selectAnotherPortClosesOldFirst()
     QCOMPARE(rig.comm.opens, 2);
     QVERIFY(rig.comm.PortOpen());
     QCOMPARE(rig.comm.CommPort(), 2);
+    QVERIFY(!rig.panel.lampsShown.contains(Lamp::imgNotConnected));  // opened: no red lamp
 }
 
 void TestPortManagement::selectNoPort()

@@ -18,6 +18,7 @@ const modbus::Frame kPoll = modbus::pollRequest(1, 3, 0, 24);
 const modbus::Frame kProbe = modbus::probeVoltageRequest(1);
 const modbus::Frame kChange = modbus::addressChangeRequest(9, 7);
 const modbus::Frame kRead = modbus::addressReadRequest();
+const modbus::Frame kWrite = modbus::settingWriteRequest(1, 3, 0x00FF);  // 01 06 0A 03 00 FF
 
 // A row named by the bytes on the wire.
 void row(ReplyKind kind, const modbus::Frame &request, const QByteArray &reply,
@@ -76,14 +77,58 @@ void TestReplies::decode_data()
     row(ReplyKind::ProbeLow, kProbe, withCrc(hex("01 03 00")) + hex("00 00"), Rejection::NoData);
     row(ReplyKind::ProbeLow, kProbe, withCrc(hex("01 03 01 09")), Rejection::NoData);
 
-    // Taken as they come: not checked, only long enough for the address.
-    row(ReplyKind::AddressChange, kChange, withCrc(hex("09 06 0B 07")), Rejection::None, {}, {},
+    // The address change: the board's six bytes D 06 0B D + CRC, D the new address (7).
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0B 07")), Rejection::None, {}, {},
         "7");
-    row(ReplyKind::AddressChange, kChange, hex("09 06 0B 07"), Rejection::None, {}, {}, "7",
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0B 07")) + hex("00"),
+        Rejection::None, {}, {}, "7", "a byte after");
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("09 06 0B 07")), Rejection::OtherAddress,
+        {}, {}, {}, "from the old address");
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0B 08")), Rejection::OtherAddress,
+        {}, {}, {}, "another new address");
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("09 06 0B 00 00 07")),
+        Rejection::OtherAddress, {}, {}, {}, "a standard echo");
+    row(ReplyKind::AddressChange, modbus::addressChangeRequest(1, 1), withCrc(hex("01 06 0B 00 00 01")),
+        Rejection::OtherAddress, {}, {}, {}, "a standard echo to the same address");
+    row(ReplyKind::AddressChange, kChange, hex("07 06 0B 07 00 00"), Rejection::BadCrc);
+    row(ReplyKind::AddressChange, kChange, hex("07 06 0B 07"), Rejection::Short, {}, {}, {},
         "no CRC");
-    row(ReplyKind::AddressChange, kChange, hex("09 06 0B"), Rejection::Short);
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0A 07")), Rejection::OtherRegister);
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 03 0B 07")), Rejection::OtherFunction);
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("09 86 02")), Rejection::Exception);
+    row(ReplyKind::AddressChange, kChange, hex("55") + withCrc(hex("07 06 0B 07")),
+        Rejection::OtherFunction, {}, {}, {}, "garbage before");
+
+    // The setting write: the request's address, function and register, whatever follows.
+    row(ReplyKind::AddressOrWrite, kWrite, hex("01 06 0A 03 00 FF 3A 52"), Rejection::None, {},
+        {}, "1", "standard echo");
+    row(ReplyKind::AddressOrWrite, kWrite, hex("01 06 0A 03 12 34"), Rejection::None, {}, {},
+        "1", "the board's six bytes");
+    row(ReplyKind::AddressOrWrite, kWrite, hex("0A A6 01 06 0A 03"), Rejection::OtherAddress, {},
+        {}, {}, "a poll reply's tail and an echo");
+    row(ReplyKind::AddressOrWrite, kWrite, hex("55 01 06 0A 03 00 FF 3A"), Rejection::OtherAddress,
+        {}, {}, {}, "garbage before an echo");
+    row(ReplyKind::AddressOrWrite, kWrite, hex("01 06 0A 04 00 FF 8B 93"), Rejection::OtherRegister,
+        {}, {}, {}, "an echo for another register");
+    row(ReplyKind::AddressOrWrite, kWrite, hex("01 03 0A 03 00 FF"), Rejection::OtherFunction);
+    row(ReplyKind::AddressOrWrite, kWrite, withCrc(hex("01 86 02")), Rejection::Exception);
+    row(ReplyKind::AddressOrWrite, kWrite, hex("01 06 0A"), Rejection::Short);
+
+    // The address read: one register read from any device address, which is the answer.
     row(ReplyKind::AddressOrWrite, kRead, readReply(5, {5}), Rejection::None, {}, {}, "5");
-    row(ReplyKind::AddressOrWrite, kRead, hex("FF"), Rejection::None, {}, {}, "255");
+    row(ReplyKind::AddressOrWrite, kRead, readReply(250, {0}), Rejection::None, {}, {}, "250");
+    row(ReplyKind::AddressOrWrite, kRead, readReply(0, {0}), Rejection::BadAddress);
+    row(ReplyKind::AddressOrWrite, kRead, readReply(251, {0}), Rejection::BadAddress);
+    row(ReplyKind::AddressOrWrite, kRead, readReply(5, {5, 6}), Rejection::BadCount);
+    row(ReplyKind::AddressOrWrite, kRead, readReply(5, {5}, 6), Rejection::OtherFunction);
+    row(ReplyKind::AddressOrWrite, kRead, withCrc(hex("05 83 02")), Rejection::Exception);
+    row(ReplyKind::AddressOrWrite, kRead, hex("05 03 02 00 05 00 00"), Rejection::BadCrc);
+    row(ReplyKind::AddressOrWrite, kRead, readReply(5, {5}).left(6), Rejection::Short);
+    row(ReplyKind::AddressOrWrite, kRead, hex("0A A6 01 06 0A 03 00"), Rejection::OtherFunction,
+        {}, {}, {}, "a poll reply's tail and an echo");
+    row(ReplyKind::AddressOrWrite, kRead, hex("01 06 0A 03 00 FF 3A"), Rejection::OtherFunction,
+        {}, {}, {}, "a write's echo");
+    row(ReplyKind::AddressOrWrite, kRead, hex("FF"), Rejection::Short);
     row(ReplyKind::AddressOrWrite, kRead, QByteArray(), Rejection::Short, {}, {}, {}, "nothing");
 
     row(ReplyKind::None, kPoll, two, Rejection::NoRequest, {}, {}, {}, "before any request");
@@ -122,6 +167,10 @@ void TestReplies::rejectionTexts()
     QCOMPARE(transactions::rejectionText(Rejection::Exception, 2), QStringLiteral("exception 2"));
     QCOMPARE(transactions::rejectionText(Rejection::OtherAddress), QStringLiteral("other address"));
     QCOMPARE(transactions::rejectionText(Rejection::Short), QStringLiteral("short"));
+    QCOMPARE(transactions::rejectionText(Rejection::OtherRegister),
+             QStringLiteral("other register"));
+    QCOMPARE(transactions::rejectionText(Rejection::BadCount), QStringLiteral("bad byte count"));
+    QCOMPARE(transactions::rejectionText(Rejection::BadAddress), QStringLiteral("bad address"));
 }
 
 QTEST_GUILESS_MAIN(TestReplies)

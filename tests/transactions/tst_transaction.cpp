@@ -4,6 +4,7 @@
 #include "registers/registermap.h"
 #include "rig.h"
 #include "tests/support/messages.h"
+#include "tests/support/trafficrecorder.h"
 
 using namespace messages;
 
@@ -67,7 +68,12 @@ private slots:
     void probeVoltage();
     void addressReply_data();
     void addressReply();
-    void addressReadFiresAtSixBytes();
+    void addressReadWaitsForSevenBytes();
+    void strayBytesLeaveTheAddress_data();
+    void strayBytesLeaveTheAddress();
+
+    void trafficIsObserved_data();
+    void trafficIsObserved();
 };
 
 // Rows are named by the frame on the wire.
@@ -86,7 +92,7 @@ void TestTransaction::sendWritesOneFrame_data()
     QTest::newRow("0103000A0001A408 high") << "probeHigh" << "" << 4 << 7 << 7 << Lamp::ImgYellow;
     QTest::newRow("01060A00FF838A43") << "write" << "" << 6 << 6 << 6 << Lamp::imgConnected;
     QTest::newRow("01060B0000014A2E") << "change" << "" << 5 << 6 << 6 << Lamp::imgConnected;
-    QTest::newRow("FA03000000019181") << "read" << "" << 6 << 7 << 6 << Lamp::imgConnected;
+    QTest::newRow("FA03000000019181") << "read" << "" << 6 << 7 << 7 << Lamp::imgConnected;
 }
 
 void TestTransaction::sendWritesOneFrame()
@@ -184,7 +190,7 @@ void TestTransaction::secondSendDiscardsFirstReply()
     rig.jobs.address.readAddress();
 
     QCOMPARE(rig.comm.InBufferCount(), 0);
-    QCOMPARE(rig.comm.rThreshold, 6);
+    QCOMPARE(rig.comm.rThreshold, 7);
     QCOMPARE(int(rig.jobs.transaction.replyKind()), 6);
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
 }
@@ -211,6 +217,7 @@ void TestTransaction::pollReplyFillsEveryBox()
     QCOMPARE(rig.panel.black.size(), 24);
     const QString echo = rig.text(Control::txtState);
     QCOMPARE(echo.size(), 53 * 3);
+    QCOMPARE(rig.panel.echoRejection, QString());  // believed: shown in black
     QVERIFY(echo.startsWith(QStringLiteral(" 01 03 30 09 29 4E 21")));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
@@ -292,6 +299,7 @@ void TestTransaction::uncheckableReplyChangesNoBox()
         QCOMPARE(rig.text(Control::txtValue, r), QStringLiteral("0"));
     QVERIFY(rig.panel.black.isEmpty());
     QCOMPARE(rig.text(Control::txtState).size(), reply.size() * 3);
+    QVERIFY2(!rig.panel.echoRejection.isEmpty(), "the echo is not marked as rejected");
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
 }
@@ -384,44 +392,176 @@ void TestTransaction::probeVoltage()
 void TestTransaction::addressReply_data()
 {
     QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("station");     // txtStationID before
+    QTest::addColumn<QString>("newAddress");  // txtSetID(1) before
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("address");
 
-    QTest::newRow("change takes byte 3") << "change" << withCrc(hex("09 06 0B 07")) << "7";
-    QTest::newRow("read takes byte 0") << "read" << readReply(5, {5}) << "5";
-    QTest::newRow("write echo takes byte 0") << "write" << withCrc(hex("03 06 0A 00 FF 83")) << "3";
+    QTest::newRow("change takes byte 3") << "change" << "1" << "7" << withCrc(hex("07 06 0B 07"))
+                                         << "7";
+    QTest::newRow("read takes byte 0") << "read" << "1" << "1" << readReply(5, {5}) << "5";
+    QTest::newRow("write echo takes byte 0") << "write" << "3" << "1"
+                                             << withCrc(hex("03 06 0A 00 FF 83")) << "3";
 }
 
 void TestTransaction::addressReply()
 {
     QFETCH(QString, operation);
+    QFETCH(QString, station);
+    QFETCH(QString, newAddress);
     QFETCH(QByteArray, reply);
     QFETCH(QString, address);
 
     Rig rig;
     rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
+    rig.setText(Control::txtStationID, station);
+    rig.setText(Control::txtSetID, newAddress, 1);
     run(rig, operation);
     rig.comm.receive(reply);
 
     QCOMPARE(rig.text(Control::txtSetID, 0), address);
     QCOMPARE(rig.text(Control::txtStationID), address);
-    QCOMPARE(rig.text(Control::txtSetID, 1), QStringLiteral("1"));
+    QCOMPARE(rig.text(Control::txtSetID, 1), newAddress);
     // The next poll goes to the address just reported.
     rig.comm.written.clear();
     rig.jobs.polling.singlePoll();
     QCOMPARE(quint8(rig.lastWritten().at(0)), address.toUInt());
 }
 
-void TestTransaction::addressReadFiresAtSixBytes()
+// The whole reply of the address read, CRC and all, before it is looked at.
+void TestTransaction::addressReadWaitsForSevenBytes()
 {
     Rig rig;
     rig.jobs.address.readAddress();
     const QByteArray reply = readReply(7, {7});
-    rig.comm.receive(reply.left(5));
+    rig.comm.receive(reply.left(6));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
-    rig.comm.receive(reply.mid(5, 1));
+    rig.comm.receive(reply.mid(6, 1));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("7"));
+}
+
+// Bytes that do not answer the address request just sent are counted, echoed and turn the lamp
+// green; the address boxes keep their texts.
+void TestTransaction::strayBytesLeaveTheAddress_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("received");
+
+    // A poll reply's tail followed by the start of the write's echo.
+    QTest::newRow("write: poll tail and echo") << "write" << hex("0A A6 01 06 0A 00");
+    QTest::newRow("write: garbage before the echo") << "write" << hex("55 01 06 0A 00 FF 83 8A");
+    QTest::newRow("write: echo for another register") << "write"
+                                                      << withCrc(hex("01 06 0A 01 FF 83"));
+    QTest::newRow("read: poll tail and echo") << "read" << hex("0A A6 01 06 0A 00 FF");
+    QTest::newRow("read: garbage before the reply") << "read" << hex("55") + readReply(5, {5});
+    QTest::newRow("change: standard echo") << "change" << withCrc(hex("01 06 0B 00 00 07"));
+    QTest::newRow("change: poll tail and reply") << "change" << hex("0A A6") + withCrc(hex("07 06 0B 07")).left(4);
+}
+
+void TestTransaction::strayBytesLeaveTheAddress()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, received);
+
+    Rig rig;
+    rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
+    rig.setText(Control::txtSetID, QStringLiteral("7"), 1);
+    // The old address of a change is 1, as the device address; else another number, to be seen.
+    const QString current = operation == u"change" ? QStringLiteral("1") : QStringLiteral("9");
+    rig.setText(Control::txtSetID, current, 0);
+    run(rig, operation);
+    rig.panel.showLamp(Lamp::ImgYellow);
+    rig.comm.receive(received);
+
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QCOMPARE(rig.text(Control::txtState).size(), received.size() * 3);
+    QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
+    QCOMPARE(rig.text(Control::txtSetID, 0), current);
+    QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("1"));
+}
+
+// Every request and every receive event reaches the observer, after the window has shown it,
+// with what became of it.
+void TestTransaction::trafficIsObserved_data()
+{
+    const QByteArray good = readReply(1, QList<std::uint16_t>(24, 2352));
+    QByteArray corrupted = good;
+    corrupted[10] = char(corrupted[10] ^ 0x01);
+
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("portOpen");
+    QTest::addColumn<bool>("failOutput");
+    QTest::addColumn<QByteArray>("reply");  // empty: none comes
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("reason");  // the start of the receive box's tooltip
+
+    QTest::newRow("poll ok") << "poll" << true << false << good << "sent" << "ok" << "";
+    QTest::newRow("poll bad CRC") << "poll" << true << false << corrupted << "sent" << "bad CRC"
+                                  << "CRC";
+    QTest::newRow("poll exception 2") << "poll" << true << false << withCrc(hex("01 83 02"))
+                                      << "sent" << "exception 2" << "设备拒绝了请求（异常码 2）";
+    QTest::newRow("poll other address") << "poll" << true << false
+                                        << readReply(2, QList<std::uint16_t>(24, 1)) << "sent"
+                                        << "other address" << "回复来自其他地址";
+    QTest::newRow("poll short") << "poll" << true << false << hex("01 03") << "sent" << "short"
+                                << "回复不完整";
+    QTest::newRow("probe ok") << "probeLow" << true << false << readReply(1, {2352}) << "sent"
+                              << "ok" << "";
+    QTest::newRow("address read ok") << "read" << true << false
+                                     << withCrc(hex("09 03 02 00 09")) << "sent" << "ok" << "";
+    QTest::newRow("write, other register") << "write" << true << false
+                                           << withCrc(hex("01 06 0A 05 FF 83")) << "sent"
+                                           << "other register" << "回复的寄存器与写入的不符";
+    QTest::newRow("address read, bad address") << "read" << true << false
+                                               << withCrc(hex("FB 03 02 00 09")) << "sent"
+                                               << "bad address" << "回复中的地址无效";
+    QTest::newRow("write, port closed") << "write" << false << false << QByteArray()
+                                        << "port closed" << "" << "";
+    QTest::newRow("poll, write failed") << "poll" << true << true << QByteArray()
+                                        << "write failed" << "" << "";
+}
+
+void TestTransaction::trafficIsObserved()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, portOpen);
+    QFETCH(bool, failOutput);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, sent);
+    QFETCH(QString, verdict);
+    QFETCH(QString, reason);
+
+    Rig rig(portOpen);
+    TrafficRecorder recorder;
+    rig.jobs.transaction.setObserver(&recorder);
+    rig.comm.failOutput = failOutput;
+    rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
+    run(rig, operation);
+    QCOMPARE(recorder.entries.size(), 1);
+    QVERIFY(recorder.entries[0].request);
+    QCOMPARE(recorder.entries[0].verdict, sent);
+    QCOMPARE(requestText(recorder.entries[0].bytes), rig.jobs.transaction.CmdText());
+    if (reply.isEmpty())
+        return;
+
+    rig.comm.receive(reply);
+    if (rig.comm.InBufferCount() > 0)
+        rig.comm.raiseReceive();
+    QCOMPARE(recorder.entries.size(), 2);
+    QVERIFY(!recorder.entries[1].request);
+    QCOMPARE(recorder.entries[1].bytes, reply);
+    QCOMPARE(recorder.entries[1].verdict, verdict);
+    QVERIFY2(reason.isEmpty() ? rig.panel.echoRejection.isEmpty()
+                              : rig.panel.echoRejection.startsWith(reason),
+             qPrintable(rig.panel.echoRejection));
+
+    rig.jobs.transaction.setObserver(nullptr);  // no one told any more
+    rig.comm.receive(reply);
+    if (rig.comm.InBufferCount() > 0)
+        rig.comm.raiseReceive();
+    QCOMPARE(recorder.entries.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestTransaction)

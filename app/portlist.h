@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QComboBox>
+
+// The port list Combo1: "COM1" to "COM25", each entry's tooltip naming the device it stands for
+// now. The tooltips are looked up again each time the list opens, so that an adapter plugged in
+// since shows up under its entry.
+class PortList final : public QComboBox
+{
+public:
+    explicit PortList(QWidget *parent = nullptr);
+
+    void showPopup() override;
+
+private:
+    void refreshToolTips();
+};

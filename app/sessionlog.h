@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+
+#include "transactions/traffic.h"
+
+namespace transactions {
+class Panel;
+}
+
+// The session log of one run, in a folder the technician names: what went over the line, and
+// the values each decoded poll showed.
+//   traffic-<start>.log  one line per request and per receive event:
+//                        TIME <tab> request|received <tab> HEX BYTES <tab> VERDICT
+//   values-<start>.csv   a header row of the captions, then one row per decoded poll:
+//                        TIME, then the 24 value boxes as the window shows them
+// TIME is local ISO 8601 to the microsecond with the offset from UTC. Each line goes to the file
+// as it happens, so a crash loses at most the line being written. A log that cannot be written
+// (no folder, no rights, disk full) is reported once and the tool goes on without the lines lost.
+class SessionLog final : public transactions::TrafficObserver
+{
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    using Reporter = std::function<void(const QString &text)>;
+
+    // `directory` is made when missing; a relative one is taken from the working directory.
+    // `panel` is read for the values as shown. `clock` and `report` for tests: by default the
+    // system clock and standard error.
+    SessionLog(const QString &directory, const transactions::Panel &panel, Clock clock = {},
+               Reporter report = {});
+
+    QString trafficPath() const { return m_traffic.fileName(); }
+    QString valuesPath() const { return m_values.fileName(); }
+
+    void requestSent(const modbus::Frame &request, transactions::SendOutcome outcome) override;
+    void received(const QByteArray &bytes, const transactions::DecodedReply *reply) override;
+
+private:
+    bool open(QFile &file);
+    void writeLine(QFile &file, const QString &line);
+    void fail(const QString &path, const QString &why);
+
+    const transactions::Panel &m_panel;
+    Clock m_clock;
+    Reporter m_report;
+    QFile m_traffic;
+    QFile m_values;
+    bool m_reported = false;
+};
+
+// A moment as the log writes it: "2026-12-31T18:17:53.123456+08:00", local time.
+QString logTimeStamp(std::chrono::system_clock::time_point moment);
+
+// The start of a run in the log's file names: "2026-12-31_18-17-53", local time.
+QString logFileTime(std::chrono::system_clock::time_point moment);
+
+// A CSV row (RFC 4180): fields holding a comma, a double quote or a line break are quoted, a
+// double quote inside doubled.
+QString csvRow(const QStringList &fields);

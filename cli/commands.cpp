@@ -1,0 +1,739 @@
+#include "cli/commands.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "cli/bus.h"
+#include "cli/line.h"
+#include "cli/profile.h"
+#include "cli/responsetimes.h"
+#include "modbus/replycheck.h"
+#include "cli/texts.h"
+#include "modbus/frame.h"
+#include "modbus/hextext.h"
+#include "registers/addresscheck.h"
+#include "registers/calibration.h"
+#include "registers/numbertext.h"
+#include "registers/registermap.h"
+#include "registers/registernames.h"
+#include "registers/settingcheck.h"
+#include "serial/portnames.h"
+
+namespace cli {
+
+namespace {
+
+using Words = std::array<std::uint16_t, registers::kRegisterCount>;
+
+// The window's start-up texts of the two resistance boxes.
+constexpr const char *kDefaultLowResistance = "107.79";
+constexpr const char *kDefaultHighResistance = "119.4";
+
+int fail(int code, const std::string &message)
+{
+    std::fprintf(stderr, "vr2750k: %s\n", message.c_str());
+    return code;
+}
+
+std::string hexText(const modbus::Frame &frame)
+{
+    std::string text = modbus::requestText(frame);
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
+// Local time: "2026-12-31T10:42:07.123+0100" (milliseconds when asked).
+std::string isoTime(bool milliseconds)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    char date[32], zone[8];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    std::strftime(zone, sizeof zone, "%z", &local);
+    char text[64];
+    if (milliseconds)
+        std::snprintf(text, sizeof text, "%s.%03ld%s", date, now.tv_nsec / 1000000, zone);
+    else
+        std::snprintf(text, sizeof text, "%s%s", date, zone);
+    return text;
+}
+
+// Columns a UTF-8 text takes on a terminal, counting each character as one.
+std::size_t columns(const std::string &s)
+{
+    return std::size_t(std::count_if(s.begin(), s.end(),
+                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string padded(const std::string &s, std::size_t width)
+{
+    const std::size_t used = columns(s);
+    return used >= width ? s : s + std::string(width - used, ' ');
+}
+
+std::string caption(int r)
+{
+    return std::string(registers::registerMap()[std::size_t(r)].caption);
+}
+
+std::string unit(int r)
+{
+    return std::string(registers::registerMap()[std::size_t(r)].unit);
+}
+
+// A ROW or NAME argument: the register index, or nothing.
+std::optional<int> registerArgument(const std::string &text)
+{
+    if (const auto byName = registers::registerByName(text))
+        return byName;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 3)
+        return std::nullopt;
+    const int r = std::stoi(text);
+    return r < registers::kRegisterCount ? std::optional<int>(r) : std::nullopt;
+}
+
+// The board reached through one open port.
+class Session
+{
+public:
+    explicit Session(const Options &o) : m_options(o), m_device(resolvePort(o.port)) {}
+
+    // Opens the port; an exit status when that fails.
+    std::optional<int> open()
+    {
+        auto opened = Line::open(m_device, m_options.baud);
+        if (auto *failure = std::get_if<OpenFailure>(&opened))
+            return fail(kPortFailed, describe(*failure, m_device));
+        m_line = std::move(std::get<std::unique_ptr<Line>>(opened));
+        m_bus = std::make_unique<Bus>(*m_line, m_options.timeoutMs, m_options.verbose);
+        return std::nullopt;
+    }
+
+    Bus &bus() { return *m_bus; }
+    const std::string &device() const { return m_device; }
+    std::uint8_t address() const { return std::uint8_t(m_options.address); }
+
+    Outcome exchange(const modbus::Frame &request, const Expectation &expected)
+    {
+        return m_bus->exchange(request, expected, m_options.retries);
+    }
+
+    // The 24 registers by the window's poll request (function 3, start 0, count 24).
+    std::optional<Words> readRegisters(std::uint8_t address, Outcome &o)
+    {
+        o = exchange(modbus::pollRequest(address, modbus::kReadHoldingRegisters, 0,
+                                         registers::kRegisterCount),
+                     expectRead(address, registers::kRegisterCount));
+        if (!o.believed())
+            return std::nullopt;
+        Words words{};
+        for (std::size_t r = 0; r < words.size(); ++r)
+            words[r] = std::uint16_t(o.reply[3 + 2 * r] << 8 | o.reply[4 + 2 * r]);
+        return words;
+    }
+
+    // The failure of an exchange with the board at `address`, as the exit status.
+    static int failed(std::uint8_t address, const Outcome &o, const std::string &what = {})
+    {
+        return fail(kBoardFailed, (what.empty() ? "" : what + ": ") + "address "
+                                      + std::to_string(address) + ": " + describe(o));
+    }
+
+private:
+    const Options &m_options;
+    std::string m_device;
+    std::unique_ptr<Line> m_line;
+    std::unique_ptr<Bus> m_bus;
+};
+
+// ----- ports -------------------------------------------------------------------------------
+
+// The present ports with the COM number the window gives each (as it resolves COM1 to COM25 now),
+// then the present ports no COM number reaches; and devices named for a COM number that exist
+// without being listed by the system, such as pseudo-terminals.
+int commandPorts()
+{
+    struct Row {
+        std::string com;
+        QString device;
+        std::optional<serial::PresentPort> adapter;
+    };
+    const serial::PortInputs inputs = serial::currentPortInputs();
+    std::vector<Row> rows;
+    QStringList reached;
+    for (int n = 1; n <= serial::kPortCount; ++n) {
+        serial::ResolvedPort port = serial::resolvePort(n, inputs);
+        if (!port.adapter) {
+            const QString target = QFileInfo(port.device).canonicalFilePath();
+            if (!target.isEmpty())
+                port.adapter = serial::adapterOf(target, inputs.present);
+        }
+        const bool named = port.origin != serial::PortOrigin::Present
+                           && port.origin != serial::PortOrigin::Default;
+        if (!port.adapter && !(named && QFileInfo::exists(port.device)))
+            continue;
+        if (port.adapter)
+            reached << port.adapter->device;
+        rows.push_back({serial::portName(n).toStdString(), port.device, port.adapter});
+    }
+    for (const serial::PresentPort &present : inputs.present) {
+        if (!reached.contains(present.device))
+            rows.push_back({"-", present.device, present});
+    }
+    for (const Row &r : rows) {
+        std::string line = padded(r.com, 6) + r.device.toStdString();
+        if (r.adapter) {
+            const serial::PresentPort &a = *r.adapter;
+            if (r.device != a.device)
+                line += "  (" + a.device.toStdString() + ")";
+            if (!a.byIdName.isEmpty())
+                line += "  by-id=/dev/serial/by-id/" + a.byIdName.toStdString();
+            if (!a.description.isEmpty())
+                line += "  description=\"" + a.description.toStdString() + "\"";
+            if (!a.manufacturer.isEmpty())
+                line += "  maker=\"" + a.manufacturer.toStdString() + "\"";
+            if (!a.serialNumber.isEmpty())
+                line += "  serial=" + a.serialNumber.toStdString();
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    return kDone;
+}
+
+// ----- read, get ---------------------------------------------------------------------------
+
+void printRegisters(const Options &o, const Words &words)
+{
+    if (o.json) {
+        std::string text = "{\"address\":" + std::to_string(o.address) + ",\"values\":{";
+        for (int r = 0; r < registers::kRegisterCount; ++r)
+            text += std::string(r ? "," : "") + "\"" + std::string(registers::registerName(r))
+                    + "\":" + registers::displayText(r, words[std::size_t(r)]);
+        text += "},\"words\":[";
+        for (int r = 0; r < registers::kRegisterCount; ++r)
+            text += (r ? "," : "") + std::to_string(words[std::size_t(r)]);
+        std::printf("%s]}\n", text.c_str());
+        return;
+    }
+    if (o.csv) {
+        std::string header = "address", row = std::to_string(o.address);
+        for (int r = 0; r < registers::kRegisterCount; ++r) {
+            header += "," + std::string(registers::registerName(r));
+            row += "," + registers::displayText(r, words[std::size_t(r)]);
+        }
+        std::printf("%s\n%s\n", header.c_str(), row.c_str());
+        return;
+    }
+    for (int r = 0; r < registers::kRegisterCount; ++r) {
+        std::string value = registers::displayText(r, words[std::size_t(r)]);
+        const std::string padValue = std::string(value.size() < 10 ? 10 - value.size() : 0, ' ') + value;
+        std::printf("%3d  %s%s %s%s\n", r, padded(std::string(registers::registerName(r)), 30).c_str(),
+                    padValue.c_str(), padded(unit(r), 5).c_str(), caption(r).c_str());
+    }
+}
+
+int commandRead(const Options &o, Session &s)
+{
+    Outcome outcome;
+    const auto words = s.readRegisters(s.address(), outcome);
+    if (!words)
+        return Session::failed(s.address(), outcome);
+    printRegisters(o, *words);
+    return kDone;
+}
+
+int commandGet(Session &s, int r)
+{
+    Outcome outcome;
+    const auto words = s.readRegisters(s.address(), outcome);
+    if (!words)
+        return Session::failed(s.address(), outcome);
+    std::printf("%s\n", registers::displayText(r, (*words)[std::size_t(r)]).c_str());
+    return kDone;
+}
+
+// ----- set, apply --------------------------------------------------------------------------
+
+// Writes one checked setting and reads it back: an empty text when the register holds the word,
+// else why not.
+std::string writeAndVerify(Session &s, int r, std::uint16_t word)
+{
+    const int k = r - registers::kFirstSetting;
+    const modbus::Frame request = modbus::settingWriteRequest(s.address(), std::uint8_t(k), word);
+    const Outcome written = s.exchange(request, expectWrite(request, {s.address()}));
+    if (!written.believed())
+        return describe(written);
+    Outcome read;
+    const auto words = s.readRegisters(s.address(), read);
+    if (!words)
+        return "reading it back: " + describe(read);
+    const std::uint16_t held = (*words)[std::size_t(r)];
+    if (held != word) {
+        char text[160];
+        std::snprintf(text, sizeof text, "verification failed: the board holds %s (word %u), not %s (word %u)",
+                      registers::displayText(r, held).c_str(), unsigned(held),
+                      registers::displayText(r, word).c_str(), unsigned(word));
+        return text;
+    }
+    return {};
+}
+
+std::optional<int> settingRow(const std::string &text, std::string &error)
+{
+    const auto r = registerArgument(text);
+    if (!r) {
+        error = "no register is row or named \"" + text + "\"";
+        return std::nullopt;
+    }
+    if (*r < registers::kFirstSetting) {
+        error = "row " + std::to_string(*r) + " is a measurement; settings are rows 6 to 23";
+        return std::nullopt;
+    }
+    return r;
+}
+
+int commandSet(Session &s, int r, std::uint16_t word)
+{
+    const std::string failure = writeAndVerify(s, r, word);
+    const std::string name(registers::registerName(r));
+    if (!failure.empty())
+        return fail(kBoardFailed, name + ": address " + std::to_string(s.address()) + ": " + failure);
+    std::printf("%d %s = %s (verified)\n", r, name.c_str(), registers::displayText(r, word).c_str());
+    return kDone;
+}
+
+int commandApply(const Options &o, const std::vector<ProfileEntry> &entries, Session *s)
+{
+    if (!s) {
+        for (const ProfileEntry &e : entries) {
+            const modbus::Frame request = modbus::settingWriteRequest(
+                std::uint8_t(o.address), std::uint8_t(e.row - registers::kFirstSetting), e.word);
+            std::printf("%s  %s = %s\n", hexText(request).c_str(),
+                        std::string(registers::registerName(e.row)).c_str(), e.value.c_str());
+        }
+        return kDone;
+    }
+    std::vector<std::string> written;
+    for (const ProfileEntry &e : entries) {
+        const std::string name(registers::registerName(e.row));
+        const std::string failure = writeAndVerify(*s, e.row, e.word);
+        if (!failure.empty()) {
+            std::string done = written.empty() ? std::string("none") : std::string();
+            for (const std::string &w : written)
+                done += (done.empty() ? "" : ", ") + w;
+            return fail(kBoardFailed, name + ": address " + std::to_string(s->address()) + ": " + failure
+                                          + "; written before it: " + done);
+        }
+        written.push_back(name);
+        std::printf("%s = %s (verified)\n", name.c_str(), registers::displayText(e.row, e.word).c_str());
+        std::fflush(stdout);
+    }
+    return kDone;
+}
+
+// ----- dump --------------------------------------------------------------------------------
+
+// The profile goes to FILE through FILE.part, which is made before the board is asked, so that a
+// file that cannot be written stops it with nothing sent; FILE is replaced only by a whole profile.
+int commandDump(const Options &o, Session &s)
+{
+    const std::string file = o.args.empty() ? std::string() : o.args.front();
+    const std::string temporary = file + ".part";
+    std::ofstream out;
+    if (!file.empty()) {
+        out.open(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return fail(kBadInput, "cannot write " + temporary + ": " + std::strerror(errno));
+    }
+    Outcome outcome;
+    const auto words = s.readRegisters(s.address(), outcome);
+    if (!words) {
+        if (!file.empty())
+            std::remove(temporary.c_str());
+        return Session::failed(s.address(), outcome);
+    }
+    const std::string text = writeProfile({o.address, s.device(), o.baud, isoTime(false)}, *words);
+    if (file.empty()) {
+        std::fputs(text.c_str(), stdout);
+        return kDone;
+    }
+    out << text;
+    out.close();
+    if (!out || std::rename(temporary.c_str(), file.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return fail(kBadInput, "cannot write " + file + ": " + why);
+    }
+    return kDone;
+}
+
+// ----- address, probe, calibrate -----------------------------------------------------------
+
+int commandAddress(Session &s)
+{
+    const Outcome o = s.exchange(modbus::addressReadRequest(), expectReadFromAny(1));
+    if (!o.believed())
+        return fail(kBoardFailed, "address read: " + describe(o));
+    std::printf("%u\n", unsigned(o.reply[0]));
+    return kDone;
+}
+
+int commandChangeAddress(Session &s, const registers::AddressChange &change)
+{
+    const modbus::Frame request = modbus::addressChangeRequest(change.oldAddress, change.newAddress);
+    const Outcome written =
+        s.exchange(request, expectWrite(request, {change.oldAddress, change.newAddress}));
+    if (written.kind == Outcome::Exception || written.kind == Outcome::LineFailed)
+        return Session::failed(change.oldAddress, written, "address change");
+    // The board may answer from its new address or not at all once it has changed: reading at the
+    // new address decides.
+    Outcome confirmed;
+    if (!s.readRegisters(change.newAddress, confirmed)) {
+        return fail(kBoardFailed, "address change to " + std::to_string(change.newAddress)
+                                      + " not confirmed: " + describe(confirmed)
+                                      + (written.believed() ? "" : "; the change itself: " + describe(written)));
+    }
+    std::printf("%u -> %u (confirmed)\n", unsigned(change.oldAddress), unsigned(change.newAddress));
+    return kDone;
+}
+
+std::optional<std::uint16_t> readProbe(Session &s, Outcome &o)
+{
+    o = s.exchange(modbus::probeVoltageRequest(s.address()), expectRead(s.address(), 1));
+    if (!o.believed())
+        return std::nullopt;
+    return std::uint16_t(o.reply[3] << 8 | o.reply[4]);
+}
+
+int commandProbe(Session &s)
+{
+    Outcome o;
+    const auto voltage = readProbe(s, o);
+    if (!voltage)
+        return Session::failed(s.address(), o);
+    std::printf("%u\n", unsigned(*voltage));
+    return kDone;
+}
+
+int commandCalibrate(const Options &o, Session *s)
+{
+    std::string ul = o.lowVoltage.value_or(""), uh = o.highVoltage.value_or("");
+    if (s) {
+        Outcome outcome;
+        const auto voltage = readProbe(*s, outcome);
+        if (!voltage)
+            return Session::failed(s->address(), outcome);
+        (o.lowVoltage ? uh : ul) = std::to_string(*voltage);
+    }
+    const std::string rl = o.lowResistance.value_or(kDefaultLowResistance);
+    const std::string rh = o.highResistance.value_or(kDefaultHighResistance);
+    const auto result = registers::computeCalibration(ul, uh, rl, rh);
+    if (const auto *refusal = std::get_if<registers::CalibrationRefusal>(&result))
+        return fail(kBadInput, std::string(messageFor(*refusal)));
+    const auto &texts = std::get<registers::CalibrationTexts>(result);
+    std::printf("# UL %s  UH %s  RL %s  RH %s\n", ul.c_str(), uh.c_str(), rl.c_str(), rh.c_str());
+    const std::pair<int, const std::string *> boxes[] = {{7, &texts.slope}, {8, &texts.intercept}};
+    for (const auto &[r, text] : boxes)
+        std::printf("%d %s = %s\n", r, std::string(registers::registerName(r)).c_str(), text->c_str());
+    // The window puts these into the boxes of rows 7 and 8, whose settings take other ranges.
+    for (const auto &[r, text] : boxes) {
+        const auto checked = registers::checkSettingWrite(r - registers::kFirstSetting, *text,
+                                                          std::to_string(o.address));
+        if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
+            std::printf("# set %d %s would be refused: %s\n", r, text->c_str(),
+                        std::string(messageFor(*refusal)).c_str());
+    }
+    return kDone;
+}
+
+// ----- scan --------------------------------------------------------------------------------
+
+int commandScan(const Options &o, Session &s)
+{
+    const bool progress = isatty(STDERR_FILENO);
+    const int retries = o.retriesGiven ? o.retries : 0;
+    int found = 0;
+    for (const int baud : o.scanBauds) {
+        if (!s.bus().line().setBaud(baud))
+            return fail(kPortFailed, "cannot set " + std::to_string(baud) + " baud on " + s.device());
+        for (int a = o.from; a <= o.to; ++a) {
+            if (progress)
+                std::fprintf(stderr, "\rscanning %d baud: address %d (%d to %d), %d found ", baud, a,
+                             o.from, o.to, found);
+            const std::uint8_t address = std::uint8_t(a);
+            const Outcome r = s.bus().exchange(modbus::probeVoltageRequest(address),
+                                               expectRead(address, 1), retries);
+            if (r.kind == Outcome::Interrupted)
+                break;
+            if (r.kind == Outcome::LineFailed)
+                return Session::failed(address, r);
+            if (r.kind != Outcome::Good && r.kind != Outcome::Exception)
+                continue;
+            ++found;
+            if (progress)
+                std::fputs("\r\033[K", stderr);
+            std::printf("address %d baud %d\n", a, baud);
+            std::fflush(stdout);
+        }
+        if (interrupted())
+            break;
+    }
+    if (progress)
+        std::fputs("\r\033[K", stderr);
+    if (found == 0)
+        return fail(kBoardFailed, "no board answered");
+    return kDone;
+}
+
+// ----- monitor -----------------------------------------------------------------------------
+
+struct Tally {
+    long polls = 0, good = 0, timeouts = 0, crcErrors = 0, exceptions = 0, otherAddress = 0,
+         malformed = 0;
+    ResponseTimes responses;
+};
+
+void printSummary(const Tally &t)
+{
+    std::printf("polls %ld, good replies %ld, timeouts %ld, CRC errors %ld, exceptions %ld, "
+                "replies from another address %ld",
+                t.polls, t.good, t.timeouts, t.crcErrors, t.exceptions, t.otherAddress);
+    if (t.malformed)
+        std::printf(", malformed %ld", t.malformed);
+    std::printf("\n");
+    const ResponseTimes &r = t.responses;
+    if (r.count() == 0) {
+        std::printf("response time: no replies\n");
+        return;
+    }
+    std::printf("response time ms: min %.1f, median %.1f, p99 %.1f, max %.1f\n", r.min(),
+                r.quantile(0.5), r.quantile(0.99), r.max());
+}
+
+void sleepUntil(Clock::time_point when)
+{
+    while (!interrupted()) {
+        const auto left = when - Clock::now();
+        if (left <= Clock::duration::zero())
+            return;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        timespec wait{time_t(ns / 1000000000), long(ns % 1000000000)};
+        nanosleep(&wait, nullptr);  // a signal ends it early
+    }
+}
+
+int commandMonitor(const Options &o, Session &s)
+{
+    std::FILE *csv = nullptr;
+    if (!o.csvFile.empty()) {
+        csv = std::fopen(o.csvFile.c_str(), "w");
+        if (!csv)
+            return fail(kBadInput, "cannot write " + o.csvFile + ": " + std::strerror(errno));
+        std::string header = "time";
+        for (int r = 0; r < registers::kRegisterCount; ++r)
+            header += "," + std::string(registers::registerName(r));
+        std::fprintf(csv, "%s\n", header.c_str());
+        std::fflush(csv);
+    }
+    installInterruptHandlers();
+    Tally t;
+    const modbus::Frame request = modbus::pollRequest(s.address(), modbus::kReadHoldingRegisters, 0,
+                                                      registers::kRegisterCount);
+    const Expectation expected = expectRead(s.address(), registers::kRegisterCount);
+    const auto interval = std::chrono::milliseconds(o.intervalMs);
+    auto next = Clock::now();
+    while (!interrupted() && (!o.count || t.polls < *o.count)) {
+        const std::string time = isoTime(true);
+        const Outcome r = s.bus().exchange(request, expected, 0);
+        if (r.kind == Outcome::Interrupted)
+            break;
+        ++t.polls;
+        std::string line = time;
+        switch (r.kind) {
+        case Outcome::Good: {
+            ++t.good;
+            t.responses.add(r.responseMs);
+            std::string row = time;
+            for (int reg = 0; reg < registers::kRegisterCount; ++reg) {
+                const auto word = std::uint16_t(r.reply[3 + 2 * reg] << 8 | r.reply[4 + 2 * reg]);
+                const std::string value = registers::displayText(reg, word);
+                row += "," + value;
+                if (reg < registers::kFirstSetting)
+                    line += "  " + value + " " + unit(reg);
+            }
+            char ms[32];
+            std::snprintf(ms, sizeof ms, "  (%.1f ms)", r.responseMs);
+            line += ms;
+            if (csv) {
+                std::fprintf(csv, "%s\n", row.c_str());
+                std::fflush(csv);
+            }
+            break;
+        }
+        case Outcome::NoReply:
+        case Outcome::Short: ++t.timeouts; break;
+        case Outcome::BadCrc: ++t.crcErrors; break;
+        case Outcome::Exception: ++t.exceptions; break;
+        case Outcome::OtherAddress: ++t.otherAddress; break;
+        case Outcome::Malformed: ++t.malformed; break;
+        case Outcome::LineFailed:
+        case Outcome::Interrupted: break;
+        }
+        if (r.kind != Outcome::Good)
+            line += "  " + describe(r);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        if (r.kind == Outcome::LineFailed) {
+            printSummary(t);
+            if (csv)
+                std::fclose(csv);
+            return Session::failed(s.address(), r);
+        }
+        next += interval;
+        const auto now = Clock::now();
+        if (next < now)
+            next = now;  // a slow reply: the next poll goes at once, the schedule does not pile up
+        if (!o.count || t.polls < *o.count)
+            sleepUntil(next);
+    }
+    printSummary(t);
+    if (csv)
+        std::fclose(csv);
+    return t.good > 0 ? kDone : kBoardFailed;
+}
+
+} // namespace
+
+std::string resolvePort(const std::string &port)
+{
+    if (port.size() > 3 && (port[0] == 'C' || port[0] == 'c') && (port[1] == 'O' || port[1] == 'o')
+        && (port[2] == 'M' || port[2] == 'm')
+        && port.find_first_not_of("0123456789", 3) == std::string::npos && port.size() <= 6) {
+        const int n = std::stoi(port.substr(3));
+        if (n >= 1 && n <= serial::kPortCount)
+            return serial::portDevice(n).toLocal8Bit().toStdString();
+    }
+    return port;
+}
+
+int run(const Options &o)
+{
+    switch (o.command) {
+    case Command::Help: {
+        const std::string text = helpText(o.args.empty() ? std::string() : o.args.front());
+        if (text.empty())
+            return fail(kBadInput, "unknown command \"" + o.args.front() + "\" (see vr2750k help)");
+        std::fputs(text.c_str(), stdout);
+        return kDone;
+    }
+    case Command::Version:
+        std::fputs(versionText().c_str(), stdout);
+        return kDone;
+    case Command::Ports:
+        return commandPorts();
+    default:
+        break;
+    }
+
+    // Everything the command line gives is checked before the port is opened.
+    int row = -1;
+    std::uint16_t word = 0;
+    std::optional<registers::AddressChange> change;
+    std::vector<ProfileEntry> profile;
+    bool needsPort = true;
+    switch (o.command) {
+    case Command::Get: {
+        const auto r = registerArgument(o.args[0]);
+        if (!r)
+            return fail(kBadInput, "no register is row or named \"" + o.args[0] + "\"");
+        row = *r;
+        break;
+    }
+    case Command::Set: {
+        std::string error;
+        const auto r = settingRow(o.args[0], error);
+        if (!r)
+            return fail(kBadInput, error);
+        row = *r;
+        const auto checked = registers::checkSettingWrite(row - registers::kFirstSetting, o.args[1],
+                                                          std::to_string(o.address));
+        if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
+            return fail(kBadInput, std::string(messageFor(*refusal)));
+        word = std::get<registers::SettingWrite>(checked).word;
+        break;
+    }
+    case Command::Address:
+        if (o.newAddress) {
+            const auto checked = registers::checkAddressChange(std::to_string(o.address), *o.newAddress);
+            if (const auto *refusal = std::get_if<registers::AddressRefusal>(&checked))
+                return fail(kBadInput, std::string(messageFor(*refusal)));
+            change = std::get<registers::AddressChange>(checked);
+        }
+        break;
+    case Command::Calibrate:
+        for (const auto *given : {&o.lowVoltage, &o.highVoltage, &o.lowResistance, &o.highResistance}) {
+            if (*given && !numbertext::isNumeric(**given))
+                return fail(kBadInput, std::string(messageFor(registers::CalibrationRefusal::NotNumeric)));
+        }
+        if (!o.lowVoltage && !o.highVoltage)
+            return fail(kBadInput, "give --ul or --uh: the probe is read at one reference "
+                                   "temperature a run, the other voltage is given");
+        needsPort = !(o.lowVoltage && o.highVoltage);
+        break;
+    case Command::Apply: {
+        std::ifstream in(o.args[0], std::ios::binary);
+        if (!in)
+            return fail(kBadInput, "cannot read " + o.args[0] + ": " + std::strerror(errno));
+        std::ostringstream text;
+        text << in.rdbuf();
+        const auto read = readProfile(text.str(), o.address);
+        if (const auto *error = std::get_if<std::string>(&read))
+            return fail(kBadInput, o.args[0] + ": " + *error);
+        profile = std::get<std::vector<ProfileEntry>>(read);
+        needsPort = !o.dryRun;
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (!needsPort) {
+        if (o.command == Command::Calibrate)
+            return commandCalibrate(o, nullptr);
+        return commandApply(o, profile, nullptr);
+    }
+    Session session(o);
+    if (const auto failed = session.open())
+        return *failed;
+    switch (o.command) {
+    case Command::Read: return commandRead(o, session);
+    case Command::Get: return commandGet(session, row);
+    case Command::Set: return commandSet(session, row, word);
+    case Command::Address: return change ? commandChangeAddress(session, *change) : commandAddress(session);
+    case Command::Probe: return commandProbe(session);
+    case Command::Calibrate: return commandCalibrate(o, &session);
+    case Command::Dump: return commandDump(o, session);
+    case Command::Apply: return commandApply(o, profile, &session);
+    case Command::Scan: return commandScan(o, session);
+    case Command::Monitor: return commandMonitor(o, session);
+    default: return kBadInput;
+    }
+}
+
+} // namespace cli

@@ -1,0 +1,18 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/options.h"
+
+// vr2750k: the VR2750K board from the command line.
+int main(int argc, char *argv[])
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto parsed = cli::parseArguments(arguments);
+    if (const auto *error = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "vr2750k: %s\n", error->c_str());
+        return cli::kBadInput;
+    }
+    return cli::run(std::get<cli::Options>(parsed));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The command line read into one command and its options. Pure: nothing is opened or sent.
+namespace cli {
+
+enum class Command {
+    Help, Version, Ports, Read, Get, Set, Address, Probe, Calibrate, Dump, Apply, Scan, Monitor,
+};
+
+struct Options {
+    Command command = Command::Help;
+    std::vector<std::string> args;  // the command's own arguments
+
+    // Common to every command that talks to the board.
+    std::string port = "COM1";
+    int baud = 9600;
+    int address = 1;
+    int timeoutMs = 500;
+    int retries = 2;
+    bool retriesGiven = false;
+    bool verbose = false;
+
+    bool json = false;                      // read
+    bool csv = false;                       // read
+    std::optional<std::string> newAddress;  // address --set
+    std::optional<std::string> lowVoltage, highVoltage, lowResistance, highResistance;  // calibrate
+    bool dryRun = false;                    // apply
+    std::vector<int> scanBauds;             // scan --baud LIST|all (default: --baud)
+    int from = 1, to = 247;                 // scan
+    int intervalMs = 1000;                  // monitor
+    std::optional<long> count;              // monitor
+    std::string csvFile;                    // monitor --csv FILE
+};
+
+// The options, or one line saying what is wrong with the command line.
+std::variant<Options, std::string> parseArguments(const std::vector<std::string> &arguments);
+
+// `vr2750k help [COMMAND]`: the overview, or one command's synopsis and options. Empty for an
+// unknown command.
+std::string helpText(const std::string &command);
+
+std::string versionText();
+
+} // namespace cli

@@ -1,0 +1,83 @@
+#include "cli/profile.h"
+
+#include <set>
+#include <sstream>
+
+#include "cli/texts.h"
+#include "registers/registernames.h"
+#include "registers/settingcheck.h"
+
+namespace cli {
+
+namespace {
+
+std::string trimmed(const std::string &s)
+{
+    const std::size_t first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    const std::size_t last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+} // namespace
+
+bool isLiveValue(int r)
+{
+    return r == 10 || r == 14 || r == 19;
+}
+
+std::string writeProfile(const ProfileHeader &header,
+                         const std::array<std::uint16_t, registers::kRegisterCount> &words)
+{
+    std::ostringstream out;
+    out << "# VR2750K settings profile\n"
+        << "# board address " << header.address << ", read on " << header.port << " at "
+        << header.baud << " baud, " << header.time << "\n"
+        << "# name = value, as the window shows it; apply with: vr2750k apply FILE\n";
+    for (int r = registers::kFirstSetting; r < registers::kRegisterCount; ++r) {
+        const std::string line = std::string(registers::registerName(r)) + " = "
+                                 + registers::displayText(r, words[std::size_t(r)]);
+        if (isLiveValue(r))
+            out << "# " << line << "  (live reading, not applied)\n";
+        else
+            out << line << "\n";
+    }
+    return out.str();
+}
+
+std::variant<std::vector<ProfileEntry>, std::string> readProfile(const std::string &text, int address)
+{
+    std::vector<ProfileEntry> entries;
+    std::set<int> seen;
+    std::istringstream in(text);
+    std::string raw;
+    const std::string station = std::to_string(address);
+    for (int number = 1; std::getline(in, raw); ++number) {
+        const std::string line = trimmed(raw.substr(0, raw.find('#')));
+        if (line.empty())
+            continue;
+        const std::string where = "line " + std::to_string(number) + ": ";
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            return where + "not a setting (name = value): \"" + line + "\"";
+        const std::string name = trimmed(line.substr(0, eq));
+        const std::string value = trimmed(line.substr(eq + 1));
+        const auto r = registers::registerByName(name);
+        if (!r)
+            return where + "no register is named \"" + name + "\"";
+        if (*r < registers::kFirstSetting)
+            return where + name + " is a measurement, not a setting";
+        if (!seen.insert(*r).second)
+            return where + name + " is given twice";
+        const auto checked = registers::checkSettingWrite(*r - registers::kFirstSetting, value, station);
+        if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
+            return where + name + " = " + value + ": " + std::string(messageFor(*refusal));
+        entries.push_back({*r, number, value, std::get<registers::SettingWrite>(checked).word});
+    }
+    if (entries.empty())
+        return std::string("the profile holds no setting");
+    return entries;
+}
+
+} // namespace cli

@@ -1,0 +1,250 @@
+// The session log on its own: the time stamps and CSV rows it writes, its two files written line
+// by line as the traffic happens, and a log that cannot be written reported once. Runs at
+// TZ=CST-8 (UTC+8, no daylight saving).
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
+
+#include "app/sessionlog.h"
+#include "registers/registermap.h"
+#include "tests/support/fakepanel.h"
+#include "transactions/replies.h"
+
+using namespace std::chrono;
+using transactions::Control;
+using transactions::SendOutcome;
+
+namespace {
+
+using TimePoint = system_clock::time_point;
+
+TimePoint at(qint64 microsecondsSinceEpoch)
+{
+    return TimePoint(microseconds(microsecondsSinceEpoch));
+}
+
+constexpr qint64 kStart = 1798712273123456;  // 2026-12-31T18:17:53.123456+08:00
+
+QStringList linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+modbus::Frame frameOf(const QByteArray &bytes)
+{
+    modbus::Frame frame{};
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = std::uint8_t(bytes.at(qsizetype(i)));
+    return frame;
+}
+
+// A poll reply from address 1 with 24 registers all holding `word`.
+QByteArray pollReply(std::uint16_t word)
+{
+    QByteArray bytes = hex("01 03 30");
+    for (int r = 0; r < 24; ++r) {
+        bytes.append(char(word >> 8));
+        bytes.append(char(word & 0xFF));
+    }
+    const auto crc = modbus::crc16(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                   std::size_t(bytes.size()));
+    bytes.append(char(crc & 0xFF));
+    bytes.append(char(crc >> 8));
+    return bytes;
+}
+
+} // namespace
+
+class TestSessionLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void timeStamps_data();
+    void timeStamps();
+    void csvRows_data();
+    void csvRows();
+    void linesAsTheTrafficHappens();
+    void unwritableLogReportedOnce_data();
+    void unwritableLogReportedOnce();
+};
+
+void TestSessionLog::timeStamps_data()
+{
+    QTest::addColumn<qint64>("microseconds");
+    QTest::addColumn<QString>("stamp");
+
+    QTest::newRow("microseconds") << kStart << "2026-12-31T18:17:53.123456+08:00";
+    QTest::newRow("whole second") << qint64(1798712273000000) << "2026-12-31T18:17:53.000000+08:00";
+    QTest::newRow("last microsecond") << qint64(1798712273999999)
+                                      << "2026-12-31T18:17:53.999999+08:00";
+    QTest::newRow("just before 1970") << qint64(-1) << "1970-01-01T07:59:59.999999+08:00";
+}
+
+void TestSessionLog::timeStamps()
+{
+    QFETCH(qint64, microseconds);
+    QFETCH(QString, stamp);
+    QCOMPARE(logTimeStamp(at(microseconds)), stamp);
+    QCOMPARE(logFileTime(at(microseconds)), stamp.left(19).replace(u'T', u'_').replace(u':', u'-'));
+}
+
+void TestSessionLog::csvRows_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("row");
+
+    QTest::newRow("plain") << QStringList{"23.45", "-1.25", "0"} << "23.45,-1.25,0";
+    QTest::newRow("empty fields") << QStringList{"", "1", ""} << ",1,";
+    QTest::newRow("comma") << QStringList{"1,5", "x"} << "\"1,5\",x";
+    QTest::newRow("quote") << QStringList{"say \"hi\""} << "\"say \"\"hi\"\"\"";
+    QTest::newRow("line break") << QStringList{"a\nb", "c\rd"} << "\"a\nb\",\"c\rd\"";
+    QTest::newRow("blanks and Chinese kept") << QStringList{" 空气温度 "} << " 空气温度 ";
+}
+
+void TestSessionLog::csvRows()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, row);
+    QCOMPARE(csvRow(fields), row);
+}
+
+// Each request and each receive event is a line in the traffic log the moment it happens; each
+// decoded poll a row of the values as the panel shows them.
+void TestSessionLog::linesAsTheTrafficHappens()
+{
+    QTemporaryDir dir;
+    FakePanel panel;
+    qint64 now = kStart;
+    QStringList reports;
+    SessionLog log(dir.filePath(QStringLiteral("site logs/day 1")), panel,
+                   [&now] { return at(now += 1000); },
+                   [&reports](const QString &text) { reports.append(text); });
+
+    QCOMPARE(log.trafficPath(),
+             dir.filePath(QStringLiteral("site logs/day 1/traffic-2026-12-31_18-17-53.log")));
+    QCOMPARE(log.valuesPath(),
+             dir.filePath(QStringLiteral("site logs/day 1/values-2026-12-31_18-17-53.csv")));
+    QVERIFY(QFileInfo::exists(log.trafficPath()));
+    QCOMPARE(linesOf(log.trafficPath()), QStringList());
+    QStringList header{QStringLiteral("时间")};
+    for (const auto &info : registers::registerMap())
+        header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));
+    QCOMPARE(linesOf(log.valuesPath()), QStringList{csvRow(header)});
+
+    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+    log.requestSent(frameOf(poll), SendOutcome::Written);
+    QCOMPARE(linesOf(log.trafficPath()),
+             QStringList{"2026-12-31T18:17:53.125456+08:00\trequest\t01 03 00 00 00 18 45 C0\tsent"});
+
+    // The window has shown the reply's values when the log is told; one holds a comma.
+    const QByteArray good = pollReply(2352);
+    const transactions::DecodedReply decoded =
+        transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
+    QVERIFY(decoded.believed());
+    QStringList shown;
+    for (int r = 0; r < 24; ++r) {
+        shown.append(r == 3 ? QStringLiteral("1,5") : QString::number(r));
+        panel.setText(Control::txtValue, shown.last(), r);
+    }
+    log.received(good, &decoded);
+    QStringList traffic = linesOf(log.trafficPath());
+    QCOMPARE(traffic.size(), 2);
+    const QStringList fields = traffic.at(1).split(u'\t');
+    QCOMPARE(fields.size(), 4);
+    QCOMPARE(fields.at(0), QStringLiteral("2026-12-31T18:17:53.126456+08:00"));
+    QCOMPARE(fields.at(1), QStringLiteral("received"));
+    QCOMPARE(QByteArray::fromHex(fields.at(2).toLatin1()), good);
+    QCOMPARE(fields.at(3), QStringLiteral("ok"));
+    QCOMPARE(linesOf(log.valuesPath()).size(), 2);
+    QCOMPARE(linesOf(log.valuesPath()).at(1),
+             csvRow(QStringList{fields.at(0)} + shown));
+    QVERIFY(linesOf(log.valuesPath()).at(1).contains(QStringLiteral(",\"1,5\",")));
+
+    // Rejected bytes and an event without bytes: a traffic line each, no values row.
+    QByteArray corrupted = good;
+    corrupted[7] = char(corrupted[7] ^ 0x40);
+    const transactions::DecodedReply bad =
+        transactions::decodeReply(transactions::ReplyKind::Poll, corrupted, frameOf(poll));
+    log.received(corrupted, &bad);
+    log.received(QByteArray(), nullptr);
+    log.requestSent(frameOf(hex("01 06 0A 00 FF 84 CB 81")), SendOutcome::PortClosed);
+    traffic = linesOf(log.trafficPath());
+    QCOMPARE(traffic.size(), 5);
+    QVERIFY2(traffic.at(2).endsWith(u"\tbad CRC"), qPrintable(traffic.at(2)));
+    QVERIFY2(traffic.at(3).endsWith(u"\treceived\t\tnot checked"), qPrintable(traffic.at(3)));
+    QVERIFY2(traffic.at(4).endsWith(u"\trequest\t01 06 0A 00 FF 84 CB 81\tport closed"),
+             qPrintable(traffic.at(4)));
+    QCOMPARE(linesOf(log.valuesPath()).size(), 2);
+    QVERIFY(reports.isEmpty());
+}
+
+void TestSessionLog::unwritableLogReportedOnce_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("folder under a regular file") << "under file";
+    QTest::newRow("disk full: traffic") << "traffic";
+    QTest::newRow("disk full: values") << "values";
+}
+
+// Disk full is /dev/full behind the name the log will use; the other file goes on being written.
+void TestSessionLog::unwritableLogReportedOnce()
+{
+    QFETCH(QString, fault);
+
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    if (fault == u"under file") {
+        QFile plain(dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        folder = plain.fileName() + QStringLiteral("/logs");
+    } else {
+        const QString name = fault == u"traffic" ? QStringLiteral("traffic-%1.log")
+                                                 : QStringLiteral("values-%1.csv");
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"),
+                            dir.filePath(name.arg(logFileTime(at(kStart))))));
+    }
+    FakePanel panel;
+    QStringList reports;
+    SessionLog log(folder, panel, [] { return at(kStart); },
+                   [&reports](const QString &text) { reports.append(text); });
+
+    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+    const QByteArray good = pollReply(100);
+    const transactions::DecodedReply decoded =
+        transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
+    for (int i = 0; i < 3; ++i) {
+        log.requestSent(frameOf(poll), SendOutcome::Written);
+        log.received(good, &decoded);
+    }
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.at(0).startsWith(QStringLiteral("vr2750k-tool: the session log cannot be "
+                                                     "written: ")),
+             qPrintable(reports.at(0)));
+    if (fault == u"traffic") {
+        QVERIFY2(reports.at(0).contains(log.trafficPath()), qPrintable(reports.at(0)));
+        QCOMPARE(linesOf(log.valuesPath()).size(), 1 + 3);
+    } else if (fault == u"values") {
+        QVERIFY2(reports.at(0).contains(log.valuesPath()), qPrintable(reports.at(0)));
+        QCOMPARE(linesOf(log.trafficPath()).size(), 6);
+    } else {
+        QVERIFY(!QFileInfo::exists(log.trafficPath()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSessionLog)
+#include "tst_sessionlog.moc"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "transactions/traffic.h"
+
+// A traffic observer that writes down what it is told: one entry per request and per receive
+// event, with its hex bytes and its verdict as a log line would give them.
+class TrafficRecorder final : public transactions::TrafficObserver
+{
+public:
+    struct Entry
+    {
+        bool request = false;
+        QByteArray bytes;
+        QString verdict;  // sendOutcomeText or verdictText
+    };
+
+    void requestSent(const modbus::Frame &request, transactions::SendOutcome outcome) override
+    {
+        entries.append({true,
+                        QByteArray(reinterpret_cast<const char *>(request.data()),
+                                   qsizetype(request.size())),
+                        transactions::sendOutcomeText(outcome)});
+    }
+    void received(const QByteArray &bytes, const transactions::DecodedReply *reply) override
+    {
+        entries.append({false, bytes, transactions::verdictText(reply)});
+    }
+
+    QList<Entry> entries;
+};

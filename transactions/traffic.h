@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "modbus/frame.h"
+#include "transactions/replies.h"
+
+namespace transactions {
+
+// What became of a request when it was sent.
+enum class SendOutcome {
+    Written,      // handed to the line
+    PortClosed,   // shown, not sent: the port is closed
+    WriteFailed,  // the port refused the bytes
+};
+
+// Someone who wants to know what went over the line: told of each request as it is sent and of
+// each receive event after the window has shown it. Told on the user-interface thread, inside the
+// send or the receive handler; it must not send or show anything itself.
+class TrafficObserver
+{
+public:
+    virtual ~TrafficObserver() = default;
+
+    virtual void requestSent(const modbus::Frame &request, SendOutcome outcome) = 0;
+    // `reply` is what the received bytes were decoded into; nullptr for an event without bytes.
+    virtual void received(const QByteArray &bytes, const DecodedReply *reply) = 0;
+};
+
+// A request's outcome in a word or two, for a log line: "sent", "port closed", "write failed".
+QString sendOutcomeText(SendOutcome outcome);
+
+// What the received bytes were taken as, for a log line: "ok" for a reply checked and believed;
+// the rejection ("bad CRC", "exception 2", "other address", "short", ...); "not checked" for an
+// event without bytes, which is not decoded.
+QString verdictText(const DecodedReply *reply);
+
+// Why the received bytes were not believed, as the receive box's tooltip tells the technician;
+// empty for bytes that were believed.
+QString rejectionReason(const DecodedReply &reply);
+
+} // namespace transactions
