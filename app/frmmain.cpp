@@ -257,6 +257,7 @@ void frmMain::build()
     m_txtState = find<QPlainTextEdit>("txtState");
     // A long reply does not fit the box: its end (the CRC) is scrolled to.
     m_txtState->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_txtState->verticalScrollBar()->setStyle(boxStyle());  // it comes and goes at every poll
     m_txtStationID = find<QLineEdit>("txtStationID");
     m_txtVoltage = {find<QLineEdit>("txtVoltageL"), find<QLineEdit>("txtVoltageH")};
     m_lblCounter = find<QLabel>("lblCounter");

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleOptionComplex>
 #include <QStyleOptionFrame>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr int kArrowWidth = 16;  // the arrow button of a combo list
 constexpr int kFrameWidth = 2;
-constexpr std::size_t kMaxPanels = 64;  // the window's boxes in their states, with room to spare
+constexpr std::size_t kMaxPictures = 64;  // the window's boxes in their states, and room to spare
 
 } // namespace
 
@@ -27,41 +28,73 @@ QRect WindowStyle::subControlRect(ComplexControl control, const QStyleOptionComp
     return QProxyStyle::subControlRect(control, option, part, widget);
 }
 
+bool WindowStyle::drawnAsPicture(const QStyleOption *option, const QPainter *painter)
+{
+    return !option->rect.isEmpty() && painter->transform().type() <= QTransform::TxTranslate
+        && painter->opacity() == 1.0
+        && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+void WindowStyle::drawPicture(const QStyleOption *option, QPainter *painter,
+                              std::vector<qint64> details,
+                              const std::function<void(QPainter *, const QRect &)> &draw) const
+{
+    const Picture wanted{option->rect.size(),
+                         option->state,
+                         option->palette,
+                         option->palette.currentColorGroup(),
+                         option->direction,
+                         painter->device()->devicePixelRatio(),
+                         std::move(details),
+                         {}};
+    auto it = std::find_if(m_pictures.begin(), m_pictures.end(),
+                           [&wanted](const Picture &p) { return p.sameAs(wanted); });
+    if (it == m_pictures.end()) {
+        if (m_pictures.size() >= kMaxPictures)
+            m_pictures.erase(m_pictures.begin());
+        Picture made = wanted;
+        made.pixmap = QPixmap(option->rect.size() * made.ratio);
+        made.pixmap.setDevicePixelRatio(made.ratio);
+        made.pixmap.fill(Qt::transparent);
+        QPainter drawing(&made.pixmap);
+        draw(&drawing, QRect(QPoint(0, 0), option->rect.size()));
+        drawing.end();
+        it = m_pictures.insert(m_pictures.end(), std::move(made));
+    }
+    painter->drawPixmap(option->rect.topLeft(), it->pixmap);
+}
+
 void WindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                 QPainter *painter, const QWidget *widget) const
 {
     const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
-    // Only where a picture is the same as the drawing: whole pixels, no other painter state.
-    if (element != PE_PanelLineEdit || !frame || option->rect.isEmpty()
-        || painter->transform().type() > QTransform::TxTranslate || painter->opacity() != 1.0
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+    if (element != PE_PanelLineEdit || !frame || !drawnAsPicture(option, painter)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    const Panel panel{option->rect.size(),
-                      option->state,
-                      option->palette,
-                      option->palette.currentColorGroup(),
-                      option->direction,
-                      frame->lineWidth,
-                      frame->features,
-                      painter->device()->devicePixelRatio(),
-                      {}};
-    auto it = std::find_if(m_panels.begin(), m_panels.end(),
-                           [&panel](const Panel &p) { return p.sameAs(panel); });
-    if (it == m_panels.end()) {
-        if (m_panels.size() >= kMaxPanels)
-            m_panels.erase(m_panels.begin());
-        Panel drawn = panel;
-        drawn.picture = QPixmap(option->rect.size() * panel.ratio);
-        drawn.picture.setDevicePixelRatio(panel.ratio);
-        drawn.picture.fill(Qt::transparent);
-        QStyleOptionFrame atOrigin = *frame;
-        atOrigin.rect = QRect(QPoint(0, 0), option->rect.size());
-        QPainter drawing(&drawn.picture);
-        QProxyStyle::drawPrimitive(element, &atOrigin, &drawing, widget);
-        drawing.end();
-        it = m_panels.insert(m_panels.end(), std::move(drawn));
+    drawPicture(option, painter, {element, frame->lineWidth, qint64(frame->features)},
+                [&](QPainter *drawing, const QRect &rect) {
+                    QStyleOptionFrame atOrigin = *frame;
+                    atOrigin.rect = rect;
+                    QProxyStyle::drawPrimitive(element, &atOrigin, drawing, widget);
+                });
+}
+
+void WindowStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                     QPainter *painter, const QWidget *widget) const
+{
+    const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+    if (control != CC_ScrollBar || !bar || !drawnAsPicture(option, painter)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
     }
-    painter->drawPixmap(option->rect.topLeft(), it->picture);
+    drawPicture(option, painter,
+                {control, bar->orientation, bar->minimum, bar->maximum, bar->sliderPosition,
+                 bar->sliderValue, bar->singleStep, bar->pageStep, bar->upsideDown,
+                 qint64(bar->subControls), qint64(bar->activeSubControls)},
+                [&](QPainter *drawing, const QRect &rect) {
+                    QStyleOptionSlider atOrigin = *bar;
+                    atOrigin.rect = rect;
+                    QProxyStyle::drawComplexControl(control, &atOrigin, drawing, widget);
+                });
 }

@@ -775,7 +775,7 @@ void Report::commandLineTargets(std::vector<Target> &all) const
                        times(ratio), ratio <= kCliCpuTarget});
         const double rss = get(k + QStringLiteral("rss_last_kib"));
         all.push_back({QStringLiteral("Resident memory of `monitor` after %1 polls: at most %2 MiB")
-                           .arg(int(get(k + QStringLiteral("last"))))
+                           .arg(int(get(key("window", kTargetBaud, "load.last"))))
                            .arg(kCliRssTargetMiB),
                        mib(rss), rss / 1024.0 <= kCliRssTargetMiB});
     }
