@@ -49,8 +49,8 @@ const QString kFiguresStart = QStringLiteral("<!-- compared figures: ");
 const QString kFiguresEnd = QStringLiteral(" -->");
 
 // The figures set beside the run before's: all of them get worse as they grow. The allowance is
-// the run-to-run spread measured on this machine between two runs of the same build: a share of
-// the figure before, and at least an absolute amount (in the figure's unit).
+// the run-to-run spread measured on this machine (BENCHMARKS.md names the runs), rounded up: a
+// share of the figure before, and at least an absolute amount in the figure's unit.
 struct Compared {
     const char *key;
     const char *what;
@@ -67,30 +67,30 @@ const Compared kCompared[] = {
     {"path.38400.interval50.error_p99_ms", "Interval error p99 at 50 ms, path, 38400 baud (ms)", 0,
      0.3},
     {"path.9600.interval1000.error_p99_ms",
-     "Interval error p99 at 1000 ms, path, 9600 baud (ms)", 0, 0.3},
+     "Interval error p99 at 1000 ms, path, 9600 baud (ms)", 0, 2.5},
     {"path.38400.interval1000.error_p99_ms",
-     "Interval error p99 at 1000 ms, path, 38400 baud (ms)", 0, 0.3},
+     "Interval error p99 at 1000 ms, path, 38400 baud (ms)", 0, 2.5},
     {"path.9600.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, path, 9600 baud", 0.15, 0},
     {"path.38400.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, path, 38400 baud", 0.15, 0},
     {"window.9600.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, window, 9600 baud", 0.15, 0},
     {"window.38400.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, window, 38400 baud", 0.15, 0},
-    {"path.9600.load.rss_last_kib", "Resident after the last poll, path, 9600 baud (KiB)", 0, 512},
+    {"path.9600.load.rss_last_kib", "Resident after the last poll, path, 9600 baud (KiB)", 0, 256},
     {"path.38400.load.rss_last_kib", "Resident after the last poll, path, 38400 baud (KiB)", 0,
-     512},
+     256},
     {"window.9600.load.rss_last_kib", "Resident after the last poll, window, 9600 baud (KiB)", 0,
-     512},
+     256},
     {"window.38400.load.rss_last_kib", "Resident after the last poll, window, 38400 baud (KiB)",
-     0, 512},
-    {"window.startup.median_ms", "Start-up to the window mapped, median (ms)", 0.2, 0},
-    {"micro.Crc16OverSixBytes_ns", "`crc16` over 6 bytes (ns)", 0.2, 0},
-    {"micro.RequestAndText_ns", "Building a poll request and its text (ns)", 0.2, 0},
-    {"micro.DecodePollReply_ns", "Checking a poll reply and making its texts (ns)", 0.2, 0},
-    {"micro.EchoTextOfPollReply_ns", "Echo text of a 53-byte reply (ns)", 0.2, 0},
-    {"micro.DispatchPollReplyInWindow_ns", "The dispatcher's update of the window (ns)", 0.2, 0},
-    {"micro.DispatchPollReplyAndRepaint_ns", "The same, with the repaint (ns)", 0.2, 0},
-    {"cli.oneshot.median_ms", "One-shot read, command line, median (ms)", 0.2, 0},
+     0, 256},
+    {"window.startup.median_ms", "Start-up to the window mapped, median (ms)", 0.25, 0},
+    {"micro.Crc16OverSixBytes_ns", "`crc16` over 6 bytes (ns)", 0.15, 0},
+    {"micro.RequestAndText_ns", "Building a poll request and its text (ns)", 0.15, 0},
+    {"micro.DecodePollReply_ns", "Checking a poll reply and making its texts (ns)", 0.15, 0},
+    {"micro.EchoTextOfPollReply_ns", "Echo text of a 53-byte reply (ns)", 0.15, 0},
+    {"micro.DispatchPollReplyInWindow_ns", "The dispatcher's update of the window (ns)", 0.15, 0},
+    {"micro.DispatchPollReplyAndRepaint_ns", "The same, with the repaint (ns)", 0.15, 0},
+    {"cli.oneshot.median_ms", "One-shot read, command line, median (ms)", 0.1, 0},
     {"cli.38400.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, command line, 38400 baud", 0.15, 0},
-    {"cli.38400.load.rss_last_kib", "Resident after the last poll, command line (KiB)", 0, 512},
+    {"cli.38400.load.rss_last_kib", "Resident after the last poll, command line (KiB)", 0, 256},
     {"cli.scan.wall_ms", "Scan of 247 addresses (ms)", 0.02, 0},
 };
 
@@ -804,8 +804,9 @@ QStringList Report::comparisonRows(QTextStream &out) const
     out << "## 7. Beside the run before\n\n"
         << "The figures above that most tell a change, set beside those of the run before ("
         << m_beforeWhen
-        << "), which the file written then holds. The allowance is the spread measured between two "
-           "runs of the same build on this machine: a figure beyond it is slower.\n\n"
+        << "), which the file written then holds. The allowance is the run-to-run spread "
+           "measured on this machine, rounded up (the runs are named below the marker line): a "
+           "figure beyond it is slower.\n\n"
         << "| Figure | Before | Now | Change | Allowance | Verdict |\n|---|---|---|---|---|---|\n";
     for (const Compared &c : kCompared) {
         const QString k = QLatin1String(c.key);
