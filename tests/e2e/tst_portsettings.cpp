@@ -14,6 +14,8 @@
 #include "app/tool.h"
 #include "serial/portnames.h"
 #include "serial/settingsfile.h"
+#include "tests/support/diagnostics.h"
+#include "tests/support/messages.h"
 #include "tests/support/simprocess.h"
 
 namespace {
@@ -45,6 +47,7 @@ private slots:
     void settingsFileReachesTheBoard();
     void commandLineReachesTheBoard();
     void relativePathFromTheWorkingDirectory();
+    void openingFailureSaysWhy();
     void toolProcessTakesTheFileAndPort_data();
     void toolProcessTakesTheFileAndPort();
     void helpAndVersionNeedNoDisplay_data();
@@ -145,6 +148,34 @@ void TestPortSettings::relativePathFromTheWorkingDirectory()
     QCOMPARE(serial::portDevice(1), m_link);
     QCOMPARE(serial::portToolTip(1).section(u'\n', 0, 0), m_link);
     QVERIFY(pollReachesTheBoard());
+}
+
+// A device that is not there: the window stays silent at start-up and shows its one message at
+// "打开串口"; each failed opening tells the technician on standard error what the device is and
+// that it is missing.
+void TestPortSettings::openingFailureSaysWhy()
+{
+    const QString missing = m_dir->filePath(QStringLiteral("site visit/no such device"));
+    qputenv("VR2750K_COM1", missing.toLocal8Bit());
+    const QString expected = QStringLiteral("vr2750k-tool: 串口 COM1 无法打开：设备 %1 不存在。")
+                                 .arg(missing);
+    const DiagnosticsCapture diagnostics;
+    QStringList shown;
+    Tool tool;
+    tool.window().setMessagePresenter(
+        [&shown](const QString &text, transactions::MessageKind) { shown.append(text); });
+    tool.start();
+    QVERIFY(!tool.comm().PortOpen());
+    QCOMPARE(diagnostics.lines().size(), 1);
+    QVERIFY2(diagnostics.lines().at(0).startsWith(expected), qPrintable(diagnostics.lines().at(0)));
+    QVERIFY(shown.isEmpty());
+
+    auto *open = qobject_cast<QAbstractButton *>(tool.window().control("cmdCom"));
+    QVERIFY(open);
+    open->click();
+    QCOMPARE(shown, QStringList{messages::kPortBusy});
+    QCOMPARE(diagnostics.lines().size(), 2);
+    QCOMPARE(diagnostics.lines().at(1), diagnostics.lines().at(0));
 }
 
 void TestPortSettings::toolProcessTakesTheFileAndPort_data()
