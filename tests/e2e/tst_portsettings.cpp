@@ -210,8 +210,10 @@ void TestPortSettings::toolProcessTakesTheFileAndPort()
         errors += tool.readAllStandardError();
         return errors.contains(expected);
     }, kWait);
-    tool.kill();
-    tool.waitForFinished(kWait);
+    // Ended as a technician's session ends, so that it closes the port and takes its lock file.
+    tool.terminate();
+    if (!tool.waitForFinished(kWait))
+        tool.kill();
     QVERIFY2(held, "the tool does not hold the board's terminal open");
     QVERIFY2(reported
                  && errors.contains(expected
