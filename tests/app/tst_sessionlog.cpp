@@ -12,6 +12,7 @@
 #include "registers/registermap.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/fakepanel.h"
+#include "tests/support/files.h"
 #include "transactions/replies.h"
 
 using namespace std::chrono;
@@ -28,17 +29,6 @@ TimePoint at(qint64 microsecondsSinceEpoch)
 }
 
 constexpr qint64 kStart = 1798712273123456;  // 2026-12-31T18:17:53.123456+08:00
-
-QStringList linesOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 QByteArray hex(const char *text)
 {

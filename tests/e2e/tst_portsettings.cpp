@@ -15,6 +15,7 @@
 #include "serial/portnames.h"
 #include "serial/settingsfile.h"
 #include "tests/support/diagnostics.h"
+#include "tests/support/files.h"
 #include "tests/support/messages.h"
 #include "tests/support/simprocess.h"
 
@@ -23,17 +24,6 @@ namespace {
 constexpr int kWait = 5000;
 
 const QString kPoll = QStringLiteral("01 03 00 00 00 18 45 C0");
-
-// Does process pid hold the terminal at path open?
-bool holds(qint64 pid, const QString &terminal)
-{
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files)) {
-        if (fd.symLinkTarget() == terminal)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -203,7 +193,7 @@ void TestPortSettings::toolProcessTakesTheFileAndPort()
     QVERIFY(tool.waitForStarted(kWait));
     const QString terminal = QFileInfo(m_link).symLinkTarget();
     QVERIFY(terminal.startsWith(QLatin1String("/dev/pts/")));
-    const bool held = QTest::qWaitFor([&] { return holds(tool.processId(), terminal); }, kWait);
+    const bool held = QTest::qWaitFor([&] { return holdsOpen(tool.processId(), terminal); }, kWait);
     QByteArray errors;
     const QByteArray expected = serial::settingsFilePath().toLocal8Bit() + ":2: ";
     const bool reported = QTest::qWaitFor([&] {
