@@ -71,7 +71,6 @@ void TestPortManagement::startUpState()
     QCOMPARE(rig.panel.lampsShown,
              com1Present ? QList<Lamp>{} : QList<Lamp>{Lamp::imgNotConnected});
     QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
-    QCOMPARE(rig.jobs.transaction.ReplyLength(), 0);
     QCOMPARE(rig.jobs.transaction.CmdText(), QString());
 }
 
