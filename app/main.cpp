@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "app/quitonsignals.h"
 #include "app/tool.h"
+#include "serial/diagnostics.h"
 #include "serial/portnames.h"
 #include "serial/settingsfile.h"
 
@@ -19,7 +20,8 @@ int main(int argc, char *argv[])
     const QuitOnSignals quitOnSignals;  // a termination signal closes the port on the way out
     app.setFont(appearance::windowFont());
     if (!appearance::installChineseTranslation(app))
-        qWarning("Qt's Chinese translation is not installed; standard buttons stay in English");
+        serial::reportDiagnostic(QStringLiteral("vr2750k-tool: Qt's Chinese translation is not "
+                                                "installed; standard buttons stay in English"));
 
     Tool tool(sessionLogDirectory(options, serial::readSettingsFile().logDirectory));
     tool.start();

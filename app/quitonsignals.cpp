@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include "serial/diagnostics.h"
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
@@ -33,8 +35,9 @@ QuitOnSignals::QuitOnSignals(QObject *parent) : QObject(parent)
 {
 #ifdef Q_OS_UNIX
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pair) != 0) {
-        qWarning("termination signals will end the tool without closing the port: %s",
-                 strerror(errno));
+        serial::reportDiagnostic(QStringLiteral("vr2750k-tool: termination signals will end the "
+                                                "tool without closing the port: %1")
+                                     .arg(QString::fromLocal8Bit(strerror(errno))));
         return;
     }
     m_notifier = new QSocketNotifier(g_pair[1], QSocketNotifier::Read, this);

@@ -4,9 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
-
 #include "registers/registermap.h"
+#include "serial/diagnostics.h"
 #include "transactions/panel.h"
 
 namespace {
@@ -79,18 +78,11 @@ QString csvRow(const QStringList &fields)
     return quoted.join(u',');
 }
 
-SessionLog::SessionLog(const QString &directory, const transactions::Panel &panel, Clock clock,
-                       Reporter report)
-    : m_panel(panel), m_clock(std::move(clock)), m_report(std::move(report))
+SessionLog::SessionLog(const QString &directory, const transactions::Panel &panel, Clock clock)
+    : m_panel(panel), m_clock(std::move(clock))
 {
     if (!m_clock)
         m_clock = [] { return system_clock::now(); };
-    if (!m_report) {
-        m_report = [](const QString &text) {
-            std::fputs((text + u'\n').toLocal8Bit().constData(), stderr);
-            std::fflush(stderr);
-        };
-    }
     const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(directory));
     const QString start = logFileTime(m_clock());
     m_traffic.setFileName(QDir(folder).filePath(QStringLiteral("traffic-%1.log").arg(start)));
@@ -131,7 +123,7 @@ void SessionLog::fail(const QString &path, const QString &why)
     if (m_reported)
         return;
     m_reported = true;
-    m_report(QStringLiteral("vr2750k-tool: the session log cannot be written: %1: %2; "
+    serial::reportDiagnostic(QStringLiteral("vr2750k-tool: the session log cannot be written: %1: %2; "
                             "going on without it.")
                  .arg(path, why));
 }

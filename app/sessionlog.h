@@ -22,18 +22,15 @@ class Panel;
 //                        TIME, then the 24 value boxes as the window shows them
 // TIME is local ISO 8601 to the microsecond with the offset from UTC. Each line goes to the file
 // as it happens, so a crash loses at most the line being written. A log that cannot be written
-// (no folder, no rights, disk full) is reported once and the tool goes on without the lines lost.
+// (no folder, no rights, disk full) is reported once as a diagnostic and the tool goes on without the lines lost.
 class SessionLog final : public transactions::TrafficObserver
 {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
-    using Reporter = std::function<void(const QString &text)>;
 
     // `directory` is made when missing; a relative one is taken from the working directory.
-    // `panel` is read for the values as shown. `clock` and `report` for tests: by default the
-    // system clock and standard error.
-    SessionLog(const QString &directory, const transactions::Panel &panel, Clock clock = {},
-               Reporter report = {});
+    // `panel` is read for the values as shown. `clock` for tests: by default the system clock.
+    SessionLog(const QString &directory, const transactions::Panel &panel, Clock clock = {});
 
     QString trafficPath() const { return m_traffic.fileName(); }
     QString valuesPath() const { return m_values.fileName(); }
@@ -48,7 +45,6 @@ private:
 
     const transactions::Panel &m_panel;
     Clock m_clock;
-    Reporter m_report;
     QFile m_traffic;
     QFile m_values;
     bool m_reported = false;

@@ -115,11 +115,6 @@ std::string describe(const OpenFailure &failure, const std::string &device)
     return head + failure.detail;
 }
 
-bool isBoardBaud(int baud)
-{
-    return speedOf(baud) != B0;
-}
-
 std::variant<std::unique_ptr<Line>, OpenFailure> Line::open(const std::string &device, int baud)
 {
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -56,7 +56,4 @@ private:
     int m_baud;
 };
 
-// Whether `baud` is one of the rates the board speaks: 2400, 4800, 9600, 19200, 38400.
-bool isBoardBaud(int baud);
-
 } // namespace cli

@@ -1,5 +1,7 @@
 #include "modbus/frame.h"
 
+#include "modbus/replycheck.h"
+
 namespace modbus {
 
 namespace {
@@ -72,13 +74,8 @@ Frame addressReadRequest()
 bool isReadReplyFrom(const std::uint8_t *data, std::size_t n, std::uint8_t address,
                      std::uint8_t function)
 {
-    if (n < 5 || data[0] != address || data[1] != function)
-        return false;
-    const std::size_t dataEnd = 3 + std::size_t{data[2]};
-    if (n < dataEnd + 2)
-        return false;
-    const std::uint16_t crc = crc16(data, dataEnd);
-    return data[dataEnd] == (crc & 0xFFu) && data[dataEnd + 1] == (crc >> 8);
+    return n >= 1 && data[0] == address
+        && checkReadFrame(data, n, function, kAnnouncedByteCount).kind == ReadFrame::Whole;
 }
 
 } // namespace modbus

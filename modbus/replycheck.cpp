@@ -48,8 +48,52 @@ Expectation expectWrite(const Frame &request, std::vector<std::uint8_t> from)
     return {kWriteSingleRegister, 0, request[2], std::move(from)};
 }
 
+ReadFrame checkReadFrame(const std::uint8_t *data, std::size_t n, std::uint8_t function,
+                         int byteCount)
+{
+    if (n < 2)
+        return {};
+    if (data[1] != function) {
+        if (data[1] != (function | 0x80u))
+            return {ReadFrame::OtherFunction, 0};
+        if (n < kExceptionLength)
+            return {};
+        return {crcHolds(data, kExceptionLength) ? ReadFrame::Exception : ReadFrame::BadCrc,
+                kExceptionLength};
+    }
+    if (n < 3)
+        return {};
+    if (byteCount != kAnnouncedByteCount && data[2] != byteCount)
+        return {ReadFrame::BadCount, 0};
+    const std::size_t length = 5 + std::size_t{data[2]};
+    if (n < length)
+        return {};
+    return {crcHolds(data, length) ? ReadFrame::Whole : ReadFrame::BadCrc, length};
+}
+
 Verdict judge(const Expectation &e, const std::uint8_t *data, std::size_t n, bool ended)
 {
+    if (!e.isWrite()) {
+        const ReadFrame frame = checkReadFrame(data, n, e.function, 2 * e.registers);
+        switch (frame.kind) {
+        case ReadFrame::Incomplete:
+            return {};
+        case ReadFrame::OtherFunction:
+        case ReadFrame::BadCount:
+            return {Verdict::Malformed, n, 0};
+        case ReadFrame::BadCrc:
+            return {Verdict::BadCrc, frame.length, 0};
+        case ReadFrame::Exception:
+        case ReadFrame::Whole:
+            break;
+        }
+        if (!expectedFrom(e, data[0]))
+            return {Verdict::OtherAddress, frame.length, data[0]};
+        if (frame.kind == ReadFrame::Exception)
+            return {Verdict::Exception, frame.length, data[2]};
+        return {Verdict::Good, frame.length, 0};
+    }
+
     if (n < 2)
         return {};
     if (data[1] == (e.function | 0x80u)) {
@@ -59,17 +103,6 @@ Verdict judge(const Expectation &e, const std::uint8_t *data, std::size_t n, boo
     }
     if (data[1] != e.function)
         return {Verdict::Malformed, n, 0};
-
-    if (!e.isWrite()) {
-        const std::size_t length = std::size_t(readReplyLength(e.registers));
-        if (n < 3)
-            return {};
-        if (data[2] != 2 * e.registers)
-            return {Verdict::Malformed, n, 0};
-        if (n < length)
-            return {};
-        return whole(e, data, length, Verdict::Good);
-    }
 
     const bool shortFrame = n >= kShortWriteLength && data[2] == e.registerHigh
                             && crcHolds(data, kShortWriteLength);

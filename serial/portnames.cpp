@@ -273,11 +273,6 @@ QList<PresentPort> presentPorts()
 #endif
 }
 
-QList<NumberedPort> presentPortList()
-{
-    return numberPorts(presentPorts());
-}
-
 PortInputs currentPortInputs()
 {
     PortInputs inputs;

@@ -88,9 +88,6 @@ void setCommandLinePorts(const QMap<int, QString> &ports);
 // The ports present now, as QSerialPortInfo lists them, with their /dev/serial/by-id names.
 QList<PresentPort> presentPorts();
 
-// The present ports numbered as the port list takes them (a command line's `ports` listing).
-QList<NumberedPort> presentPortList();
-
 // The environment, the command line, the settings file (read now) and the ports present now.
 PortInputs currentPortInputs();
 

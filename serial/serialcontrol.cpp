@@ -387,7 +387,7 @@ void SerialControl::fail(const QString &why)
 
 QString SerialControl::portLabel() const
 {
-    return QStringLiteral("COM%1（%2）").arg(m_commPort).arg(m_device);
+    return QStringLiteral("%1（%2）").arg(portName(m_commPort), m_device);
 }
 
 QString SerialControl::openFailure() const

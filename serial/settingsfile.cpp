@@ -1,24 +1,13 @@
 #include "serial/settingsfile.h"
 
+#include "serial/diagnostics.h"
 #include "serial/portnames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
-#include <cstdio>
-
 namespace serial {
-
-namespace {
-
-void report(const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace
 
 SettingsFile parseSettingsFile(const QString &text)
 {
@@ -74,30 +63,32 @@ SettingsFile readSettingsFile()
 {
     // What was last reported, so that the same file is reported once. The tool resolves its
     // ports on the one user-interface thread.
-    static QString reported;
+    static QStringList reported;
+    const auto report = [](const QStringList &lines) {
+        if (lines != reported) {
+            for (const QString &line : lines)
+                reportDiagnostic(line);
+        }
+        reported = lines;
+    };
 
     const QString path = settingsFilePath();
     QFile file(path);
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        const QString text = QStringLiteral("%1: cannot be read (%2); its settings are not used\n")
-                                 .arg(path, file.errorString());
-        if (text != reported)
-            report(text);
-        reported = text;
+        report({QStringLiteral("%1: cannot be read (%2); its settings are not used")
+                    .arg(path, file.errorString())});
         return {};
     }
     SettingsFile settings = parseSettingsFile(QString::fromUtf8(file.readAll()));
-    QString text;
+    QStringList lines;
     for (const SettingsProblem &problem : settings.problems)
-        text += QStringLiteral("%1:%2: %3, line skipped: %4\n")
-                    .arg(path)
-                    .arg(problem.line)
-                    .arg(problem.reason, problem.text);
-    if (text != reported)
-        report(text);
-    reported = text;
+        lines.append(QStringLiteral("%1:%2: %3, line skipped: %4")
+                         .arg(path)
+                         .arg(problem.line)
+                         .arg(problem.reason, problem.text));
+    report(lines);
     return settings;
 }
 

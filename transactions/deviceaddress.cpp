@@ -18,12 +18,12 @@ void DeviceAddress::changeAddress()
         return;
     m_transaction.plainSend(ReplyKind::AddressChange,
                             modbus::addressChangeRequest(change->oldAddress, change->newAddress),
-                            6, 6);
+                            6);
 }
 
 void DeviceAddress::readAddress()
 {
-    m_transaction.plainSend(ReplyKind::AddressOrWrite, modbus::addressReadRequest(), 7, 7);
+    m_transaction.plainSend(ReplyKind::AddressOrWrite, modbus::addressReadRequest(), 7);
 }
 
 } // namespace transactions

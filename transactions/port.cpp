@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "serial/commcontrol.h"
+#include "serial/diagnostics.h"
 #include "transactions/messages.h"
 #include "transactions/notices.h"
 #include "transactions/panel.h"
@@ -55,7 +56,7 @@ void Port::startUp()
 }
 
 // Applies the selected port and opens it. A port that cannot be opened stays closed without a
-// word but the red lamp; the next send reports it.
+// message box, the red lamp and the reason on standard error; the next send reports it.
 void Port::selectPort()
 {
     if (m_comm.PortOpen())
@@ -68,9 +69,10 @@ void Port::selectPort()
     tolerate(m_comm.setSettings(lineSettings()));
     if (m_comm.PortOpen())
         return;
-    tolerate(m_comm.setPortOpen(true));
-    if (!m_comm.PortOpen())
+    if (!m_comm.setPortOpen(true)) {
         m_panel.showLamp(Lamp::imgNotConnected);
+        reportOpeningFailure();
+    }
     listenForAnyByte();
     m_polling.enable();
 }
@@ -89,6 +91,7 @@ void Port::selectBaud()
                           && m_comm.setPortOpen(true);
     if (reopened)
         return;
+    reportOpeningFailure();
     m_panel.showLamp(Lamp::imgNotConnected);
     m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice);
     if (m_comm.PortOpen())
@@ -109,6 +112,7 @@ void Port::openPort()
     }
     if (opened)
         return;
+    reportOpeningFailure();
     m_panel.showLamp(Lamp::imgNotConnected);
     m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice);
     if (!closingFailed && m_comm.PortOpen())
@@ -127,6 +131,14 @@ void Port::closePort()
 void Port::portLost()
 {
     m_panel.showLamp(Lamp::imgNotConnected);
+}
+
+// Why the last opening failed, as the serial control says it (the port, its device and the
+// reason: missing, busy, no rights, a path too long for its lock file), for the technician: the
+// window's message is the same for every reason.
+void Port::reportOpeningFailure() const
+{
+    serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + m_comm.errorString());
 }
 
 // A freshly opened port raises a receive event for any byte that comes.

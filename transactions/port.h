@@ -15,7 +15,8 @@ class Polling;
 
 // The serial settings group: the port and baud lists, opening and closing, the control's settings
 // at start-up, and a port that went away. The lamp shows red whenever the port is found closed or
-// unusable. Selecting a port enables polling again.
+// unusable; an opening that fails is reported on standard error with its reason. Selecting a port
+// enables polling again.
 class Port : public QObject
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ public:
 private:
     void portLost();
     void listenForAnyByte();
+    void reportOpeningFailure() const;
     QString lineSettings() const;
 
     serial::CommControl &m_comm;

@@ -1,6 +1,7 @@
 #include "transactions/replies.h"
 
 #include "modbus/hextext.h"
+#include "modbus/replycheck.h"
 #include "registers/registermap.h"
 
 namespace transactions {
@@ -12,43 +13,63 @@ QString latin1(const std::string &text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-// Why a read reply that the frame check refused is wrong, in the order it is looked at.
-Rejection readReplyFault(const std::uint8_t *r, std::size_t n, const modbus::Frame &request,
-                         int &exceptionCode)
+// An exception reply to the request, from the device asked, believed as an exception however
+// few of its bytes came: the technician learns that the device refused even when its reply was
+// cut off. The command line, which must choose between a retry and giving up, also wants its CRC.
+bool isExceptionFrom(const std::uint8_t *r, std::size_t n, std::uint8_t address,
+                     std::uint8_t function, int &exceptionCode)
 {
-    if (n >= 2 && r[0] == request[0] && r[1] == (request[1] | 0x80)) {
-        exceptionCode = n >= 3 ? r[2] : -1;
-        return Rejection::Exception;
+    if (n < 2 || r[0] != address || r[1] != (function | 0x80))
+        return false;
+    exceptionCode = n >= 3 ? r[2] : -1;
+    return true;
+}
+
+// A read reply's frame (function, byte count, CRC) as modbus/ judges it for the window and the
+// command line alike. Its address is the callers' to look at: the window names another device's
+// reply as such before it looks at the frame.
+Rejection readFrameFault(const std::uint8_t *r, std::size_t n, std::uint8_t function,
+                         int byteCount)
+{
+    switch (modbus::checkReadFrame(r, n, function, byteCount).kind) {
+    case modbus::ReadFrame::Whole: return Rejection::None;
+    case modbus::ReadFrame::Incomplete: return Rejection::Short;
+    case modbus::ReadFrame::OtherFunction: return Rejection::OtherFunction;
+    case modbus::ReadFrame::BadCount: return Rejection::BadCount;
+    case modbus::ReadFrame::Exception:  // taken as an exception by the callers before this
+    case modbus::ReadFrame::BadCrc: return Rejection::BadCrc;
     }
-    if (n < 5)
-        return Rejection::Short;
-    if (r[0] != request[0])
-        return Rejection::OtherAddress;
-    if (r[1] != request[1])
-        return Rejection::OtherFunction;
-    if (n < 5 + std::size_t{r[2]})
-        return Rejection::Short;
     return Rejection::BadCrc;
 }
 
-// The checked read reply, or the reason it is not one.
+// A poll or probe reply: a whole read reply from the device asked, to the request's function.
 bool checkReadReply(DecodedReply &reply, const std::uint8_t *r, std::size_t n,
                     const modbus::Frame &request)
 {
-    if (modbus::isReadReplyFrom(r, n, request[0], request[1]))
-        return true;
-    reply.rejection = readReplyFault(r, n, request, reply.exceptionCode);
-    return false;
+    const bool fromDevice = n >= 1 && r[0] == request[0];
+    const Rejection frame = readFrameFault(r, n, request[1], modbus::kAnnouncedByteCount);
+    if (fromDevice && frame == Rejection::None)
+        reply.rejection = Rejection::None;
+    else if (isExceptionFrom(r, n, request[0], request[1], reply.exceptionCode))
+        reply.rejection = Rejection::Exception;
+    else if (n < 5)
+        reply.rejection = Rejection::Short;
+    else if (!fromDevice)
+        reply.rejection = Rejection::OtherAddress;
+    else
+        reply.rejection = frame;
+    return reply.believed();
 }
 
 // A setting write's answer: the request's address, function and register, as far as they go.
+// The board's answer is not the standard 8-byte echo and its length is the board's, so nothing
+// after the register is looked at (the command line, which reads the register back afterwards,
+// takes either form whole).
 Rejection writeReplyFault(const std::uint8_t *r, std::size_t n, const modbus::Frame &request,
                           int &exceptionCode)
 {
-    if (n >= 2 && r[0] == request[0] && r[1] == (request[1] | 0x80)) {
-        exceptionCode = n >= 3 ? r[2] : -1;
+    if (isExceptionFrom(r, n, request[0], request[1], exceptionCode))
         return Rejection::Exception;
-    }
     if (n < 4)
         return Rejection::Short;
     if (r[0] != request[0])
@@ -69,26 +90,24 @@ Rejection addressReadFault(const std::uint8_t *r, std::size_t n, int &exceptionC
     }
     if (n < 3)
         return Rejection::Short;
-    if (r[1] != modbus::kReadHoldingRegisters)
-        return Rejection::OtherFunction;
-    if (r[2] != 2)
-        return Rejection::BadCount;
-    if (!modbus::isReadReplyFrom(r, n, r[0], modbus::kReadHoldingRegisters))
-        return n < std::size_t(modbus::readReplyLength(1)) ? Rejection::Short : Rejection::BadCrc;
+    const Rejection frame = readFrameFault(r, n, modbus::kReadHoldingRegisters, 2);
+    if (frame != Rejection::None)
+        return frame;
     if (r[0] < 1 || r[0] > modbus::kHighestAddress)
         return Rejection::BadAddress;
     return Rejection::None;
 }
 
-// An address change's answer: D 06 0B D and the CRC of those four bytes, D the new address.
+// An address change's answer: D 06 0B D and the CRC of those four bytes, D the new address. Only
+// the board's own frame naming the new address is believed: the window takes the address boxes
+// from it. The command line also takes the standard echo, and confirms the change by reading at
+// the new address.
 Rejection addressChangeFault(const std::uint8_t *r, std::size_t n, const modbus::Frame &request,
                              int &exceptionCode)
 {
     const std::uint8_t newAddress = request[5];
-    if (n >= 2 && r[0] == request[0] && r[1] == (request[1] | 0x80)) {
-        exceptionCode = n >= 3 ? r[2] : -1;
+    if (isExceptionFrom(r, n, request[0], request[1], exceptionCode))
         return Rejection::Exception;
-    }
     if (n < 6)
         return Rejection::Short;
     if (r[1] != modbus::kWriteSingleRegister)

@@ -21,7 +21,7 @@ void SettingWrite::writeSetting(int k)
         return;
     m_transaction.plainSend(ReplyKind::AddressOrWrite,
                             modbus::settingWriteRequest(write->address, std::uint8_t(k), write->word),
-                            6, 6);
+                            6);
 }
 
 } // namespace transactions

@@ -46,8 +46,7 @@ bool Transaction::guardedSend(ReplyKind kind, const modbus::Frame &request)
         return false;
     m_panel.showLamp(Lamp::ImgYellow);
     preparePort();
-    m_replyLength = modbus::readReplyLength(request[5]);
-    m_comm.setRThreshold(m_replyLength);
+    m_comm.setRThreshold(modbus::readReplyLength(request[5]));
     record(kind, request);
     const bool written = m_comm.Output(bytesOf(request));
     tolerate(written);
@@ -57,17 +56,13 @@ bool Transaction::guardedSend(ReplyKind kind, const modbus::Frame &request)
     return true;
 }
 
-void Transaction::plainSend(ReplyKind kind, const modbus::Frame &request, int replyLength,
-                            int threshold)
+void Transaction::plainSend(ReplyKind kind, const modbus::Frame &request, int replyLength)
 {
-    m_replyKind = kind;
-    m_cmdText.clear();
     m_panel.showEcho(QString(), QString());
     preparePort();
     record(kind, request);
-    m_replyLength = replyLength;
     m_cmdText = latin1(modbus::requestText(request));
-    m_comm.setRThreshold(threshold);
+    m_comm.setRThreshold(replyLength);
     m_panel.showRequest(m_cmdText);
     if (m_comm.PortOpen()) {
         m_panel.showLamp(Lamp::imgConnected);

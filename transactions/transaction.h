@@ -33,8 +33,9 @@ public:
     [[nodiscard]] bool guardedSend(ReplyKind kind, const modbus::Frame &request);
 
     // The plain send of setting writes and address operations: records the request and shows it
-    // whether or not the port is open; writes it only when it is.
-    void plainSend(ReplyKind kind, const modbus::Frame &request, int replyLength, int threshold);
+    // whether or not the port is open; writes it only when it is. The receive event comes when
+    // `replyLength` bytes wait.
+    void plainSend(ReplyKind kind, const modbus::Frame &request, int replyLength);
 
     // Empties the request text, as the jobs do before a guarded send.
     void clearCmdText() { m_cmdText.clear(); }
@@ -52,7 +53,6 @@ public:
     void rewindRecvCount(qint64 polls);
 
     ReplyKind replyKind() const { return m_replyKind; }
-    int ReplyLength() const { return m_replyLength; }
     const QString &CmdText() const { return m_cmdText; }
 
 private:
@@ -65,7 +65,6 @@ private:
     Panel &m_panel;
 
     ReplyKind m_replyKind = ReplyKind::None;
-    int m_replyLength = 0;
     QString m_cmdText;
     modbus::Frame m_request{};  // what the reply must answer to be believed
     int m_recvCount = 0;

@@ -10,7 +10,9 @@
 
 #include "app/sessionlog.h"
 #include "registers/registermap.h"
+#include "tests/support/diagnostics.h"
 #include "tests/support/fakepanel.h"
+#include "tests/support/files.h"
 #include "transactions/replies.h"
 
 using namespace std::chrono;
@@ -27,17 +29,6 @@ TimePoint at(qint64 microsecondsSinceEpoch)
 }
 
 constexpr qint64 kStart = 1798712273123456;  // 2026-12-31T18:17:53.123456+08:00
-
-QStringList linesOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 QByteArray hex(const char *text)
 {
@@ -130,10 +121,10 @@ void TestSessionLog::linesAsTheTrafficHappens()
     QTemporaryDir dir;
     FakePanel panel;
     qint64 now = kStart;
-    QStringList reports;
+    const DiagnosticsCapture diagnostics;
+    const QStringList &reports = diagnostics.lines();
     SessionLog log(dir.filePath(QStringLiteral("site logs/day 1")), panel,
-                   [&now] { return at(now += 1000); },
-                   [&reports](const QString &text) { reports.append(text); });
+                   [&now] { return at(now += 1000); });
 
     QCOMPARE(log.trafficPath(),
              dir.filePath(QStringLiteral("site logs/day 1/traffic-2026-12-31_18-17-53.log")));
@@ -219,9 +210,9 @@ void TestSessionLog::unwritableLogReportedOnce()
                             dir.filePath(name.arg(logFileTime(at(kStart))))));
     }
     FakePanel panel;
-    QStringList reports;
-    SessionLog log(folder, panel, [] { return at(kStart); },
-                   [&reports](const QString &text) { reports.append(text); });
+    const DiagnosticsCapture diagnostics;
+    const QStringList &reports = diagnostics.lines();
+    SessionLog log(folder, panel, [] { return at(kStart); });
 
     const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
     const QByteArray good = pollReply(100);

@@ -13,6 +13,7 @@
 
 #include "app/tool.h"
 #include "registers/registermap.h"
+#include "tests/support/files.h"
 #include "tests/support/simprocess.h"
 
 using transactions::Control;
@@ -20,17 +21,6 @@ using transactions::Control;
 namespace {
 
 constexpr int kWait = 5000;
-
-QStringList linesOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 // The session log files anywhere under `folder`.
 QStringList logFilesUnder(const QString &folder)

@@ -14,6 +14,9 @@
 #include "app/tool.h"
 #include "serial/portnames.h"
 #include "serial/settingsfile.h"
+#include "tests/support/diagnostics.h"
+#include "tests/support/files.h"
+#include "tests/support/messages.h"
 #include "tests/support/simprocess.h"
 
 namespace {
@@ -21,17 +24,6 @@ namespace {
 constexpr int kWait = 5000;
 
 const QString kPoll = QStringLiteral("01 03 00 00 00 18 45 C0");
-
-// Does process pid hold the terminal at path open?
-bool holds(qint64 pid, const QString &terminal)
-{
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files)) {
-        if (fd.symLinkTarget() == terminal)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -45,6 +37,7 @@ private slots:
     void settingsFileReachesTheBoard();
     void commandLineReachesTheBoard();
     void relativePathFromTheWorkingDirectory();
+    void openingFailureSaysWhy();
     void toolProcessTakesTheFileAndPort_data();
     void toolProcessTakesTheFileAndPort();
     void helpAndVersionNeedNoDisplay_data();
@@ -147,6 +140,34 @@ void TestPortSettings::relativePathFromTheWorkingDirectory()
     QVERIFY(pollReachesTheBoard());
 }
 
+// A device that is not there: the window stays silent at start-up and shows its one message at
+// "打开串口"; each failed opening tells the technician on standard error what the device is and
+// that it is missing.
+void TestPortSettings::openingFailureSaysWhy()
+{
+    const QString missing = m_dir->filePath(QStringLiteral("site visit/no such device"));
+    qputenv("VR2750K_COM1", missing.toLocal8Bit());
+    const QString expected = QStringLiteral("vr2750k-tool: 串口 COM1 无法打开：设备 %1 不存在。")
+                                 .arg(missing);
+    const DiagnosticsCapture diagnostics;
+    QStringList shown;
+    Tool tool;
+    tool.window().setMessagePresenter(
+        [&shown](const QString &text, transactions::MessageKind) { shown.append(text); });
+    tool.start();
+    QVERIFY(!tool.comm().PortOpen());
+    QCOMPARE(diagnostics.lines().size(), 1);
+    QVERIFY2(diagnostics.lines().at(0).startsWith(expected), qPrintable(diagnostics.lines().at(0)));
+    QVERIFY(shown.isEmpty());
+
+    auto *open = qobject_cast<QAbstractButton *>(tool.window().control("cmdCom"));
+    QVERIFY(open);
+    open->click();
+    QCOMPARE(shown, QStringList{messages::kPortBusy});
+    QCOMPARE(diagnostics.lines().size(), 2);
+    QCOMPARE(diagnostics.lines().at(1), diagnostics.lines().at(0));
+}
+
 void TestPortSettings::toolProcessTakesTheFileAndPort_data()
 {
     QTest::addColumn<bool>("byCommandLine");
@@ -172,15 +193,17 @@ void TestPortSettings::toolProcessTakesTheFileAndPort()
     QVERIFY(tool.waitForStarted(kWait));
     const QString terminal = QFileInfo(m_link).symLinkTarget();
     QVERIFY(terminal.startsWith(QLatin1String("/dev/pts/")));
-    const bool held = QTest::qWaitFor([&] { return holds(tool.processId(), terminal); }, kWait);
+    const bool held = QTest::qWaitFor([&] { return holdsOpen(tool.processId(), terminal); }, kWait);
     QByteArray errors;
     const QByteArray expected = serial::settingsFilePath().toLocal8Bit() + ":2: ";
     const bool reported = QTest::qWaitFor([&] {
         errors += tool.readAllStandardError();
         return errors.contains(expected);
     }, kWait);
-    tool.kill();
-    tool.waitForFinished(kWait);
+    // Ended as a technician's session ends, so that it closes the port and takes its lock file.
+    tool.terminate();
+    if (!tool.waitForFinished(kWait))
+        tool.kill();
     QVERIFY2(held, "the tool does not hold the board's terminal open");
     QVERIFY2(reported
                  && errors.contains(expected

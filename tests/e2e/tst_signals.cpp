@@ -9,21 +9,12 @@
 #include <csignal>
 #include <sys/types.h>
 
+#include "tests/support/files.h"
 #include "tests/support/simprocess.h"
 
 namespace {
 
 constexpr int kWait = 5000;
-
-bool holds(qint64 pid, const QString &terminal)
-{
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files)) {
-        if (fd.symLinkTarget() == terminal)
-            return true;
-    }
-    return false;
-}
 
 // The lock files there are for a device opened by `path`, in every folder the port may keep
 // them in: "LCK.." and the path, less a leading /dev/, with '_' for each '/'.
@@ -76,7 +67,7 @@ void TestSignals::terminationSignalClosesThePort()
     tool.start(QStringLiteral(VR_TOOL_BINARY), {QStringLiteral("-platform"),
                                                 QStringLiteral("offscreen")});
     QVERIFY(tool.waitForStarted(kWait));
-    QVERIFY2(QTest::qWaitFor([&] { return holds(tool.processId(), terminal); }, kWait),
+    QVERIFY2(QTest::qWaitFor([&] { return holdsOpen(tool.processId(), terminal); }, kWait),
              "the tool does not hold the board's terminal open");
     const auto locks = [&] { return lockFiles(terminal) + lockFiles(sim.link()); };
     QVERIFY2(QTest::qWaitFor([&] { return !locks().isEmpty(); }, kWait), "no lock file");

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "../support/fakecomm.h"
-#include "../support/fakepanel.h"
+#include "tests/support/fakecomm.h"
+#include "tests/support/fakepanel.h"
 #include "app/jobs.h"
 #include "fuzzapp.h"
 #include "modbus/frame.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../support/fakecomm.h"
-#include "../support/fakepanel.h"
+#include "tests/support/fakecomm.h"
+#include "tests/support/fakepanel.h"
 #include "app/jobs.h"
 #include "fuzzapp.h"
 #include "modbus/frame.h"

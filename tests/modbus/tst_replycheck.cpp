@@ -78,6 +78,49 @@ private slots:
             QTEST(int(v.length), "length");
         QTEST(v.code, "code");
     }
+
+    // The read reply's frame that the window and the command line both judge by: a byte count
+    // taken as announced or required, the exception reply and its CRC, and a reply cut short at
+    // each of the places the frame's length is learnt.
+    void readFrame_data()
+    {
+        using F = modbus::ReadFrame;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("byteCount");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("length");
+
+        const QByteArray three = bytesOf(withCrc({7, 3, 6, 0, 1, 0, 2, 0, 3}));
+        const int any = modbus::kAnnouncedByteCount;
+        QTest::newRow("three registers, as announced") << three << any << int(F::Whole) << 11;
+        QTest::newRow("three registers, as required") << three << 6 << int(F::Whole) << 11;
+        QTest::newRow("one register required") << three << 2 << int(F::BadCount) << 0;
+        QTest::newRow("bytes after the frame") << three + "\x01" << any << int(F::Whole) << 11;
+        QTest::newRow("CRC cut off") << three.left(10) << any << int(F::Incomplete) << 0;
+        QTest::newRow("byte count not yet come") << three.left(2) << 6 << int(F::Incomplete) << 0;
+        QTest::newRow("one byte") << three.left(1) << any << int(F::Incomplete) << 0;
+        QByteArray corrupted = three;
+        corrupted[4] = 9;
+        QTest::newRow("bad CRC") << corrupted << any << int(F::BadCrc) << 11;
+        const QByteArray exception = bytesOf(withCrc({7, 0x83, 2}));
+        QTest::newRow("exception") << exception << 2 << int(F::Exception) << 5;
+        QTest::newRow("exception, bad CRC")
+            << exception.left(4) + QByteArray(1, 0x00) << 2 << int(F::BadCrc) << 5;
+        QTest::newRow("exception cut off") << exception.left(3) << 2 << int(F::Incomplete) << 0;
+        QTest::newRow("a write's echo") << bytesOf(withCrc({7, 6, 0x0A, 3, 0, 5})) << 2
+                                        << int(F::OtherFunction) << 0;
+    }
+
+    void readFrame()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, byteCount);
+        const modbus::ReadFrame frame = modbus::checkReadFrame(
+            reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()),
+            modbus::kReadHoldingRegisters, byteCount);
+        QTEST(int(frame.kind), "kind");
+        QTEST(int(frame.length), "length");
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_ReplyCheck)

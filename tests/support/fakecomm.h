@@ -42,7 +42,7 @@ public:
         if (open == m_open)
             return true;
         if (open && !portExists) {
-            m_error = QStringLiteral("No such file or directory");
+            m_error = QStringLiteral("COM%1: no such device").arg(commPort);
             return false;
         }
         m_open = open;

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "../support/fakecomm.h"
-#include "../support/fakepanel.h"
+#include "tests/support/fakecomm.h"
+#include "tests/support/fakepanel.h"
 #include "app/jobs.h"
 #include "modbus/frame.h"
 

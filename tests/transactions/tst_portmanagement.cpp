@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "rig.h"
+#include "tests/support/diagnostics.h"
 #include "tests/support/messages.h"
 
 using namespace messages;
@@ -28,6 +29,8 @@ private slots:
     void baudWhileOpenReopens();
     void baudReopenFailing();
     void closeButton();
+    void openingFailureReported_data();
+    void openingFailureReported();
 };
 
 void TestPortManagement::startUpState_data()
@@ -68,7 +71,6 @@ void TestPortManagement::startUpState()
     QCOMPARE(rig.panel.lampsShown,
              com1Present ? QList<Lamp>{} : QList<Lamp>{Lamp::imgNotConnected});
     QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
-    QCOMPARE(rig.jobs.transaction.ReplyLength(), 0);
     QCOMPARE(rig.jobs.transaction.CmdText(), QString());
 }
 
@@ -204,6 +206,54 @@ void TestPortManagement::closeButton()
     QCOMPARE(rig.comm.closes, 1);
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
     QVERIFY(rig.panel.messages.isEmpty());
+}
+
+// Every opening that fails says why on standard error, once, as the control gives the reason; the
+// window's messages stay as they are. An opening that succeeds says nothing.
+void TestPortManagement::openingFailureReported_data()
+{
+    QTest::addColumn<bool>("com1Present");   // at start-up
+    QTest::addColumn<QString>("action");     // after start-up, with every port missing
+    QTest::addColumn<QStringList>("reported");
+
+    const QString com1 = QStringLiteral("vr2750k-tool: COM1: no such device");
+    const QString com3 = QStringLiteral("vr2750k-tool: COM3: no such device");
+    QTest::newRow("start-up, COM1 missing") << false << QString() << QStringList{com1};
+    QTest::newRow("start-up, COM1 present") << true << QString() << QStringList{};
+    QTest::newRow("port selection") << true << "select COM3" << QStringList{com3};
+    QTest::newRow("no port selected") << true << "select none" << QStringList{};
+    QTest::newRow("open button") << true << "open" << QStringList{com1};
+    QTest::newRow("open button twice") << false << "open twice"
+                                       << QStringList{com1, com1, com1};
+    QTest::newRow("baud change, port open") << true << "baud" << QStringList{com1};
+    QTest::newRow("baud change, port closed") << false << "baud" << QStringList{com1};
+}
+
+void TestPortManagement::openingFailureReported()
+{
+    QFETCH(bool, com1Present);
+    QFETCH(QString, action);
+    QFETCH(QStringList, reported);
+
+    const DiagnosticsCapture diagnostics;
+    Rig rig(com1Present);
+    rig.comm.portExists = false;
+    if (action == u"select COM3") {
+        rig.panel.setPortSelection(2);
+        rig.jobs.port.selectPort();
+    } else if (action == u"select none") {
+        rig.panel.setPortSelection(-1);
+        rig.jobs.port.selectPort();
+    } else if (action == u"open") {
+        rig.jobs.port.openPort();
+    } else if (action == u"open twice") {
+        rig.jobs.port.openPort();
+        rig.jobs.port.openPort();
+    } else if (action == u"baud") {
+        rig.panel.setBaudSelection(0);
+        rig.jobs.port.selectBaud();  // a closed port only takes the rate: no opening
+    }
+    QCOMPARE(diagnostics.lines(), reported);
 }
 
 QTEST_GUILESS_MAIN(TestPortManagement)

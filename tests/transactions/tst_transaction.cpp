@@ -82,17 +82,16 @@ void TestTransaction::sendWritesOneFrame_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("count");  // txtDataLength of the poll
     QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("replyLength");
-    QTest::addColumn<int>("threshold");
+    QTest::addColumn<int>("replyLength");  // the bytes the receive event waits for
     QTest::addColumn<Lamp>("lamp");
 
-    QTest::newRow("01030000001845C0") << "poll" << "24" << 1 << 53 << 53 << Lamp::ImgYellow;
-    QTest::newRow("01030000000045CA") << "poll" << "0" << 1 << 5 << 5 << Lamp::ImgYellow;
-    QTest::newRow("0103000A0001A408") << "probeLow" << "" << 3 << 7 << 7 << Lamp::ImgYellow;
-    QTest::newRow("0103000A0001A408 high") << "probeHigh" << "" << 4 << 7 << 7 << Lamp::ImgYellow;
-    QTest::newRow("01060A00FF838A43") << "write" << "" << 6 << 6 << 6 << Lamp::imgConnected;
-    QTest::newRow("01060B0000014A2E") << "change" << "" << 5 << 6 << 6 << Lamp::imgConnected;
-    QTest::newRow("FA03000000019181") << "read" << "" << 6 << 7 << 7 << Lamp::imgConnected;
+    QTest::newRow("01030000001845C0") << "poll" << "24" << 1 << 53 << Lamp::ImgYellow;
+    QTest::newRow("01030000000045CA") << "poll" << "0" << 1 << 5 << Lamp::ImgYellow;
+    QTest::newRow("0103000A0001A408") << "probeLow" << "" << 3 << 7 << Lamp::ImgYellow;
+    QTest::newRow("0103000A0001A408 high") << "probeHigh" << "" << 4 << 7 << Lamp::ImgYellow;
+    QTest::newRow("01060A00FF838A43") << "write" << "" << 6 << 6 << Lamp::imgConnected;
+    QTest::newRow("01060B0000014A2E") << "change" << "" << 5 << 6 << Lamp::imgConnected;
+    QTest::newRow("FA03000000019181") << "read" << "" << 6 << 7 << Lamp::imgConnected;
 }
 
 void TestTransaction::sendWritesOneFrame()
@@ -101,7 +100,6 @@ void TestTransaction::sendWritesOneFrame()
     QFETCH(QString, count);
     QFETCH(int, kind);
     QFETCH(int, replyLength);
-    QFETCH(int, threshold);
     QFETCH(Lamp, lamp);
 
     Rig rig;
@@ -120,8 +118,7 @@ void TestTransaction::sendWritesOneFrame()
     QCOMPARE(rig.jobs.transaction.CmdText(), requestText(expected));
     QCOMPARE(rig.text(Control::txtState), QString());
     QCOMPARE(int(rig.jobs.transaction.replyKind()), kind);
-    QCOMPARE(rig.jobs.transaction.ReplyLength(), replyLength);
-    QCOMPARE(rig.comm.rThreshold, threshold);
+    QCOMPARE(rig.comm.rThreshold, replyLength);
     QCOMPARE(rig.comm.discards, discardsBefore + 1);
     QCOMPARE(rig.comm.inputLen, 0);
     QCOMPARE(rig.comm.inputMode, int(serial::CommControl::comInputModeBinary));
