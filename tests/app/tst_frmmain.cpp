@@ -15,8 +15,7 @@
 #include "app/appearance.h"
 #include "app/frmmain.h"
 #include "serial/portnames.h"
-#include "tests/support/fakecomm.h"
-#include "app/jobs.h"
+#include "tests/support/windowbench.h"
 
 using transactions::Control;
 using transactions::Lamp;
@@ -27,36 +26,7 @@ Q_DECLARE_METATYPE(transactions::MessageKind)
 
 namespace {
 
-// The window with its jobs on a fake line; messages are recorded instead of shown.
-struct Bench {
-    FakeComm comm;
-    frmMain window;
-    Jobs jobs{comm, window};
-    QStringList messages;
-
-    Bench()
-    {
-        window.connectJobs(jobs);
-        window.setMessagePresenter(
-            [this](const QString &text, MessageKind) { messages.append(text); });
-    }
-
-    template <typename T = QWidget>
-    T *get(const char *name, int index = layout::kNotArray) const
-    {
-        return qobject_cast<T *>(window.control(name, index));
-    }
-    void click(const char *name, int index = layout::kNotArray) const
-    {
-        QAbstractButton *button = get<QAbstractButton>(name, index);
-        QVERIFY2(button, name);
-        button->click();
-    }
-    bool lampSeen(const char *name) const
-    {
-        return get(name)->isVisibleTo(&window) && window.lampShown() == std::string_view(name);
-    }
-};
+using Bench = WindowBench;
 
 // The colours every character of a text box is drawn in: its own where it has one, else the box's.
 QSet<QRgb> textColours(const QPlainTextEdit *box)

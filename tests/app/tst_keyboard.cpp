@@ -8,35 +8,17 @@
 #include <QPlainTextEdit>
 #include <QWheelEvent>
 
-#include "app/frmmain.h"
-#include "app/jobs.h"
-#include "tests/support/fakecomm.h"
-
-using transactions::MessageKind;
+#include "tests/support/windowbench.h"
 
 namespace {
 
 // The window, started up with its jobs on a fake line, shown and active.
-struct Bench {
-    FakeComm comm;
-    frmMain window;
-    Jobs jobs{comm, window};
-    QStringList messages;
-
+struct Bench : WindowBench {
     Bench()
     {
-        window.connectJobs(jobs);
-        window.setMessagePresenter(
-            [this](const QString &text, MessageKind) { messages.append(text); });
         jobs.startUp();
         window.show();
         window.activateWindow();
-    }
-
-    template <typename T = QWidget>
-    T *get(const char *name, int index = layout::kNotArray) const
-    {
-        return qobject_cast<T *>(window.control(name, index));
     }
 };
 
