@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/appearance.h"
+#include "app/editedvalues.h"
 #include "app/framebox.h"
 #include "app/jobs.h"
 #include "app/keyboard.h"
@@ -249,6 +250,9 @@ void frmMain::build()
         m_txtValue[r] = find<QLineEdit>("txtValue", r);
     for (int k = 0; k < registers::kSettingCount; ++k)
         m_cmdSet[k] = find<QPushButton>("cmdSet", k);
+    m_edited = new EditedValues(m_txtValue, this);
+    for (int k = 0; k < registers::kSettingCount; ++k)
+        m_edited->holdWhilePressed(m_cmdSet[k], registers::kFirstSetting + k);
     for (int i = 0; i < 2; ++i)
         m_txtSetID[i] = find<QLineEdit>("txtSetID", i);
     m_combo1 = find<QComboBox>("Combo1");
@@ -496,6 +500,9 @@ void frmMain::showValues(const QStringList &texts)
     const int n = std::min(int(texts.size()), registers::kRegisterCount);
     for (int r = 0; r < n; ++r) {
         QLineEdit *box = m_txtValue[r];
+        m_edited->noteShown(r, texts.at(r));
+        if (m_edited->held(r))
+            continue;  // the technician's
         if (!showsAlready(box, texts.at(r)))
             box->setText(texts.at(r));
         QPalette palette = box->palette();
@@ -504,6 +511,24 @@ void frmMain::showValues(const QStringList &texts)
         palette.setColor(QPalette::Text, Qt::black);
         box->setPalette(palette);
     }
+}
+
+void frmMain::showCalibration(const QString &slope, const QString &intercept)
+{
+    m_txtValue[7]->setText(slope);
+    m_txtValue[8]->setText(intercept);
+    m_edited->markEdited(7);
+    m_edited->markEdited(8);
+}
+
+void frmMain::releaseValue(int row, const QString &written)
+{
+    m_edited->releaseIfShows(row, written);
+}
+
+bool frmMain::valueEdited(int row) const
+{
+    return m_edited->edited(row);
 }
 
 void frmMain::showVoltage(transactions::ProbePoint point, const QString &text)

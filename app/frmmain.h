@@ -22,6 +22,7 @@ class QPushButton;
 class QScrollArea;
 class QStyle;
 
+class EditedValues;
 class Jobs;
 class StatusLamp;
 
@@ -63,12 +64,18 @@ public:
     // The design name of the lamp picture on show.
     std::string_view lampShown() const;
 
+    // Whether txtValue(row) is the technician's: edited since a reply last set it, so that poll
+    // replies leave it alone.
+    bool valueEdited(int row) const;
+
     // The panel.
     QString text(transactions::Control control, int index = 0) const override;
     void setText(transactions::Control control, const QString &text, int index = 0) override;
     void showRequest(const QString &text) override;
     void showEcho(const QString &text, const QString &rejection) override;
     void showValues(const QStringList &texts) override;
+    void showCalibration(const QString &slope, const QString &intercept) override;
+    void releaseValue(int row, const QString &written) override;
     void showVoltage(transactions::ProbePoint point, const QString &text) override;
     void showAddress(const QString &text) override;
     void showPollCount(qint64 polls) override;
@@ -109,6 +116,7 @@ private:
     QComboBox *m_combo2 = nullptr;
 
     QStyle *m_boxStyle = nullptr;  // of every text box
+    EditedValues *m_edited = nullptr;
 
     MessagePresenter m_presenter;
     QScrollArea *m_scrollArea = nullptr;  // only on a screen too small for the window

@@ -7,10 +7,10 @@
 using transactions::Control;
 
 Jobs::Jobs(serial::CommControl &comm, transactions::Panel &panel, transactions::PollTimer::Now now)
-    : transaction(comm, panel)
+    : transaction(comm, panel, now)
     , notices(panel)
     , polling(transaction, panel, notices, std::move(now))
-    , port(comm, panel, notices, polling)
+    , port(comm, transaction, panel, notices, polling)
     , settings(transaction, panel, notices)
     , address(transaction, panel, notices)
     , probe(transaction, polling, panel, notices)

@@ -145,8 +145,17 @@ void SessionLog::received(const QByteArray &bytes, const transactions::DecodedRe
                                   transactions::verdictText(reply)));
     if (!reply || !reply->believed() || reply->kind != transactions::ReplyKind::Poll)
         return;
+    // The values as the reply gave them, even in a box the technician is typing in; the boxes
+    // beyond a short reply as they stand.
     QStringList row{stamp};
-    for (int r = 0; r < registers::kRegisterCount; ++r)
-        row.append(m_panel.text(transactions::Control::txtValue, r));
+    for (int r = 0; r < registers::kRegisterCount; ++r) {
+        row.append(r < reply->values.size() ? reply->values.at(r)
+                                            : m_panel.text(transactions::Control::txtValue, r));
+    }
     writeLine(m_values, csvRow(row));
+}
+
+void SessionLog::noReply(const modbus::Frame &)
+{
+    writeLine(m_traffic, QStringLiteral("%1\treceived\t\tno reply").arg(logTimeStamp(m_clock())));
 }

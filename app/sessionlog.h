@@ -16,10 +16,12 @@ class Panel;
 
 // The session log of one run, in a folder the technician names: what went over the line, and
 // the values each decoded poll showed.
-//   traffic-<start>.log  one line per request and per receive event:
+//   traffic-<start>.log  one line per request, per receive event and per reply not come in time:
 //                        TIME <tab> request|received <tab> HEX BYTES <tab> VERDICT
+//                        (a reply not come: received, no bytes, "no reply")
 //   values-<start>.csv   a header row of the captions, then one row per decoded poll:
-//                        TIME, then the 24 value boxes as the window shows them
+//                        TIME, then the 24 values as the reply gave them (the boxes
+//                        beyond a shorter reply as the window shows them)
 // TIME is local ISO 8601 to the microsecond with the offset from UTC. Each line goes to the file
 // as it happens, so a crash loses at most the line being written. A log that cannot be written
 // (no folder, no rights, disk full) is reported once as a diagnostic and the tool goes on without the lines lost.
@@ -37,6 +39,7 @@ public:
 
     void requestSent(const modbus::Frame &request, transactions::SendOutcome outcome) override;
     void received(const QByteArray &bytes, const transactions::DecodedReply *reply) override;
+    void noReply(const modbus::Frame &request) override;
 
 private:
     bool open(QFile &file);

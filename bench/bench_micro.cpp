@@ -120,8 +120,9 @@ struct Bench {
         window.show();
         QCoreApplication::processEvents();
         if (!comm.setPortOpen(true)
-            || !transaction.guardedSend(transactions::ReplyKind::Poll,
-                                        modbus::pollRequest(1, 3, 0, 24)))
+            || transaction.guardedSend(transactions::ReplyKind::Poll,
+                                       modbus::pollRequest(1, 3, 0, 24))
+                   != transactions::Submitted::Sent)
             qFatal("the fake port is not open");
         QCoreApplication::processEvents();
     }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
+
 namespace serial {
 
 // The serial communications control as the jobs use it: the members of a classic comm
@@ -34,6 +36,9 @@ public:
     virtual void setRThreshold(int threshold) = 0;      // n > 0: OnComm as soon as n bytes wait
     [[nodiscard]] virtual bool Output(const QByteArray &bytes) = 0;
     virtual QString errorString() const = 0;            // why the last failed call failed
+    // When the last byte was heard on the line, on the steady clock; the epoch when none has been
+    // since the port was opened. The next request waits for the line to be silent after it.
+    virtual std::chrono::steady_clock::time_point lastReceived() const = 0;
 
 signals:
     // Bytes were received: raised on the thread of the control (the user-interface thread) each

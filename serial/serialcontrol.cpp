@@ -369,6 +369,7 @@ bool SerialControl::open()
     // A fresh opening starts with nothing waiting, also nothing from before it was opened.
     (void)m_port.clear(QSerialPort::AllDirections);
     m_waiting.clear();
+    m_lastReceived = {};
     m_port.clearError();
     return true;
 }
@@ -435,7 +436,10 @@ QString SerialControl::openFailure() const
 
 void SerialControl::onReadyRead()
 {
-    m_waiting += m_port.readAll();
+    const QByteArray bytes = m_port.readAll();
+    if (!bytes.isEmpty())
+        m_lastReceived = std::chrono::steady_clock::now();
+    m_waiting += bytes;
     const qint64 excess = m_waiting.size() - kInBufferSize;
     if (excess > 0)
         m_waiting.remove(0, excess);

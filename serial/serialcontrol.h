@@ -47,6 +47,7 @@ public:
     [[nodiscard]] bool Output(const QByteArray &bytes) override;
     QByteArray Input();  // takes the waiting bytes
     QString errorString() const override;
+    std::chrono::steady_clock::time_point lastReceived() const override { return m_lastReceived; }
 
 private:
     // The line format of a Settings text.
@@ -80,6 +81,7 @@ private:
     int m_inputLen = 0;
     int m_rThreshold = 0;
     QString m_error;
+    std::chrono::steady_clock::time_point m_lastReceived{};
 };
 
 } // namespace serial

@@ -16,14 +16,15 @@ void DeviceAddress::changeAddress()
     const auto *change = m_notices.passed(checked);
     if (!change)
         return;
-    m_transaction.plainSend(ReplyKind::AddressChange,
-                            modbus::addressChangeRequest(change->oldAddress, change->newAddress),
-                            6);
+    (void)m_notices.refusedWhenFull(m_transaction.plainSend(
+        ReplyKind::AddressChange,
+        modbus::addressChangeRequest(change->oldAddress, change->newAddress), 6));
 }
 
 void DeviceAddress::readAddress()
 {
-    m_transaction.plainSend(ReplyKind::AddressOrWrite, modbus::addressReadRequest(), 7);
+    (void)m_notices.refusedWhenFull(
+        m_transaction.plainSend(ReplyKind::AddressOrWrite, modbus::addressReadRequest(), 7));
 }
 
 } // namespace transactions

@@ -9,6 +9,8 @@
 
 namespace transactions {
 
+enum class Submitted;
+
 // The message boxes every job shows, and whether one is open at the moment: cyclic polling starts
 // no poll while one is.
 class Notices
@@ -21,6 +23,9 @@ public:
     // Shows `text` when `refuse` holds, and says so: the caller then ends, having changed nothing.
     [[nodiscard]] bool refused(bool refuse, const QString &text);
     bool anyOpen() const { return m_open > 0; }
+    // Says so when a request could not be handed to the line because too many wait already;
+    // true when it could not.
+    bool refusedWhenFull(Submitted submitted);
 
     // What a shared check of registers/ let pass, or nullptr when it refused: then its message
     // has been shown, and the caller ends, having changed nothing.

@@ -53,8 +53,15 @@ public:
     // txtState; empty clears it. `rejection`: why the bytes were not believed (the text then in
     // dark red, the reason its tooltip); empty for bytes believed, in black.
     virtual void showEcho(const QString &text, const QString &rejection) = 0;
-    // txtValue(0) on, one text per box, each then in black; the boxes beyond keep their texts.
+    // txtValue(0) on, one text per box, each then in black; the boxes beyond keep their texts, and
+    // so does a box the technician has edited since a reply last set it.
     virtual void showValues(const QStringList &texts) = 0;
+    // The probe calibration's slope into txtValue(7) and its intercept into txtValue(8), both then
+    // counted as edited: polls leave them for the technician to read off.
+    virtual void showCalibration(const QString &slope, const QString &intercept) = 0;
+    // The write of txtValue(row) as `written` has been answered, or its time is up: the box goes
+    // back to showing what polls read, unless the technician has changed it since.
+    virtual void releaseValue(int row, const QString &written) = 0;
     virtual void showVoltage(ProbePoint point, const QString &text) = 0;
     virtual void showAddress(const QString &text) = 0;   // txtSetID(0) and txtStationID
     virtual void showPollCount(qint64 polls) = 0;        // lblCounter

@@ -39,7 +39,8 @@ void Polling::resetCounters()
 
 void Polling::guardedSend(ReplyKind kind, const modbus::Frame &request)
 {
-    if (m_transaction.guardedSend(kind, request))
+    const Submitted submitted = m_transaction.guardedSend(kind, request);
+    if (m_notices.refusedWhenFull(submitted) || submitted != Submitted::PortClosed)
         return;
     m_notices.show(messages::kPortClosed);
     m_panel.showLamp(Lamp::imgNotConnected);
@@ -115,14 +116,17 @@ void Polling::startCyclic()
     m_timer2.start(int(std::nearbyint(*interval)));
 }
 
+// Stops the ticks and drops the requests still waiting for the line.
 void Polling::stopCyclic()
 {
     m_timer2.stop();
+    m_transaction.dropWaiting();
 }
 
 // One step of cyclic polling. While a message box is open no poll starts, so a refused poll shows
-// one box at a time. The receive count wraps with the poll counter, by as much, so that the skip
-// rule keeps comparing like with like.
+// one box at a time; nor while the line is held for another request (a setting write awaiting
+// its answer, say): such a tick sends nothing, counts nothing and says nothing. The receive count
+// wraps with the poll counter, by as much, so that the skip rule keeps comparing like with like.
 void Polling::tick()
 {
     if (!enteredNumber(m_panel, Control::txtDataLength))
@@ -132,7 +136,7 @@ void Polling::tick()
         m_polls = 0;
         m_panel.showPollCount(m_polls);
     }
-    if (m_pollEnabled && !m_notices.anyOpen())
+    if (m_pollEnabled && !m_notices.anyOpen() && !m_transaction.holdsPolls())
         poll(true);
 }
 

@@ -30,7 +30,8 @@ public:
     void stopCyclic();   // cmdStopOnce "停止"
     void tick();         // Timer2
 
-    // Sends a poll or a probe read; a closed port is reported, shown red, and stops ticks.
+    // Sends a poll or a probe read, or has it wait for the line; a closed port is reported, shown
+    // red, and stops ticks.
     void guardedSend(ReplyKind kind, const modbus::Frame &request);
 
     void enable() { m_pollEnabled = true; }

@@ -23,8 +23,14 @@ constexpr int kDefaultBaudPosition = 2;  // "9600"
 
 } // namespace
 
-Port::Port(CommControl &comm, Panel &panel, Notices &notices, Polling &polling, QObject *parent)
-    : QObject(parent), m_comm(comm), m_panel(panel), m_notices(notices), m_polling(polling)
+Port::Port(CommControl &comm, Transaction &transaction, Panel &panel, Notices &notices,
+           Polling &polling, QObject *parent)
+    : QObject(parent)
+    , m_comm(comm)
+    , m_transaction(transaction)
+    , m_panel(panel)
+    , m_notices(notices)
+    , m_polling(polling)
 {
     connect(&m_comm, &CommControl::PortLost, this, &Port::portLost);
 }
@@ -59,6 +65,7 @@ void Port::startUp()
 // message box, the red lamp and the reason on standard error; the next send reports it.
 void Port::selectPort()
 {
+    m_transaction.abandon();
     if (m_comm.PortOpen())
         tolerate(m_comm.setPortOpen(false));
     const int position = m_panel.portSelection();
@@ -83,6 +90,12 @@ void Port::selectPort()
 void Port::selectBaud()
 {
     m_commRate = m_panel.baudSelection().toInt();
+    m_transaction.abandon();
+    if (m_commRate > 0) {
+        modbus::LineTiming timing = m_transaction.lineTiming();
+        timing.baud = m_commRate;
+        m_transaction.setLineTiming(timing);
+    }
     if (!m_comm.PortOpen()) {
         tolerate(m_comm.setSettings(lineSettings()));
         return;
@@ -100,6 +113,7 @@ void Port::selectBaud()
 
 void Port::openPort()
 {
+    m_transaction.abandon();
     bool closingFailed = false;
     bool opened = false;
     if (m_comm.PortOpen()) {
@@ -121,6 +135,7 @@ void Port::openPort()
 
 void Port::closePort()
 {
+    m_transaction.abandon();
     m_panel.showLamp(Lamp::imgNotConnected);
     if (m_comm.PortOpen() && !m_comm.setPortOpen(false))
         m_notices.show(messages::kCloseFailed, MessageKind::ErrorNotice);
@@ -130,6 +145,7 @@ void Port::closePort()
 // once; the next poll reports the closed port as usual.
 void Port::portLost()
 {
+    m_transaction.abandon();
     m_panel.showLamp(Lamp::imgNotConnected);
 }
 

@@ -12,18 +12,20 @@ namespace transactions {
 class Notices;
 class Panel;
 class Polling;
+class Transaction;
 
 // The serial settings group: the port and baud lists, opening and closing, the control's settings
 // at start-up, and a port that went away. The lamp shows red whenever the port is found closed or
 // unusable; an opening that fails is reported on standard error with its reason. Selecting a port
-// enables polling again.
+// enables polling again. Closing the port, losing it, opening it anew or changing its port or speed
+// drops the requests waiting for the line and the reply due; the line's timing follows the baud.
 class Port : public QObject
 {
     Q_OBJECT
 
 public:
-    Port(serial::CommControl &comm, Panel &panel, Notices &notices, Polling &polling,
-         QObject *parent = nullptr);
+    Port(serial::CommControl &comm, Transaction &transaction, Panel &panel, Notices &notices,
+         Polling &polling, QObject *parent = nullptr);
 
     // The start of the window's load event: the baud list, the control's settings with the port
     // closed, then COM1 through the port selection.
@@ -44,6 +46,7 @@ private:
     QString lineSettings() const;
 
     serial::CommControl &m_comm;
+    Transaction &m_transaction;
     Panel &m_panel;
     Notices &m_notices;
     Polling &m_polling;

@@ -33,7 +33,8 @@ void ProbeCalibration::readProbeHigh()
 }
 
 // The straight line through the two reference points (resistance over voltage): its slope, scaled
-// by 10^6, into box 7 and its intercept, scaled by 100, into box 8. Nothing is sent.
+// by 10^6, into box 7 and its intercept, scaled by 100, into box 8, where polls leave them for the
+// technician to read off. Nothing is sent.
 void ProbeCalibration::computeCalibration()
 {
     const auto checked = registers::computeCalibration(
@@ -44,8 +45,8 @@ void ProbeCalibration::computeCalibration()
     const auto *texts = m_notices.passed(checked);
     if (!texts)
         return;
-    m_panel.setText(Control::txtValue, QString::fromStdString(texts->slope), 7);
-    m_panel.setText(Control::txtValue, QString::fromStdString(texts->intercept), 8);
+    m_panel.showCalibration(QString::fromStdString(texts->slope),
+                            QString::fromStdString(texts->intercept));
 }
 
 } // namespace transactions

@@ -10,7 +10,8 @@
 namespace transactions {
 
 // Everything that could not go on the wire as typed is refused before the send, by the checks the
-// command line makes too.
+// command line makes too. The value is taken from the box as it stands now, when the click is
+// taken, also when the request then waits for the line.
 void SettingWrite::writeSetting(int k)
 {
     const auto value = m_panel.text(Control::txtValue, registers::kFirstSetting + k).toStdString();
@@ -19,9 +20,14 @@ void SettingWrite::writeSetting(int k)
     const auto *write = m_notices.passed(checked);
     if (!write)
         return;
-    m_transaction.plainSend(ReplyKind::AddressOrWrite,
-                            modbus::settingWriteRequest(write->address, std::uint8_t(k), write->word),
-                            6);
+    // The box stays the technician's until the board has answered the write, or its time is up.
+    const int row = registers::kFirstSetting + k;
+    const QString written = m_panel.text(Control::txtValue, row);
+    const Submitted submitted = m_transaction.plainSend(
+        ReplyKind::AddressOrWrite,
+        modbus::settingWriteRequest(write->address, std::uint8_t(k), write->word), 6,
+        [this, row, written] { m_panel.releaseValue(row, written); });
+    (void)m_notices.refusedWhenFull(submitted);
 }
 
 } // namespace transactions

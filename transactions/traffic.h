@@ -26,6 +26,8 @@ public:
     virtual void requestSent(const modbus::Frame &request, SendOutcome outcome) = 0;
     // `reply` is what the received bytes were decoded into; nullptr for an event without bytes.
     virtual void received(const QByteArray &bytes, const DecodedReply *reply) = 0;
+    // The reply to `request` did not come in its time.
+    virtual void noReply(const modbus::Frame &request) = 0;
 };
 
 // A request's outcome in a word or two, for a log line: "sent", "port closed", "write failed".

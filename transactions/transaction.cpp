@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "modbus/hextext.h"
 #include "serial/commcontrol.h"
@@ -21,9 +22,28 @@ QString latin1(const std::string &text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+// The whole reply the board sends to a request, for the time it is due: a read reply of the
+// registers asked, or the answer to a write (the standard echo, the longest form a board gives).
+int replyBytes(ReplyKind kind, const modbus::Frame &request)
+{
+    constexpr int kWriteAnswer = 8;
+    if (kind == ReplyKind::Poll || request[1] == modbus::kReadHoldingRegisters)
+        return modbus::readReplyLength(request[5]);
+    return kWriteAnswer;
+}
+
 } // namespace
 
-Transaction::Transaction(serial::CommControl &comm, Panel &panel) : m_comm(comm), m_panel(panel) {}
+Transaction::Transaction(serial::CommControl &comm, Panel &panel, Now now)
+    : m_comm(comm)
+    , m_panel(panel)
+    , m_now(now ? std::move(now) : Now(&Clock::now))
+    , m_byHand(bool(now))
+{
+    m_lineTimer.setSingleShot(true);
+    m_lineTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_lineTimer, &QTimer::timeout, &m_lineTimer, [this] { lineTimeUp(); });
+}
 
 // Discards a late reply to an earlier request and keeps receive events off while a request is built.
 void Transaction::preparePort()
@@ -40,45 +60,199 @@ void Transaction::record(ReplyKind kind, const modbus::Frame &request)
     m_request = request;
 }
 
-bool Transaction::guardedSend(ReplyKind kind, const modbus::Frame &request)
+Submitted Transaction::guardedSend(ReplyKind kind, const modbus::Frame &request)
 {
-    if (!m_comm.PortOpen())
-        return false;
-    m_panel.showLamp(Lamp::ImgYellow);
-    preparePort();
-    m_comm.setRThreshold(modbus::readReplyLength(request[5]));
-    record(kind, request);
-    const bool written = m_comm.Output(bytesOf(request));
-    tolerate(written);
-    tellSent(request, written ? SendOutcome::Written : SendOutcome::WriteFailed);
-    m_cmdText = latin1(modbus::requestText(request));
-    m_panel.showRequest(m_cmdText);
-    return true;
+    return submit({kind, request, modbus::readReplyLength(request[5]), true, {}});
 }
 
-void Transaction::plainSend(ReplyKind kind, const modbus::Frame &request, int replyLength)
+Submitted Transaction::plainSend(ReplyKind kind, const modbus::Frame &request, int threshold,
+                                 std::function<void()> answered)
+{
+    return submit({kind, request, threshold, false, std::move(answered)});
+}
+
+Submitted Transaction::submit(Request request)
+{
+    giveUpIfDue();
+    sendWaiting();
+    if (!m_comm.PortOpen()) {
+        // Nothing waits while the port is closed: the plain send shows the request at once.
+        if (request.guarded)
+            return Submitted::PortClosed;
+        sendNow(std::move(request));
+        return Submitted::Sent;
+    }
+    if (!m_waiting.empty() || lineBusyFor(request.kind, false)) {
+        if (int(m_waiting.size()) >= kMostWaiting)
+            return Submitted::Full;
+        m_waiting.push_back(std::move(request));
+        armLineTimer();
+        return Submitted::Waiting;
+    }
+    sendNow(std::move(request));
+    return Submitted::Sent;
+}
+
+// Whether a request of `kind` must wait now. One that has waited its turn also waits for a poll's
+// reply, so that requests pressed one after the other each get their answer.
+bool Transaction::lineBusyFor(ReplyKind kind, bool waitedItsTurn) const
+{
+    if (m_awaited
+        && (m_awaited->kind != ReplyKind::Poll || kind != ReplyKind::Poll || waitedItsTurn))
+        return true;
+    const Clock::time_point heard = m_comm.lastReceived();
+    return heard != Clock::time_point{} && m_now() < heard + m_timing.frameGap();
+}
+
+void Transaction::sendNow(Request request)
+{
+    if (request.guarded)
+        writeGuarded(request);
+    else
+        writePlain(request);
+}
+
+void Transaction::writeGuarded(const Request &request)
+{
+    m_panel.showLamp(Lamp::ImgYellow);
+    preparePort();
+    m_comm.setRThreshold(request.threshold);
+    record(request.kind, request.frame);
+    const bool written = m_comm.Output(bytesOf(request.frame));
+    tolerate(written);
+    tellSent(request.frame, written ? SendOutcome::Written : SendOutcome::WriteFailed);
+    m_cmdText = latin1(modbus::requestText(request.frame));
+    m_panel.showRequest(m_cmdText);
+    if (written)
+        awaitReply(request);
+}
+
+void Transaction::writePlain(const Request &request)
 {
     m_panel.showEcho(QString(), QString());
     preparePort();
-    record(kind, request);
-    m_cmdText = latin1(modbus::requestText(request));
-    m_comm.setRThreshold(replyLength);
+    record(request.kind, request.frame);
+    m_cmdText = latin1(modbus::requestText(request.frame));
+    m_comm.setRThreshold(request.threshold);
     m_panel.showRequest(m_cmdText);
-    if (m_comm.PortOpen()) {
-        m_panel.showLamp(Lamp::imgConnected);
-        const bool written = m_comm.Output(bytesOf(request));
-        tolerate(written);
-        tellSent(request, written ? SendOutcome::Written : SendOutcome::WriteFailed);
-    } else {
+    if (!m_comm.PortOpen()) {
         m_panel.showLamp(Lamp::imgNotConnected);
-        tellSent(request, SendOutcome::PortClosed);
+        tellSent(request.frame, SendOutcome::PortClosed);
+        return;
     }
+    m_panel.showLamp(Lamp::imgConnected);
+    const bool written = m_comm.Output(bytesOf(request.frame));
+    tolerate(written);
+    tellSent(request.frame, written ? SendOutcome::Written : SendOutcome::WriteFailed);
+    if (written)
+        awaitReply(request);
+}
+
+// Its reply is due from now, the request written.
+void Transaction::awaitReply(const Request &request)
+{
+    const auto due = m_timing.replyDue(int(request.frame.size()),
+                                       replyBytes(request.kind, request.frame));
+    m_awaited = Awaited{request.kind, request.frame, m_now() + due, request.answered};
+    armLineTimer();
 }
 
 void Transaction::tellSent(const modbus::Frame &request, SendOutcome outcome)
 {
     if (m_observer)
         m_observer->requestSent(request, outcome);
+}
+
+// A reply whose time is up will not be waited for any longer. The lamp stays as the send left it.
+void Transaction::giveUpIfDue()
+{
+    if (!m_awaited || m_now() < m_awaited->due)
+        return;
+    const Awaited missed = *std::exchange(m_awaited, std::nullopt);
+    if (m_observer)
+        m_observer->noReply(missed.frame);
+    if (missed.answered)
+        missed.answered();
+}
+
+void Transaction::replyIn()
+{
+    if (!m_awaited)
+        return;
+    const Awaited answered = *std::exchange(m_awaited, std::nullopt);
+    if (answered.answered)
+        answered.answered();
+}
+
+// The requests that wait go out while the line is free for them: one, as a rule, since each then
+// awaits its reply.
+void Transaction::sendWaiting()
+{
+    while (!m_waiting.empty()) {
+        if (!m_comm.PortOpen()) {
+            abandon();
+            return;
+        }
+        if (lineBusyFor(m_waiting.front().kind, true))
+            return;
+        Request next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        m_panel.showEcho(QString(), QString());
+        sendNow(std::move(next));
+    }
+}
+
+void Transaction::lineTimeUp()
+{
+    giveUpIfDue();
+    sendWaiting();
+    armLineTimer();
+}
+
+// Wakes the line when its next moment comes: the time of the reply due, or else the end of the
+// frame gap for what waits.
+void Transaction::armLineTimer()
+{
+    if (m_byHand)
+        return;
+    Clock::time_point next;
+    if (m_awaited)
+        next = m_awaited->due;
+    else if (!m_waiting.empty())
+        next = m_comm.lastReceived() + m_timing.frameGap();
+    else {
+        m_lineTimer.stop();
+        return;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - m_now());
+    m_lineTimer.start(int(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+}
+
+bool Transaction::holdsPolls() const
+{
+    return !m_waiting.empty() || (m_awaited && m_awaited->kind != ReplyKind::Poll);
+}
+
+void Transaction::dropWaiting()
+{
+    if (m_waiting.empty())
+        return;
+    m_waiting.clear();
+    armLineTimer();
+    m_cmdText.clear();
+    m_panel.showRequest(m_cmdText);
+}
+
+void Transaction::abandon()
+{
+    const bool any = !m_waiting.empty() || m_awaited;
+    m_waiting.clear();
+    m_awaited.reset();
+    m_lineTimer.stop();
+    if (!any)
+        return;
+    m_cmdText.clear();
+    m_panel.showRequest(m_cmdText);
 }
 
 void Transaction::resetRecvCount()
@@ -100,13 +274,16 @@ void Transaction::dispatch(const QByteArray &received)
     if (received.isEmpty()) {
         if (m_observer)
             m_observer->received(received, nullptr);
-        return;
+    } else {
+        const DecodedReply reply = decodeReply(m_replyKind, received, m_request);
+        show(reply);
+        m_panel.showLamp(Lamp::imgConnected);
+        if (m_observer)
+            m_observer->received(received, &reply);
     }
-    const DecodedReply reply = decodeReply(m_replyKind, received, m_request);
-    show(reply);
-    m_panel.showLamp(Lamp::imgConnected);
-    if (m_observer)
-        m_observer->received(received, &reply);
+    replyIn();
+    sendWaiting();
+    armLineTimer();
 }
 
 void Transaction::show(const DecodedReply &reply)

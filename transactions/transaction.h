@@ -2,8 +2,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
 
 #include "modbus/frame.h"
+#include "modbus/linetiming.h"
 #include "transactions/panel.h"
 #include "transactions/replies.h"
 
@@ -20,28 +27,75 @@ enum class SendOutcome;
 // runs. Spelled out at each such step so that a reader sees which failures are let pass.
 inline void tolerate(bool /*succeeded*/) {}
 
-// The one outstanding request and the one shared send: what was sent, what its reply is to be
-// taken as, and the two send sequences that write a request to the line. Also the reply side:
-// each receive event is counted and its bytes decoded by the recorded kind and shown.
+// What became of a request handed to the line.
+enum class Submitted {
+    Sent,        // written (or, by the plain send on a closed port, shown and not written)
+    Waiting,     // waits for the line and goes out in its turn
+    PortClosed,  // the guarded send on a closed port: nothing done
+    Full,        // as many requests wait already as may: nothing done
+};
+
+// The one shared send and the line it goes on: what was sent, what its reply is to be taken as,
+// and the two send sequences that write a request. Also the reply side: each receive event is
+// counted and its bytes decoded by the recorded kind and shown.
+//
+// The line is half duplex: while the board answers it hears nothing. So a request goes out only
+// when the line is free for it, and waits otherwise, up to kMostWaiting of them in the order they
+// came:
+// - a poll may replace a poll whose reply is due, as cyclic polling always has, but it waits while
+//   any other request's reply is due or anything waits before it;
+// - every other request (a setting write, an address change or read, a probe read) waits while
+//   any reply is due: until it is in, or its time is up;
+// - nothing goes out sooner than the frame gap after the last byte heard.
+// A reply is due from the request's write for the time LineTiming gives. Nothing here blocks: the
+// waiting requests go out from the receive event or from a timer on the event loop.
 class Transaction
 {
 public:
-    Transaction(serial::CommControl &comm, Panel &panel);
+    using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
 
-    // The guarded send of polls and probe reads. Returns false, having done nothing, when the port
+    static constexpr int kMostWaiting = 24;
+
+    // `now`: the clock the line is timed on, for tests; none for the steady clock. With a clock
+    // given nothing fires by itself: the test calls lineTimeUp() when it has moved the clock.
+    Transaction(serial::CommControl &comm, Panel &panel, Now now = {});
+
+    // The guarded send of polls and probe reads. PortClosed, having done nothing, when the port
     // is closed; the caller reports that.
-    [[nodiscard]] bool guardedSend(ReplyKind kind, const modbus::Frame &request);
+    [[nodiscard]] Submitted guardedSend(ReplyKind kind, const modbus::Frame &request);
 
     // The plain send of setting writes and address operations: records the request and shows it
     // whether or not the port is open; writes it only when it is. The receive event comes when
-    // `replyLength` bytes wait.
-    void plainSend(ReplyKind kind, const modbus::Frame &request, int replyLength);
+    // `threshold` bytes wait. `answered` is called once its reply is in or its time is up, not
+    // when it is dropped before.
+    [[nodiscard]] Submitted plainSend(ReplyKind kind, const modbus::Frame &request, int threshold,
+                                      std::function<void()> answered = {});
 
     // Empties the request text, as the jobs do before a guarded send.
     void clearCmdText() { m_cmdText.clear(); }
 
     // The handler of the control's receive event.
     void dispatch(const QByteArray &received);
+
+    // The line's speed, for the times a reply is due and the frame gap.
+    void setLineTiming(const modbus::LineTiming &timing) { m_timing = timing; }
+    const modbus::LineTiming &lineTiming() const { return m_timing; }
+
+    // Whether polls are held back: a request other than a poll is on the line awaiting its reply,
+    // or requests wait for their turn. Cyclic polling's ticks then send nothing.
+    bool holdsPolls() const;
+    int waitingCount() const { return int(m_waiting.size()); }
+
+    // Drops the requests that wait, and clears the send box when there were any ("停止").
+    void dropWaiting();
+    // Drops the requests that wait and forgets the reply due, as when the port is closed, lost or
+    // opened anew; clears the send box when anything was dropped.
+    void abandon();
+
+    // Looks at the line's clock: a reply whose time is up is given up, and what waits goes out
+    // when the line is free. Called by the line's own timer; by tests that move the clock.
+    void lineTimeUp();
 
     // Told of every request sent and every receive event from now on; nullptr for no one.
     void setObserver(TrafficObserver *observer) { m_observer = observer; }
@@ -56,6 +110,33 @@ public:
     const QString &CmdText() const { return m_cmdText; }
 
 private:
+    struct Request
+    {
+        ReplyKind kind = ReplyKind::None;
+        modbus::Frame frame{};
+        int threshold = 0;
+        bool guarded = false;
+        std::function<void()> answered;
+    };
+    // The request on the line whose reply is due.
+    struct Awaited
+    {
+        ReplyKind kind = ReplyKind::None;
+        modbus::Frame frame{};
+        Clock::time_point due;
+        std::function<void()> answered;
+    };
+
+    Submitted submit(Request request);
+    bool lineBusyFor(ReplyKind kind, bool waitedItsTurn) const;
+    void sendNow(Request request);
+    void writeGuarded(const Request &request);
+    void writePlain(const Request &request);
+    void awaitReply(const Request &request);
+    void giveUpIfDue();
+    void replyIn();
+    void sendWaiting();
+    void armLineTimer();
     void preparePort();
     void record(ReplyKind kind, const modbus::Frame &request);
     void show(const DecodedReply &reply);
@@ -63,10 +144,16 @@ private:
 
     serial::CommControl &m_comm;
     Panel &m_panel;
+    Now m_now;
+    bool m_byHand;  // a clock was given: the line timer is never armed
+    QTimer m_lineTimer;
+    modbus::LineTiming m_timing;
 
     ReplyKind m_replyKind = ReplyKind::None;
     QString m_cmdText;
     modbus::Frame m_request{};  // what the reply must answer to be believed
+    std::optional<Awaited> m_awaited;
+    std::deque<Request> m_waiting;
     int m_recvCount = 0;
     TrafficObserver *m_observer = nullptr;
 };

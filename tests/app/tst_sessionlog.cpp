@@ -142,16 +142,14 @@ void TestSessionLog::linesAsTheTrafficHappens()
     QCOMPARE(linesOf(log.trafficPath()),
              QStringList{"2026-12-31T18:17:53.125456+08:00\trequest\t01 03 00 00 00 18 45 C0\tsent"});
 
-    // The window has shown the reply's values when the log is told; one holds a comma.
+    // The values row is the reply's, also where a box shows what the technician is typing.
     const QByteArray good = pollReply(2352);
     const transactions::DecodedReply decoded =
         transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
     QVERIFY(decoded.believed());
-    QStringList shown;
-    for (int r = 0; r < 24; ++r) {
-        shown.append(r == 3 ? QStringLiteral("1,5") : QString::number(r));
-        panel.setText(Control::txtValue, shown.last(), r);
-    }
+    for (int r = 0; r < 24; ++r)
+        panel.setText(Control::txtValue, decoded.values.at(r), r);
+    panel.setText(Control::txtValue, QStringLiteral("1,5"), 9);
     log.received(good, &decoded);
     QStringList traffic = linesOf(log.trafficPath());
     QCOMPARE(traffic.size(), 2);
@@ -163,10 +161,11 @@ void TestSessionLog::linesAsTheTrafficHappens()
     QCOMPARE(fields.at(3), QStringLiteral("ok"));
     QCOMPARE(linesOf(log.valuesPath()).size(), 2);
     QCOMPARE(linesOf(log.valuesPath()).at(1),
-             csvRow(QStringList{fields.at(0)} + shown));
-    QVERIFY(linesOf(log.valuesPath()).at(1).contains(QStringLiteral(",\"1,5\",")));
+             csvRow(QStringList{fields.at(0)} + decoded.values));
+    QVERIFY(!linesOf(log.valuesPath()).at(1).contains(QStringLiteral("1,5")));
 
-    // Rejected bytes and an event without bytes: a traffic line each, no values row.
+    // Rejected bytes, an event without bytes and a reply that did not come: a traffic line each,
+    // no values row.
     QByteArray corrupted = good;
     corrupted[7] = char(corrupted[7] ^ 0x40);
     const transactions::DecodedReply bad =
@@ -174,12 +173,14 @@ void TestSessionLog::linesAsTheTrafficHappens()
     log.received(corrupted, &bad);
     log.received(QByteArray(), nullptr);
     log.requestSent(frameOf(hex("01 06 0A 00 FF 84 CB 81")), SendOutcome::PortClosed);
+    log.noReply(frameOf(poll));
     traffic = linesOf(log.trafficPath());
-    QCOMPARE(traffic.size(), 5);
+    QCOMPARE(traffic.size(), 6);
     QVERIFY2(traffic.at(2).endsWith(u"\tbad CRC"), qPrintable(traffic.at(2)));
     QVERIFY2(traffic.at(3).endsWith(u"\treceived\t\tnot checked"), qPrintable(traffic.at(3)));
     QVERIFY2(traffic.at(4).endsWith(u"\trequest\t01 06 0A 00 FF 84 CB 81\tport closed"),
              qPrintable(traffic.at(4)));
+    QVERIFY2(traffic.at(5).endsWith(u"\treceived\t\tno reply"), qPrintable(traffic.at(5)));
     QCOMPARE(linesOf(log.valuesPath()).size(), 2);
     QVERIFY(reports.isEmpty());
 }

@@ -251,7 +251,9 @@ void TestEndToEnd::writtenSettingReadsBack()
              (QStringList{"01 06 0A 00 FF 84 CB 81", "01 06 0A 01 FC 18 9A D8"}));
     QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("1"));
 
+    // Typed over and given back with Escape: the next poll shows the box as the board holds it.
     rig.type("txtValue", QStringLiteral("0"), 6);
+    QTest::keyClick(rig.window().control("txtValue", 6), Qt::Key_Escape);
     rig.click("comDoOnce");  // two replies counted against one poll: the skip rule holds it back
     QCOMPARE(sim.requests().size(), 2);
     rig.click("comDoOnce");

@@ -431,7 +431,11 @@ QString TestBadInput::sentSince(int requests)
 
 bool TestBadInput::waitForMarker(int requests)
 {
-    return waitFor([&] { return sentSince(requests).endsWith(kMarkerRequest); });
+    // Its reply in as well (or its time up), so that the next case finds the line free.
+    return waitFor([&] {
+        return sentSince(requests).endsWith(kMarkerRequest)
+            && !m_rig->jobs().transaction.holdsPolls();
+    });
 }
 
 void TestBadInput::everyBox()

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <utility>
 
 #include "serial/commcontrol.h"
@@ -20,6 +22,9 @@ public:
     // What the test sets up.
     bool portExists = true;        // opening fails while false
     bool failOutput = false;
+    // The clock received bytes are timed on; without one they leave no time behind, and the
+    // line is silent at once after every reply.
+    std::function<std::chrono::steady_clock::time_point()> now;
 
     // What the jobs did.
     QList<QByteArray> written;     // every Output, in order
@@ -76,11 +81,14 @@ public:
         return true;
     }
     QString errorString() const override { return m_error; }
+    std::chrono::steady_clock::time_point lastReceived() const override { return m_lastReceived; }
 
     // Bytes arrive on the line; when they reach the threshold OnComm hands over everything
     // waiting, as the real control does.
     void receive(const QByteArray &bytes)
     {
+        if (now && !bytes.isEmpty())
+            m_lastReceived = now();
         m_waiting.append(bytes);
         if (rThreshold > 0 && m_waiting.size() >= rThreshold)
             raiseReceive();
@@ -101,4 +109,5 @@ private:
     bool m_open = false;
     QByteArray m_waiting;
     QString m_error;
+    std::chrono::steady_clock::time_point m_lastReceived{};
 };

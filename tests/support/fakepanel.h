@@ -69,6 +69,15 @@ public:
         if (valuesShown)
             valuesShown();
     }
+    void showCalibration(const QString &slope, const QString &intercept) override
+    {
+        setText(Control::txtValue, slope, 7);
+        setText(Control::txtValue, intercept, 8);
+    }
+    void releaseValue(int row, const QString &written) override
+    {
+        released.append({row, written});
+    }
     void showVoltage(transactions::ProbePoint point, const QString &text) override
     {
         setText(point == transactions::ProbePoint::Low ? Control::txtVoltageL
@@ -110,6 +119,7 @@ public:
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
 
     QSet<int> black;  // value boxes whose text was made black
+    QList<QPair<int, QString>> released;  // every releaseValue, in order
     QString echoRejection;  // why the echo shown last was not believed; empty when it was
     Lamp lamp = Lamp::imgConnected;  // green, as the window starts
     QList<Lamp> lampsShown;          // every lamp shown, in order

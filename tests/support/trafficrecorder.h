@@ -15,7 +15,7 @@ public:
     {
         bool request = false;
         QByteArray bytes;
-        QString verdict;  // sendOutcomeText or verdictText
+        QString verdict;  // sendOutcomeText or verdictText; "no reply" with the request's bytes
     };
 
     void requestSent(const modbus::Frame &request, transactions::SendOutcome outcome) override
@@ -28,6 +28,13 @@ public:
     void received(const QByteArray &bytes, const transactions::DecodedReply *reply) override
     {
         entries.append({false, bytes, transactions::verdictText(reply)});
+    }
+    void noReply(const modbus::Frame &request) override
+    {
+        entries.append({false,
+                        QByteArray(reinterpret_cast<const char *>(request.data()),
+                                   qsizetype(request.size())),
+                        QStringLiteral("no reply")});
     }
 
     QList<Entry> entries;

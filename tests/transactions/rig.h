@@ -35,6 +35,13 @@ struct Rig {
     {
         panel.setText(control, text, index);
     }
+    // Moves the clock past the time any reply is due, and lets the line see it: what waited for
+    // the line goes out.
+    void passReplyTime()
+    {
+        now += std::chrono::seconds(1);
+        jobs.transaction.lineTimeUp();
+    }
     QByteArray lastWritten() const { return comm.written.isEmpty() ? QByteArray() : comm.written.last(); }
 };
 

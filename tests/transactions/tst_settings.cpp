@@ -172,6 +172,7 @@ void TestSettings::readAddressIgnoresBoxes()
     rig.setText(Control::txtSetID, QStringLiteral("x"), 0);
     rig.setText(Control::txtStationID, QStringLiteral("y"));
     rig.jobs.address.readAddress();
+    rig.passReplyTime();
     rig.jobs.address.readAddress();
     const QByteArray frame = hex("FA03000000019181");
     QCOMPARE(rig.comm.written, (QList<QByteArray>{frame, frame}));

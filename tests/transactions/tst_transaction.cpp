@@ -183,6 +183,7 @@ void TestTransaction::secondSendDiscardsFirstReply()
     rig.jobs.polling.singlePoll();
     rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 7)).left(20));  // late, incomplete
     QCOMPARE(rig.comm.InBufferCount(), 20);
+    rig.passReplyTime();
 
     rig.jobs.address.readAddress();
 
@@ -331,7 +332,9 @@ void TestTransaction::sendRaisesNoEvent()
 {
     Rig rig;
     rig.jobs.polling.singlePoll();
+    rig.passReplyTime();
     rig.jobs.address.readAddress();
+    rig.passReplyTime();
     rig.jobs.settings.writeSetting(0);
 
     QCOMPARE(rig.comm.written.size(), 3);
