@@ -82,9 +82,10 @@ Submitted Transaction::submit(Request request)
         sendNow(std::move(request));
         return Submitted::Sent;
     }
-    if (!m_waiting.empty() || lineBusyFor(request.kind, false)) {
+    if (!m_waiting.empty() || lineBusyFor(request.kind, false, true)) {
         if (int(m_waiting.size()) >= kMostWaiting)
             return Submitted::Full;
+        request.replaces = m_waiting.empty() && !lineBusyFor(request.kind, false, false);
         m_waiting.push_back(std::move(request));
         armLineTimer();
         return Submitted::Waiting;
@@ -93,15 +94,16 @@ Submitted Transaction::submit(Request request)
     return Submitted::Sent;
 }
 
-// Whether a request of `kind` must wait now. One that has waited its turn also waits for a poll's
-// reply, so that requests pressed one after the other each get their answer.
-bool Transaction::lineBusyFor(ReplyKind kind, bool waitedItsTurn) const
+// Whether a request of `kind` must wait now, for the reply due or (with `gap`) for the frame gap.
+// One that has waited its turn behind others also waits for a poll's reply, so that requests
+// pressed one after the other each get their answer.
+bool Transaction::lineBusyFor(ReplyKind kind, bool waitedItsTurn, bool gap) const
 {
     if (m_awaited
         && (m_awaited->kind != ReplyKind::Poll || kind != ReplyKind::Poll || waitedItsTurn))
         return true;
     const Clock::time_point heard = m_comm.lastReceived();
-    return heard != Clock::time_point{} && m_now() < heard + m_timing.frameGap();
+    return gap && heard != Clock::time_point{} && m_now() < heard + m_timing.frameGap();
 }
 
 void Transaction::sendNow(Request request)
@@ -193,12 +195,13 @@ void Transaction::sendWaiting()
             abandon();
             return;
         }
-        if (lineBusyFor(m_waiting.front().kind, true))
+        const Request &next = m_waiting.front();
+        if (lineBusyFor(next.kind, !next.replaces, true))
             return;
-        Request next = std::move(m_waiting.front());
+        Request request = std::move(m_waiting.front());
         m_waiting.pop_front();
         m_panel.showEcho(QString(), QString());
-        sendNow(std::move(next));
+        sendNow(std::move(request));
     }
 }
 

@@ -117,6 +117,9 @@ private:
         int threshold = 0;
         bool guarded = false;
         std::function<void()> answered;
+        // A poll that waits for the frame gap alone: it may still replace the poll whose reply is
+        // due, as it could when it was pressed.
+        bool replaces = false;
     };
     // The request on the line whose reply is due.
     struct Awaited
@@ -128,7 +131,7 @@ private:
     };
 
     Submitted submit(Request request);
-    bool lineBusyFor(ReplyKind kind, bool waitedItsTurn) const;
+    bool lineBusyFor(ReplyKind kind, bool waitedItsTurn, bool gap) const;
     void sendNow(Request request);
     void writeGuarded(const Request &request);
     void writePlain(const Request &request);

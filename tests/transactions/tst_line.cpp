@@ -279,6 +279,13 @@ void TestLine::nothingWithinTheFrameGap()
     rig.wait(4ms);
     QCOMPARE(rig.comm.written.size(), 3);
     QCOMPARE(rig.comm.written.last(), kPoll);
+
+    // A poll held by the gap alone still replaces the poll whose reply is due.
+    rig.comm.receive(hex("01 03"));
+    rig.jobs.polling.singlePoll();
+    QCOMPARE(rig.comm.written.size(), 3);
+    rig.wait(4ms);
+    QCOMPARE(rig.comm.written.size(), 4);
 }
 
 void TestLine::replyDueTime_data()
