@@ -41,8 +41,9 @@ signals:
     // InputLen of them when InputLen is set) and discards the rest, also what the system still
     // holds for the device, so that the next event starts from an empty input.
     void OnComm(const QByteArray &received);
-    // The open port went away (a USB adapter pulled out); the control has closed it.
-    void PortLost();
+    // The open port went away (a USB adapter pulled out); the control has closed it. `reason`
+    // says so for the technician, with the port and its device (as errorString() does then).
+    void PortLost(const QString &reason);
 };
 
 } // namespace serial

@@ -94,7 +94,8 @@ public:
     {
         m_open = false;
         m_waiting.clear();
-        emit PortLost();
+        m_error = QStringLiteral("COM%1: device gone").arg(commPort);
+        emit PortLost(m_error);
     }
 
 private:
