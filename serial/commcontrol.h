@@ -34,6 +34,9 @@ public:
     virtual void setRThreshold(int threshold) = 0;      // n > 0: OnComm as soon as n bytes wait
     [[nodiscard]] virtual bool Output(const QByteArray &bytes) = 0;
     virtual QString errorString() const = 0;            // why the last failed call failed
+    // The device CommPort stood for at the last opening, tried or done ("/dev/ttyUSB0"); empty
+    // before the first.
+    virtual QString device() const = 0;
 
 signals:
     // Bytes were received: raised on the thread of the control (the user-interface thread) each

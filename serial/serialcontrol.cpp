@@ -284,6 +284,11 @@ QString SerialControl::errorString() const
     return m_error;
 }
 
+QString SerialControl::device() const
+{
+    return m_device;
+}
+
 std::optional<SerialControl::LineSettings> SerialControl::parseSettings(const QString &text)
 {
     const QStringList fields = text.split(QLatin1Char(','));

@@ -52,6 +52,7 @@ public:
     [[nodiscard]] bool Output(const QByteArray &bytes) override;
     QByteArray Input();  // takes the waiting bytes
     QString errorString() const override;
+    QString device() const override;
 
 private:
     // The line format of a Settings text.

@@ -17,6 +17,11 @@ inline const QString kSelectPort = QStringLiteral("请选择端口");
 inline const QString kPortBusy = QStringLiteral("串口已打开或被占用！");
 inline const QString kCloseFailed = QStringLiteral("关闭串口出错！");
 inline const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+// Why the port is closed after "关闭串口"; `port` is "COM1".
+inline QString closedByTechnician(const QString &port)
+{
+    return QStringLiteral("串口 %1 已按“关闭串口”关闭。").arg(port);
+}
 inline const QString kBadStation = fromRefusal(registers::refusals::kBadStation);
 inline const QString kBadFunction = QStringLiteral("你输入的功能码格式有误!");
 inline const QString kBadLength = QStringLiteral("你输入的数据长度格式有误!");

@@ -41,7 +41,7 @@ void Polling::guardedSend(ReplyKind kind, const modbus::Frame &request)
 {
     if (m_transaction.guardedSend(kind, request))
         return;
-    m_notices.show(messages::kPortClosed);
+    m_notices.showPortClosed();
     m_panel.showLamp(Lamp::imgNotConnected);
     m_pollEnabled = false;
 }

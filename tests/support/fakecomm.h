@@ -76,6 +76,7 @@ public:
         return true;
     }
     QString errorString() const override { return m_error; }
+    QString device() const override { return QStringLiteral("/dev/fake-com%1").arg(commPort); }
 
     // Bytes arrive on the line; when they reach the threshold OnComm hands over everything
     // waiting, as the real control does.
