@@ -75,6 +75,7 @@ private slots:
     void discardedOutputIsNotSent();
     void outputRaisesNoEvent();
     void farEndNotReadingKeepsThePort();
+    void reopeningDropsWaitingOutput();
 
     void pulledAdapter_data();
     void pulledAdapter();
@@ -706,6 +707,23 @@ void TestSerialControl::farEndNotReadingKeepsThePort()
     QCOMPARE(m_pty->received(), frame.repeated(accepted) + "tail");
     QVERIFY(control.PortOpen());
     QCOMPARE(lost.count(), 0);
+}
+
+// Output that waits for a far end that does not read is dropped by closing the port ("关闭串口",
+// a baud change): the port opened again takes output at once.
+void TestSerialControl::reopeningDropsWaitingOutput()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    for (int i = 0; i < 20000 && control.Output(QByteArray(8, 'o')); ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(!control.Output("refused"));
+
+    QVERIFY(control.setPortOpen(false));
+    QVERIFY(control.setPortOpen(true));
+    QVERIFY(control.Output("new"));
+    QTRY_VERIFY(m_pty->received().endsWith("new"));
+    QVERIFY(!m_pty->received().contains("refused"));
 }
 
 void TestSerialControl::pulledAdapter_data()
