@@ -190,10 +190,12 @@ void appendInWindowOrder(std::string_view container,
 frmMain::frmMain(QWidget *parent) : QWidget(parent)
 {
     initResources();
-    m_presenter = [this](const QString &text, MessageKind kind) {
+    m_presenter = [this](const QString &text, MessageKind kind, const QString &informative) {
         const bool error = kind == MessageKind::ErrorNotice;
         QMessageBox box(error ? QMessageBox::Warning : QMessageBox::NoIcon,
                         error ? QStringLiteral("出错提示") : title(), text, QMessageBox::Ok, this);
+        if (!informative.isEmpty())
+            box.setInformativeText(informative);
         box.exec();
     };
 
@@ -563,9 +565,9 @@ std::string_view frmMain::lampShown() const
     return m_lamp->chosenName();
 }
 
-void frmMain::showMessage(const QString &text, MessageKind kind)
+void frmMain::showMessage(const QString &text, MessageKind kind, const QString &informative)
 {
-    m_presenter(text, kind);
+    m_presenter(text, kind, informative);
 }
 
 int frmMain::portSelection() const
@@ -592,4 +594,15 @@ void frmMain::setBaudEntries(const QStringList &entries)
 void frmMain::setBaudSelection(int position)
 {
     m_combo2->setCurrentIndex(position);
+}
+
+// The lamp's tooltip: its design text first, then the port and its device, then why it is closed.
+void frmMain::showPortState(const QString &port, const QString &device, const QString &reason)
+{
+    QStringList lines{qs(layout::kLampTip)};
+    lines.append(device.isEmpty() ? QStringLiteral("串口 %1").arg(port)
+                                  : QStringLiteral("串口 %1：设备 %2").arg(port, device));
+    if (!reason.isEmpty())
+        lines.append(reason);
+    m_lamp->setToolTip(lines.join(QLatin1Char('\n')));
 }

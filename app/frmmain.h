@@ -33,9 +33,10 @@ class frmMain final : public QWidget, public transactions::Panel
     Q_OBJECT
 
 public:
-    // Shows a message and returns when the user has closed it.
-    using MessagePresenter =
-        std::function<void(const QString &text, transactions::MessageKind kind)>;
+    // Shows a message and returns when the user has closed it. `informative`: the second line
+    // below the text, when not empty.
+    using MessagePresenter = std::function<void(
+        const QString &text, transactions::MessageKind kind, const QString &informative)>;
 
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
@@ -81,12 +82,15 @@ public:
     void showPollCount(qint64 polls) override;
     void showReceiveCount(int receives) override;
     void showLamp(transactions::Lamp lamp) override;
-    void showMessage(const QString &text, transactions::MessageKind kind) override;
+    void showMessage(const QString &text, transactions::MessageKind kind,
+                     const QString &informative = QString()) override;
     int portSelection() const override;
     void setPortSelection(int position) override;
     QString baudSelection() const override;
     void setBaudEntries(const QStringList &entries) override;
     void setBaudSelection(int position) override;
+    void showPortState(const QString &port, const QString &device,
+                       const QString &reason) override;
 
 private:
     void build();

@@ -81,10 +81,11 @@ class Subject final : public PollSubject
 public:
     Subject() : m_window(m_tool.window())
     {
-        m_window.setMessagePresenter([this](const QString &text, transactions::MessageKind) {
-            ++m_messages;
-            std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        });
+        m_window.setMessagePresenter(
+            [this](const QString &text, transactions::MessageKind, const QString &) {
+                ++m_messages;
+                std::fprintf(stderr, "message: %s\n", qPrintable(text));
+            });
         // Connected after the jobs' own handler, so it runs once the reply is shown.
         QObject::connect(&m_tool.comm(), &serial::CommControl::OnComm, [this] {
             if (replyShown && m_window.text(Control::txtState).size() == kEchoOfWholeReply)

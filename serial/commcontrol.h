@@ -39,6 +39,9 @@ public:
     // When the last byte was heard on the line, on the steady clock; the epoch when none has been
     // since the port was opened. The next request waits for the line to be silent after it.
     virtual std::chrono::steady_clock::time_point lastReceived() const = 0;
+    // The device CommPort stood for at the last opening, tried or done ("/dev/ttyUSB0"); empty
+    // before the first.
+    virtual QString device() const = 0;
 
 signals:
     // Bytes were received: raised on the thread of the control (the user-interface thread) each
@@ -46,8 +49,9 @@ signals:
     // InputLen of them when InputLen is set) and discards the rest, also what the system still
     // holds for the device, so that the next event starts from an empty input.
     void OnComm(const QByteArray &received);
-    // The open port went away (a USB adapter pulled out); the control has closed it.
-    void PortLost();
+    // The open port went away (a USB adapter pulled out); the control has closed it. `reason`
+    // says so for the technician, with the port and its device (as errorString() does then).
+    void PortLost(const QString &reason);
 };
 
 } // namespace serial

@@ -7,8 +7,13 @@
 #include <QMetaObject>
 #include <QStringList>
 
+#include <cerrno>
 #include <climits>
 #include <utility>
+
+#ifndef Q_OS_WIN
+#include <poll.h>
+#endif
 
 namespace serial {
 
@@ -37,8 +42,10 @@ QChar parityLetter(QSerialPort::Parity parity)
     return QLatin1Char('N');
 }
 
-// The errors after which the device cannot be used any more: it was unplugged or hung up.
-bool meansDeviceGone(QSerialPort::SerialPortError error)
+// The errors that a device gone away gives, and also a device that only takes no bytes for the
+// moment (a full output queue): the port does not tell which (EAGAIN, EIO and EBADF all give a
+// resource error).
+bool mayMeanDeviceGone(QSerialPort::SerialPortError error)
 {
     return error == QSerialPort::ResourceError || error == QSerialPort::ReadError
         || error == QSerialPort::WriteError;
@@ -235,15 +242,26 @@ bool SerialControl::Output(const QByteArray &bytes)
     }
     if (bytes.isEmpty())
         return true;
+    const qint64 waiting = m_port.bytesToWrite();
+    if (waiting + bytes.size() > kOutBufferSize) {
+        fail(QStringLiteral("串口 %1 发送失败：设备还没有取走等待发送的 %2 个字节，"
+                            "等待发送的数据最多 %3 个字节。")
+                 .arg(portLabel())
+                 .arg(waiting)
+                 .arg(kOutBufferSize));
+        return false;
+    }
     if (m_port.write(bytes) != bytes.size()) {
         fail(QStringLiteral("串口 %1 发送失败（%2）。").arg(portLabel(), m_port.errorString()));
         m_port.clearError();
         return false;
     }
     // On the line now, without waiting: the request would otherwise go out only after the event
-    // loop has repainted what the send changed. What the device does not take at once stays
-    // queued, and a device that is gone is reported through the port's error.
-    (void)m_port.flush();
+    // loop has repainted what the send changed. Behind bytes that still wait, or into a device
+    // without room, the port writes them as the device takes them instead: forcing them in then
+    // fails only because the device is full.
+    if (waiting == 0 && deviceHasRoom())
+        (void)m_port.flush();
     return true;
 }
 
@@ -264,6 +282,11 @@ QByteArray SerialControl::Input()
 QString SerialControl::errorString() const
 {
     return m_error;
+}
+
+QString SerialControl::device() const
+{
+    return m_device;
 }
 
 std::optional<SerialControl::LineSettings> SerialControl::parseSettings(const QString &text)
@@ -346,10 +369,11 @@ bool SerialControl::open()
     // The device is looked up at every opening: an adapter plugged in since is found.
     m_device = portDevice(m_commPort);
 #ifdef Q_OS_WIN
-    m_port.setPortName(m_device);
+    m_openedPath = m_device;
 #else
-    m_port.setPortName(openingPath(m_device));
+    m_openedPath = openingPath(m_device);
 #endif
+    m_port.setPortName(m_openedPath);
     // Stored now, applied by the opening itself.
     (void)m_port.setBaudRate(m_line.baudRate);
     (void)m_port.setParity(m_line.parity);
@@ -448,13 +472,60 @@ void SerialControl::onReadyRead()
 
 void SerialControl::onErrorOccurred(QSerialPort::SerialPortError error)
 {
-    if (!meansDeviceGone(error) || !m_port.isOpen())
+    if (!mayMeanDeviceGone(error) || !m_port.isOpen())
         return;
     const QString why = m_port.errorString();
+    if (!deviceGone()) {
+        // Only busy (a full output queue) or a passing fault: the port goes on. What waits to be
+        // written goes out as the device takes it; reading, which the port stops after such an
+        // error, starts again once this notification is over.
+        m_port.clearError();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_port.isOpen())
+                    m_port.setReadBufferSize(kReadChunk);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     close();
     fail(QStringLiteral("串口 %1 的设备已断开（%2）。").arg(portLabel(), why));
     // Announced once the port's own notification is over.
-    QMetaObject::invokeMethod(this, [this] { emit PortLost(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, reason = m_error] { emit PortLost(reason); }, Qt::QueuedConnection);
+}
+
+// Whether the open port's device has gone away: its node no longer exists, or its handle reports
+// a hang-up, an error or no device behind it.
+bool SerialControl::deviceGone() const
+{
+#ifdef Q_OS_WIN
+    // Windows reports a missing device by these errors alone.
+    return true;
+#else
+    pollfd state{m_port.handle(), POLLIN | POLLOUT, 0};
+    if (state.fd < 0)
+        return true;
+    int ready;
+    do {
+        ready = ::poll(&state, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0 || (state.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        return true;
+    return !QFileInfo::exists(m_openedPath);
+#endif
+}
+
+// Whether the open port's device takes bytes now without blocking.
+bool SerialControl::deviceHasRoom() const
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    pollfd state{m_port.handle(), POLLOUT, 0};
+    return ::poll(&state, 1, 0) == 1 && (state.revents & POLLOUT);
+#endif
 }
 
 void SerialControl::raiseReceiveIfDue()

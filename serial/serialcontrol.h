@@ -12,9 +12,11 @@ namespace serial {
 //
 // Received bytes wait in the control until Input takes them, InBufferCount 0 discards them, or
 // they reach RThreshold: OnComm then hands them over at once, and, when RThreshold is set while
-// enough bytes already wait, right after the caller's handler has returned. A device that goes
-// away while open (read or write failure, hangup) closes the port and raises PortLost once.
-// Nothing here waits for the line.
+// enough bytes already wait, right after the caller's handler has returned. Output that the device
+// does not take at once waits in the control, at most kOutBufferSize bytes, and goes out as the
+// device takes it: a device that stops taking bytes for a while (a full output queue) keeps its
+// port. A failure of the port closes it and raises PortLost once only when the device is really
+// gone (its node removed, its handle hung up or in error). Nothing here waits for the line.
 class SerialControl final : public CommControl
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     // The most the port itself holds between two reads. Each read from the device reserves this
     // much of the port's buffer, so it is kept small: replies come a byte or a few at a time.
     static constexpr qint64 kReadChunk = 4096;
+    // The most bytes kept waiting to be written while the device takes none (512 requests of 8
+    // bytes); Output beyond it is refused.
+    static constexpr qint64 kOutBufferSize = 4096;
 
     explicit SerialControl(QObject *parent = nullptr);
     ~SerialControl() override;
@@ -48,6 +53,7 @@ public:
     QByteArray Input();  // takes the waiting bytes
     QString errorString() const override;
     std::chrono::steady_clock::time_point lastReceived() const override { return m_lastReceived; }
+    QString device() const override;
 
 private:
     // The line format of a Settings text.
@@ -70,12 +76,15 @@ private:
 
     void onReadyRead();
     void onErrorOccurred(QSerialPort::SerialPortError error);
+    bool deviceGone() const;
+    bool deviceHasRoom() const;
     void raiseReceiveIfDue();
 
     QSerialPort m_port;
     QByteArray m_waiting;          // received and not yet taken, at most kInBufferSize
     int m_commPort = 1;
     QString m_device;  // what m_commPort stood for at the last opening
+    QString m_openedPath;  // the path it was opened by
     LineSettings m_line;
     int m_inputMode = comInputModeText;
     int m_inputLen = 0;

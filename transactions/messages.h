@@ -19,6 +19,11 @@ inline const QString kCloseFailed = QStringLiteral("关闭串口出错！");
 inline const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
 inline const QString kTooManyWaiting =
     QStringLiteral("已有24个请求等待发送，请等设备回复后再按！");
+// Why the port is closed after "关闭串口"; `port` is "COM1".
+inline QString closedByTechnician(const QString &port)
+{
+    return QStringLiteral("串口 %1 已按“关闭串口”关闭。").arg(port);
+}
 inline const QString kBadStation = fromRefusal(registers::refusals::kBadStation);
 inline const QString kBadFunction = QStringLiteral("你输入的功能码格式有误!");
 inline const QString kBadLength = QStringLiteral("你输入的数据长度格式有误!");

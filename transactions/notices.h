@@ -12,14 +12,20 @@ namespace transactions {
 enum class Submitted;
 
 // The message boxes every job shows, and whether one is open at the moment: cyclic polling starts
-// no poll while one is.
+// no poll while one is. It keeps why the port is closed or unusable, which the closed-port message
+// gives as its second line.
 class Notices
 {
 public:
     explicit Notices(Panel &panel) : m_panel(panel) {}
 
-    // Returns when the technician has closed the box.
-    void show(const QString &text, MessageKind kind = MessageKind::Notice);
+    // Returns when the technician has closed the box. `informative`: its second line, if any.
+    void show(const QString &text, MessageKind kind = MessageKind::Notice,
+              const QString &informative = QString());
+    // The closed-port message "打开串口出错，请确定串口是否已被占用", why below it.
+    void showPortClosed();
+    // Why the port is closed or unusable, as the port job last found it; empty while it is open.
+    void setPortReason(const QString &reason) { m_portReason = reason; }
     // Shows `text` when `refuse` holds, and says so: the caller then ends, having changed nothing.
     [[nodiscard]] bool refused(bool refuse, const QString &text);
     bool anyOpen() const { return m_open > 0; }
@@ -44,6 +50,7 @@ public:
 private:
     Panel &m_panel;
     int m_open = 0;  // message boxes open at the moment
+    QString m_portReason;
 };
 
 } // namespace transactions

@@ -67,7 +67,9 @@ public:
     virtual void showPollCount(qint64 polls) = 0;        // lblCounter
     virtual void showReceiveCount(int receives) = 0;     // lblErrCounter
     virtual void showLamp(Lamp lamp) = 0;
-    virtual void showMessage(const QString &text, MessageKind kind) = 0;  // returns when closed
+    // Returns when closed. `informative`: a second line below the text (why), when not empty.
+    virtual void showMessage(const QString &text, MessageKind kind,
+                             const QString &informative = QString()) = 0;
 
     // Combo1, the port list: position of the selected entry, -1 for none.
     virtual int portSelection() const = 0;
@@ -76,6 +78,11 @@ public:
     virtual QString baudSelection() const = 0;
     virtual void setBaudEntries(const QStringList &entries) = 0;
     virtual void setBaudSelection(int position) = 0;
+
+    // The lamp's tooltip: the port ("COM1"), the device it stands for, and why it is closed or
+    // unusable (empty while it is open).
+    virtual void showPortState(const QString &port, const QString &device,
+                               const QString &reason) = 0;
 };
 
 // The number typed into a box, by the one test of numbers every job uses; nothing when the text

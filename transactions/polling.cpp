@@ -42,7 +42,7 @@ void Polling::guardedSend(ReplyKind kind, const modbus::Frame &request)
     const Submitted submitted = m_transaction.guardedSend(kind, request);
     if (m_notices.refusedWhenFull(submitted) || submitted != Submitted::PortClosed)
         return;
-    m_notices.show(messages::kPortClosed);
+    m_notices.showPortClosed();
     m_panel.showLamp(Lamp::imgNotConnected);
     m_pollEnabled = false;
 }

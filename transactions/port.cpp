@@ -4,6 +4,7 @@
 
 #include "serial/commcontrol.h"
 #include "serial/diagnostics.h"
+#include "serial/portnames.h"
 #include "transactions/messages.h"
 #include "transactions/notices.h"
 #include "transactions/panel.h"
@@ -76,7 +77,9 @@ void Port::selectPort()
     tolerate(m_comm.setSettings(lineSettings()));
     if (m_comm.PortOpen())
         return;
-    if (!m_comm.setPortOpen(true)) {
+    if (m_comm.setPortOpen(true)) {
+        showState(QString());
+    } else {
         m_panel.showLamp(Lamp::imgNotConnected);
         reportOpeningFailure();
     }
@@ -102,11 +105,13 @@ void Port::selectBaud()
     }
     const bool reopened = m_comm.setPortOpen(false) && m_comm.setSettings(lineSettings())
                           && m_comm.setPortOpen(true);
-    if (reopened)
+    if (reopened) {
+        showState(QString());
         return;
-    reportOpeningFailure();
+    }
+    const QString reason = reportOpeningFailure();
     m_panel.showLamp(Lamp::imgNotConnected);
-    m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice);
+    m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice, reason);
     if (m_comm.PortOpen())
         tolerate(m_comm.setPortOpen(false));
 }
@@ -124,37 +129,59 @@ void Port::openPort()
         m_panel.showLamp(Lamp::imgConnected);
         opened = m_comm.setPortOpen(true);
     }
-    if (opened)
+    if (opened) {
+        showState(QString());
         return;
-    reportOpeningFailure();
+    }
+    const QString reason = reportOpeningFailure();
     m_panel.showLamp(Lamp::imgNotConnected);
-    m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice);
+    m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice, reason);
     if (!closingFailed && m_comm.PortOpen())
         tolerate(m_comm.setPortOpen(false));
 }
 
+// A port already closed keeps the reason it was closed for.
 void Port::closePort()
 {
     m_transaction.abandon();
     m_panel.showLamp(Lamp::imgNotConnected);
-    if (m_comm.PortOpen() && !m_comm.setPortOpen(false))
+    if (!m_comm.PortOpen())
+        return;
+    if (m_comm.setPortOpen(false))
+        showState(messages::closedByTechnician(serial::portName(m_comm.CommPort())));
+    else
         m_notices.show(messages::kCloseFailed, MessageKind::ErrorNotice);
 }
 
 // The device went away under the open port; the control has closed it. The red lamp shows it at
-// once; the next poll reports the closed port as usual.
-void Port::portLost()
+// once, and the reason goes where an opening's failure goes; the next poll reports the closed port
+// as usual.
+void Port::portLost(const QString &reason)
 {
     m_transaction.abandon();
     m_panel.showLamp(Lamp::imgNotConnected);
+    serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + reason);
+    showState(reason);
 }
 
 // Why the last opening failed, as the serial control says it (the port, its device and the
-// reason: missing, busy, no rights, a path too long for its lock file), for the technician: the
-// window's message is the same for every reason.
-void Port::reportOpeningFailure() const
+// reason: missing, busy, no rights, a path too long for its lock file), for the technician: on
+// standard error and in the lamp's tooltip; returned for the message box, whose text is the same
+// for every reason.
+QString Port::reportOpeningFailure()
 {
-    serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + m_comm.errorString());
+    const QString reason = m_comm.errorString();
+    serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + reason);
+    showState(reason);
+    return reason;
+}
+
+// What the port stands for now and, when it is closed, why: in the lamp's tooltip, and below the
+// closed-port message.
+void Port::showState(const QString &reason)
+{
+    m_notices.setPortReason(reason);
+    m_panel.showPortState(serial::portName(m_comm.CommPort()), m_comm.device(), reason);
 }
 
 // A freshly opened port raises a receive event for any byte that comes.

@@ -16,9 +16,11 @@ class Transaction;
 
 // The serial settings group: the port and baud lists, opening and closing, the control's settings
 // at start-up, and a port that went away. The lamp shows red whenever the port is found closed or
-// unusable; an opening that fails is reported on standard error with its reason. Selecting a port
-// enables polling again. Closing the port, losing it, opening it anew or changing its port or speed
-// drops the requests waiting for the line and the reply due; the line's timing follows the baud.
+// unusable; an opening that fails and a port lost while open are reported on standard error with
+// their reason. The lamp's tooltip shows the device the port stands for and, while it is closed,
+// why; so do the message boxes about the port. Selecting a port enables polling again. Closing the
+// port, losing it, opening it anew or changing its port or speed drops the requests waiting for
+// the line and the reply due; the line's timing follows the baud.
 class Port : public QObject
 {
     Q_OBJECT
@@ -40,9 +42,10 @@ public:
     int CommRate() const { return m_commRate; }
 
 private:
-    void portLost();
+    void portLost(const QString &reason);
     void listenForAnyByte();
-    void reportOpeningFailure() const;
+    QString reportOpeningFailure();
+    void showState(const QString &reason);
     QString lineSettings() const;
 
     serial::CommControl &m_comm;

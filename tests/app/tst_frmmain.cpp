@@ -15,6 +15,7 @@
 #include "app/appearance.h"
 #include "app/frmmain.h"
 #include "serial/portnames.h"
+#include "tests/support/diagnostics.h"
 #include "tests/support/windowbench.h"
 
 using transactions::Control;
@@ -47,6 +48,51 @@ QByteArray hex(const char *text)
     return QByteArray::fromHex(text);
 }
 
+// A modal message box as it was seen while open.
+struct SeenBox {
+    QString title;
+    QString text;
+    QString informative;
+    bool informativeShown = false;  // its second line visible in the box itself
+    int icon = -1;
+    int buttons = 0;
+    bool modal = false;
+    QString button;
+};
+
+// Closes the next modal message box from a timer once it is open, and keeps what it showed.
+class BoxCloser
+{
+public:
+    BoxCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;  // not open yet
+            SeenBox seen;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.informative = box->informativeText();
+            const auto *line = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+            seen.informativeShown = line && line->isVisible() && line->text() == seen.informative;
+            seen.icon = int(box->icon());
+            seen.buttons = int(box->buttons().size());
+            seen.modal = box->isModal();
+            QAbstractButton *ok = box->button(QMessageBox::Ok);
+            seen.button = ok ? ok->text() : QString();
+            boxes.append(seen);
+            box->done(QMessageBox::Ok);
+        });
+        m_timer.start(0);
+    }
+
+    QList<SeenBox> boxes;
+
+private:
+    QTimer m_timer;
+};
+
 } // namespace
 
 class TestFrmMain : public QObject
@@ -76,6 +122,9 @@ private slots:
     void userSelectionsRunTheirHandlers();
     void messageBoxes_data();
     void messageBoxes();
+    void lampToolTipSaysWhy();
+    void portMessagesSayWhy_data();
+    void portMessagesSayWhy();
 };
 
 void TestFrmMain::initTestCase()
@@ -419,52 +468,124 @@ void TestFrmMain::userSelectionsRunTheirHandlers()
 void TestFrmMain::messageBoxes_data()
 {
     QTest::addColumn<MessageKind>("kind");
+    QTest::addColumn<QString>("informative");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("icon");
 
-    QTest::newRow("notice") << MessageKind::Notice << frmMain::title()
+    const QString why = QStringLiteral("串口 COM1 无法打开：设备 /dev/ttyUSB0 已被其他程序占用。");
+    QTest::newRow("notice") << MessageKind::Notice << QString() << frmMain::title()
                             << int(QMessageBox::NoIcon);
-    QTest::newRow("error") << MessageKind::ErrorNotice << QStringLiteral("出错提示")
+    QTest::newRow("error") << MessageKind::ErrorNotice << QString() << QStringLiteral("出错提示")
                            << int(QMessageBox::Warning);
+    QTest::newRow("notice, why below") << MessageKind::Notice << why << frmMain::title()
+                                       << int(QMessageBox::NoIcon);
+    QTest::newRow("error, why below") << MessageKind::ErrorNotice << why
+                                      << QStringLiteral("出错提示") << int(QMessageBox::Warning);
 }
 
-// The window's own message box: modal, one button reading "确定", closed here by a timer.
+// The window's own message box: modal, one button reading "确定", the reason (if any) as a second
+// line in the box itself, closed here by a timer.
 void TestFrmMain::messageBoxes()
 {
     QFETCH(MessageKind, kind);
+    QFETCH(QString, informative);
     QFETCH(QString, title);
     QFETCH(int, icon);
 
     frmMain window;
     window.show();
-    QString seenTitle, seenText, seenButton;
-    int seenIcon = -1;
-    int buttons = 0;
-    bool modal = false;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;  // not open yet
-        closer.stop();
-        seenTitle = box->windowTitle();
-        seenText = box->text();
-        seenIcon = int(box->icon());
-        buttons = int(box->buttons().size());
-        modal = box->isModal();
-        QAbstractButton *ok = box->button(QMessageBox::Ok);
-        seenButton = ok ? ok->text() : QString();
-        box->done(QMessageBox::Ok);
-    });
-    closer.start(0);
-    window.showMessage(QStringLiteral("请选择端口"), kind);  // returns once closed
+    BoxCloser closer;
+    window.showMessage(QStringLiteral("请选择端口"), kind, informative);  // returns once closed
 
-    QCOMPARE(seenTitle, title);
-    QCOMPARE(seenText, QStringLiteral("请选择端口"));
-    QCOMPARE(seenIcon, icon);
-    QCOMPARE(buttons, 1);
-    QVERIFY(modal);
-    QCOMPARE(seenButton, QStringLiteral("确定"));
+    QCOMPARE(closer.boxes.size(), 1);
+    const SeenBox &seen = closer.boxes.first();
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.text, QStringLiteral("请选择端口"));
+    QCOMPARE(seen.informative, informative);
+    QCOMPARE(seen.informativeShown, !informative.isEmpty());
+    QCOMPARE(seen.icon, icon);
+    QCOMPARE(seen.buttons, 1);
+    QVERIFY(seen.modal);
+    QCOMPARE(seen.button, QStringLiteral("确定"));
+}
+
+// The lamp's tooltip: its design text, then the port with its device, then, while the port is
+// closed, why.
+void TestFrmMain::lampToolTipSaysWhy()
+{
+    const DiagnosticsCapture diagnostics;
+    Bench bench;
+    const auto lines = [&] { return bench.get("imgConnected")->toolTip().split(u'\n'); };
+    QCOMPARE(lines(), QStringList{QStringLiteral("数据采集通讯状态指示")});
+
+    bench.jobs.startUp();
+    const QStringList open{QStringLiteral("数据采集通讯状态指示"),
+                           QStringLiteral("串口 COM1：设备 /dev/fake-com1")};
+    QCOMPARE(lines(), open);
+
+    bench.click("Command1");
+    QVERIFY(bench.lampSeen("imgNotConnected"));
+    QCOMPARE(lines(), open + QStringList{QStringLiteral("串口 COM1 已按“关闭串口”关闭。")});
+
+    bench.comm.portExists = false;
+    bench.click("cmdCom");
+    QCOMPARE(lines(), open + QStringList{QStringLiteral("COM1: no such device")});
+    QCOMPARE(bench.messages, QStringList{QStringLiteral("串口已打开或被占用！")});
+
+    bench.comm.portExists = true;
+    bench.click("cmdCom");
+    QVERIFY(bench.lampSeen("imgConnected"));
+    QCOMPARE(lines(), open);
+
+    bench.comm.lose();
+    QVERIFY(bench.lampSeen("imgNotConnected"));
+    QCOMPARE(lines(), open + QStringList{QStringLiteral("COM1: device gone")});
+
+    // The same for every picture of the lamp: it is one widget.
+    QCOMPARE(bench.get("ImgYellow")->toolTip(), bench.get("imgNotConnected")->toolTip());
+}
+
+void TestFrmMain::portMessagesSayWhy_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("打开串口") << "cmdCom" << QStringLiteral("出错提示")
+                          << QStringLiteral("串口已打开或被占用！");
+    QTest::newRow("单次") << "comDoOnce" << frmMain::title()
+                        << QStringLiteral("打开串口出错，请确定串口是否已被占用");
+}
+
+// Through the window's own message box: the port's message keeps its text and title, and why the
+// port could not be used is its second line.
+void TestFrmMain::portMessagesSayWhy()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    const DiagnosticsCapture diagnostics;
+    FakeComm comm;
+    comm.portExists = false;
+    frmMain window;
+    Jobs jobs{comm, window};
+    window.connectJobs(jobs);
+    window.show();
+    jobs.startUp();
+
+    BoxCloser closer;
+    auto *pressed = qobject_cast<QAbstractButton *>(window.control(qPrintable(button)));
+    QVERIFY(pressed);
+    pressed->click();  // returns once the box is closed
+
+    QCOMPARE(closer.boxes.size(), 1);
+    const SeenBox &seen = closer.boxes.first();
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.informative, QStringLiteral("COM1: no such device"));
+    QVERIFY(seen.informativeShown);
+    QCOMPARE(seen.buttons, 1);
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -37,7 +37,7 @@ struct Rig {
         qputenv("VR2750K_COM1", device.toLocal8Bit());
         tool = std::make_unique<Tool>();
         tool->window().setMessagePresenter(
-            [this](const QString &text, MessageKind) { messages.append(text); });
+            [this](const QString &text, MessageKind, const QString &) { messages.append(text); });
         tool->start();
     }
 

@@ -88,9 +88,10 @@ void TestLogFiles::windowTrafficAndValuesAreLogged()
     QTemporaryDir logs;
     qputenv("VR2750K_COM1", sim.link().toLocal8Bit());
     Tool tool(logs.filePath(QStringLiteral("site visit")));
-    tool.window().setMessagePresenter([](const QString &text, transactions::MessageKind) {
-        qWarning("message: %s", qPrintable(text));
-    });
+    tool.window().setMessagePresenter(
+        [](const QString &text, transactions::MessageKind, const QString &) {
+            qWarning("message: %s", qPrintable(text));
+        });
     tool.start();
     QVERIFY(tool.log());
     auto click = [&tool](const char *name, int index = layout::kNotArray) {

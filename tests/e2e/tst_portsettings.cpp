@@ -97,9 +97,10 @@ void TestPortSettings::writeSettings(const QByteArray &text) const
 bool TestPortSettings::pollReachesTheBoard()
 {
     Tool tool;
-    tool.window().setMessagePresenter([](const QString &text, transactions::MessageKind) {
-        qWarning("message: %s", qPrintable(text));
-    });
+    tool.window().setMessagePresenter(
+        [](const QString &text, transactions::MessageKind, const QString &) {
+            qWarning("message: %s", qPrintable(text));
+        });
     tool.start();
     if (!tool.comm().PortOpen())
         return false;
@@ -153,7 +154,9 @@ void TestPortSettings::openingFailureSaysWhy()
     QStringList shown;
     Tool tool;
     tool.window().setMessagePresenter(
-        [&shown](const QString &text, transactions::MessageKind) { shown.append(text); });
+        [&shown](const QString &text, transactions::MessageKind, const QString &) {
+            shown.append(text);
+        });
     tool.start();
     QVERIFY(!tool.comm().PortOpen());
     QCOMPARE(diagnostics.lines().size(), 1);

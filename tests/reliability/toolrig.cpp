@@ -33,7 +33,9 @@ ToolRig::ToolRig(const QString &com1Device)
     qputenv("VR2750K_COM1", com1Device.toLocal8Bit());
     m_tool = std::make_unique<Tool>();
     m_tool->window().setMessagePresenter(
-        [this](const QString &text, transactions::MessageKind) { present(text); });
+        [this](const QString &text, transactions::MessageKind, const QString &informative) {
+            present(text, informative);
+        });
 }
 
 ToolRig::~ToolRig()
@@ -120,9 +122,10 @@ bool ToolRig::chooseBaud(const QString &baud)
     return list->currentIndex() == wanted;
 }
 
-void ToolRig::present(const QString &text)
+void ToolRig::present(const QString &text, const QString &informative)
 {
     m_messages.append(text);
+    m_informative.append(informative);
     ++m_open;
     m_mostOpen = std::max(m_mostOpen, m_open);
     if (m_readingMs > 0) {

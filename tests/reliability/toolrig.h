@@ -47,21 +47,27 @@ public:
     // Chooses the entry of the baud list with the keyboard; false when it is not there.
     [[nodiscard]] bool chooseBaud(const QString &baud);
 
-    // The messages shown so far, in order.
+    // The messages shown so far, in order, and the second line below each (empty for none).
     const QStringList &messages() const { return m_messages; }
-    void clearMessages() { m_messages.clear(); }
+    const QStringList &informativeTexts() const { return m_informative; }
+    void clearMessages()
+    {
+        m_messages.clear();
+        m_informative.clear();
+    }
     // How long each message box stays open, in milliseconds (0: closed at once).
     void setReadingTime(int ms) { m_readingMs = ms; }
     // The most message boxes that were open at the same time.
     int mostOpenMessages() const { return m_mostOpen; }
 
 private:
-    void present(const QString &text);
+    void present(const QString &text, const QString &informative);
 
     QByteArray m_previousCom1;
     bool m_hadCom1 = false;
     std::unique_ptr<Tool> m_tool;
     QStringList m_messages;
+    QStringList m_informative;
     int m_readingMs = 0;
     int m_open = 0;
     int m_mostOpen = 0;

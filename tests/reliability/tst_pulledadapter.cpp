@@ -1,6 +1,6 @@
 // The adapter is pulled out while cyclic polling runs, and plugged in again: the red lamp at once,
-// one message at the next tick and no more, nothing sent meanwhile; "打开串口" and "循环" bring
-// polling back. The real window and serial control; the adapter is the board simulator's
+// why on standard error and in the lamp's tooltip, one message at the next tick (why below it) and
+// no more, nothing sent meanwhile; "打开串口" and "循环" bring polling back. The real window and serial control; the adapter is the board simulator's
 // pseudo-terminal, which goes away with the simulator and comes back with a new one at the same
 // link.
 #include <QtTest>
@@ -13,6 +13,7 @@
 #include "tests/support/simlog.h"
 #include "tests/reliability/toolrig.h"
 #include "tests/reliability/waitfor.h"
+#include "tests/support/diagnostics.h"
 #include "tests/support/messages.h"
 
 using namespace messages;
@@ -41,6 +42,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
     QVERIFY(BoardRegisters::write(registers));
     const QStringList board = BoardRegisters::texts();
 
+    const DiagnosticsCapture diagnostics;
     SimProcess first;
     QVERIFY(first.start({"--fixed", "--registers", registers}));
     const QString link = first.link();
@@ -71,6 +73,17 @@ void TestPulledAdapter::pulledAndPluggedIn()
     QVERIFY(redAtOnce);
     QCOMPARE(messagesAtOnce, 0);
     QVERIFY(!rig.tool().comm().PortOpen());
+    // Why: the port, its device and that it is gone, on standard error and in the tooltip.
+    const QString reason = rig.tool().comm().errorString();
+    QVERIFY2(reason.contains(QStringLiteral("COM1")) && reason.contains(link)
+                 && reason.contains(QStringLiteral("断开")),
+             qPrintable(reason));
+    QCOMPARE(diagnostics.lines(), QStringList{QStringLiteral("vr2750k-tool: ") + reason});
+    const QStringList tip = rig.control("imgNotConnected")->toolTip().split(u'\n');
+    QCOMPARE(tip.size(), 3);
+    QCOMPARE(tip.at(0), QStringLiteral("数据采集通讯状态指示"));
+    QCOMPARE(tip.at(1), QStringLiteral("串口 COM1：设备 %1").arg(link));
+    QCOMPARE(tip.at(2), reason);
 
     // The next tick shows the closed port once; the ticks while the box is open, and those after
     // it, neither show another nor count a poll.
@@ -79,6 +92,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
     const QString polls = rig.window().text(transactions::Control::lblCounter);
     QVERIFY(waitFor([&] { return ticks >= ticksAtMessage + 8; }));
     QCOMPARE(rig.messages(), QStringList{kPortClosed});
+    QCOMPARE(rig.informativeTexts(), QStringList{reason});
     QCOMPARE(rig.mostOpenMessages(), 1);
     QCOMPARE(rig.window().text(transactions::Control::lblCounter), polls);
     QVERIFY(rig.jobs().polling.Timer2().isActive());
@@ -97,6 +111,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
     QVERIFY(rig.click("cmdCom"));
     QVERIFY(rig.tool().comm().PortOpen());
     QVERIFY(rig.lampSeen("imgConnected"));
+    QCOMPARE(rig.control("imgConnected")->toolTip().split(u'\n'), tip.mid(0, 2));
     const int ticksOpen = ticks;
     QVERIFY(waitFor([&] { return ticks >= ticksOpen + 3; }));
     log.update();

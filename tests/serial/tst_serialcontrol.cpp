@@ -74,6 +74,8 @@ private slots:
     void outputOnClosedPortFails();
     void discardedOutputIsNotSent();
     void outputRaisesNoEvent();
+    void farEndNotReadingKeepsThePort();
+    void reopeningDropsWaitingOutput();
 
     void pulledAdapter_data();
     void pulledAdapter();
@@ -639,15 +641,19 @@ void TestSerialControl::discardedOutputIsNotSent()
 {
     SerialControl control;
     QVERIFY(openControl(control));
-    // More than the line takes at once: what it has not taken yet waits in the port, and that
-    // is what the discard drops. What has already left cannot be called back.
-    const QByteArray old(4 * 1024 * 1024, 'o');
-    QVERIFY(control.Output(old));
+    // More than the line takes at once (the far end reads nothing meanwhile): what it has not
+    // taken yet waits in the port, up to the bound, and that is what the discard drops. What has
+    // already left cannot be called back.
+    const QByteArray chunk(1024, 'o');
+    qsizetype sent = 0;
+    for (int i = 0; i < 4096 && control.Output(chunk); ++i)
+        sent += chunk.size();
+    QVERIFY(!control.Output(chunk));
     QVERIFY(control.setOutBufferCount(0));
     QVERIFY(control.Output("new"));
     QTRY_VERIFY(m_pty->received().endsWith("new"));
     const QByteArray received = m_pty->received();
-    QVERIFY(received.size() < old.size());
+    QVERIFY(received.size() < sent + 3);
     QCOMPARE(received, QByteArray(received.size() - 3, 'o') + "new");
 }
 
@@ -664,35 +670,104 @@ void TestSerialControl::outputRaisesNoEvent()
     QCOMPARE(spy.count(), 0);
 }
 
+// The far end stops reading: what the system holds for the line fills up and writing would block.
+// The port stays open; what is not taken at once waits in the control, up to its bound, and then
+// goes out, in order and whole, once the far end reads again. Output beyond the bound is refused.
+void TestSerialControl::farEndNotReadingKeepsThePort()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    QSignalSpy lost(&control, &CommControl::PortLost);
+    const QByteArray frame("\x01\x03\x00\x00\x00\x18\x45\xC0", 8);
+
+    // Far more than the system holds for a terminal, and more than the control keeps waiting.
+    constexpr int kTries = 20000;
+    int accepted = 0;
+    int refused = 0;
+    QString refusal;
+    for (int i = 0; i < kTries; ++i) {
+        if (control.Output(frame)) {
+            QCOMPARE(refused, 0);  // once refused, refused until the line takes bytes again
+            ++accepted;
+        } else {
+            ++refused;
+            refusal = control.errorString();
+        }
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(control.PortOpen());
+    QCOMPARE(lost.count(), 0);
+    QVERIFY2(refused > 0, "nothing was refused: the output is not bounded");
+    QVERIFY2(refusal.contains(QString::number(SerialControl::kOutBufferSize)), qPrintable(refusal));
+
+    // The far end reads again: everything accepted arrives, and output is taken again.
+    QTRY_COMPARE_WITH_TIMEOUT(m_pty->received().size(), qsizetype(accepted) * frame.size(), 10000);
+    QVERIFY(control.Output("tail"));
+    QTRY_VERIFY(m_pty->received().endsWith("tail"));
+    QCOMPARE(m_pty->received(), frame.repeated(accepted) + "tail");
+    QVERIFY(control.PortOpen());
+    QCOMPARE(lost.count(), 0);
+}
+
+// Output that waits for a far end that does not read is dropped by closing the port ("关闭串口",
+// a baud change): the port opened again takes output at once.
+void TestSerialControl::reopeningDropsWaitingOutput()
+{
+    SerialControl control;
+    QVERIFY(openControl(control));
+    for (int i = 0; i < 20000 && control.Output(QByteArray(8, 'o')); ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(!control.Output("refused"));
+
+    QVERIFY(control.setPortOpen(false));
+    QVERIFY(control.setPortOpen(true));
+    QVERIFY(control.Output("new"));
+    QTRY_VERIFY(m_pty->received().endsWith("new"));
+    QVERIFY(!m_pty->received().contains("refused"));
+}
+
 void TestSerialControl::pulledAdapter_data()
 {
     QTest::addColumn<bool>("sending");
     QTest::addColumn<int>("threshold");
+    QTest::addColumn<bool>("full");  // the far end had stopped reading: output waits, up to the bound
 
-    QTest::newRow("idle") << false << 0;
-    QTest::newRow("waiting for a reply") << false << 7;
-    QTest::newRow("while sending") << true << 7;
+    QTest::newRow("idle") << false << 0 << false;
+    QTest::newRow("waiting for a reply") << false << 7 << false;
+    QTest::newRow("while sending") << true << 7 << false;
+    QTest::newRow("output waiting") << false << 7 << true;
+    QTest::newRow("output waiting, while sending") << true << 7 << true;
 }
 
 void TestSerialControl::pulledAdapter()
 {
     QFETCH(bool, sending);
     QFETCH(int, threshold);
+    QFETCH(bool, full);
 
     SerialControl control;
     control.setRThreshold(threshold);
     QVERIFY(openControl(control));
     QSignalSpy lost(&control, &CommControl::PortLost);
     QSignalSpy events(&control, &CommControl::OnComm);
+    if (full) {
+        for (int i = 0; i < 20000 && control.Output("12345678"); ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(!control.Output("12345678"));
+        QVERIFY(control.PortOpen());
+        QCOMPARE(lost.count(), 0);
+    }
     m_pty->closeMaster();
     if (sending)
-        QVERIFY(control.Output("12345678"));
+        (void)control.Output("12345678");  // accepted, or refused while output waits
 
     QVERIFY(lost.wait());
     QCOMPARE(lost.count(), 1);
     QCOMPARE(control.PortOpen(), false);
     QVERIFY(control.errorString().contains(m_pty->slavePath()));
     QVERIFY(control.errorString().contains("断开"));
+    // The signal carries the reason.
+    QCOMPARE(lost.at(0).at(0).toString(), control.errorString());
     QVERIFY(!control.Output("12345678"));
     QCOMPARE(control.InBufferCount(), 0);
     QCoreApplication::processEvents();

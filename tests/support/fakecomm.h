@@ -82,6 +82,7 @@ public:
     }
     QString errorString() const override { return m_error; }
     std::chrono::steady_clock::time_point lastReceived() const override { return m_lastReceived; }
+    QString device() const override { return QStringLiteral("/dev/fake-com%1").arg(commPort); }
 
     // Bytes arrive on the line; when they reach the threshold OnComm hands over everything
     // waiting, as the real control does.
@@ -102,7 +103,8 @@ public:
     {
         m_open = false;
         m_waiting.clear();
-        emit PortLost();
+        m_error = QStringLiteral("COM%1: device gone").arg(commPort);
+        emit PortLost(m_error);
     }
 
 private:

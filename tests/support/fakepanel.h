@@ -24,6 +24,7 @@ public:
     struct Message {
         QString text;
         MessageKind kind;
+        QString informative;
     };
 
     FakePanel()
@@ -102,9 +103,9 @@ public:
         this->lamp = lamp;
         lampsShown.append(lamp);
     }
-    void showMessage(const QString &text, MessageKind kind) override
+    void showMessage(const QString &text, MessageKind kind, const QString &informative) override
     {
-        messages.append({text, kind});
+        messages.append({text, kind, informative});
         if (whileMessageOpen)
             whileMessageOpen();
     }
@@ -129,6 +130,18 @@ public:
     int port = 3;  // "COM4" in the window design
     QStringList baudEntries{QStringLiteral("9600"), QStringLiteral("19200")};
     int baud = -1;
+
+    // The port's state shown last, for the lamp's tooltip.
+    struct PortState {
+        QString port;
+        QString device;
+        QString reason;
+    };
+    void showPortState(const QString &port, const QString &device, const QString &reason) override
+    {
+        portState = {port, device, reason};
+    }
+    PortState portState;
 
 private:
     QMap<QPair<int, int>, QString> m_texts;

@@ -22,7 +22,9 @@ struct WindowBench {
     {
         window.connectJobs(jobs);
         window.setMessagePresenter(
-            [this](const QString &text, transactions::MessageKind) { messages.append(text); });
+            [this](const QString &text, transactions::MessageKind, const QString &) {
+                messages.append(text);
+            });
     }
 
     template <typename T = QWidget>

@@ -31,6 +31,8 @@ private slots:
     void closeButton();
     void openingFailureReported_data();
     void openingFailureReported();
+    void portStateSaysWhy_data();
+    void portStateSaysWhy();
 };
 
 void TestPortManagement::startUpState_data()
@@ -254,6 +256,103 @@ void TestPortManagement::openingFailureReported()
         rig.jobs.port.selectBaud();  // a closed port only takes the rate: no opening
     }
     QCOMPARE(diagnostics.lines(), reported);
+}
+
+// The lamp's tooltip gets the port, its device and, while it is closed, why; the message boxes
+// about the port carry the same reason as their second line, and a port lost while open says why
+// on standard error too. Each row ends with a single poll, which reports a closed port.
+void TestPortManagement::portStateSaysWhy_data()
+{
+    QTest::addColumn<bool>("com1Present");   // at start-up
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("reason");     // in the tooltip, and below the closed-port message
+    QTest::addColumn<QStringList>("reported");
+    QTest::addColumn<QStringList>("shown");  // the messages before the poll, "text | informative"
+
+    const QString missing1 = QStringLiteral("COM1: no such device");
+    const QString missing3 = QStringLiteral("COM3: no such device");
+    const QString gone = QStringLiteral("COM1: device gone");
+    const QString closed = QStringLiteral("串口 COM1 已按“关闭串口”关闭。");
+    const QString tool = QStringLiteral("vr2750k-tool: ");
+    const QString busy = kPortBusy + QStringLiteral(" | ");
+    using L = QStringList;
+
+    QTest::newRow("start-up, COM1 present") << true << L{} << "COM1" << "" << L{} << L{};
+    QTest::newRow("start-up, COM1 missing")
+        << false << L{} << "COM1" << missing1 << L{tool + missing1} << L{};
+    QTest::newRow("open button, port missing")
+        << true << L{"missing", "open"} << "COM1" << missing1 << L{tool + missing1}
+        << L{busy + missing1};
+    QTest::newRow("baud change, reopening fails")
+        << true << L{"missing", "baud"} << "COM1" << missing1 << L{tool + missing1}
+        << L{busy + missing1};
+    QTest::newRow("open button after a failure")
+        << false << L{"present", "open"} << "COM1" << "" << L{tool + missing1} << L{};
+    QTest::newRow("close button") << true << L{"close"} << "COM1" << closed << L{} << L{};
+    QTest::newRow("close button, then open button")
+        << true << L{"close", "open"} << "COM1" << "" << L{} << L{};
+    QTest::newRow("lost") << true << L{"lose"} << "COM1" << gone << L{tool + gone} << L{};
+    QTest::newRow("lost, then close button: still why it closed")
+        << true << L{"lose", "close"} << "COM1" << gone << L{tool + gone} << L{};
+    QTest::newRow("lost, then open button")
+        << true << L{"lose", "open"} << "COM1" << "" << L{tool + gone} << L{};
+    QTest::newRow("another port") << true << L{"select COM3"} << "COM3" << "" << L{} << L{};
+    QTest::newRow("another port, missing")
+        << true << L{"missing", "select COM3"} << "COM3" << missing3 << L{tool + missing3}
+        << L{};
+}
+
+void TestPortManagement::portStateSaysWhy()
+{
+    QFETCH(bool, com1Present);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, port);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, reported);
+    QFETCH(QStringList, shown);
+
+    const DiagnosticsCapture diagnostics;
+    Rig rig(com1Present);
+    for (const QString &action : actions) {
+        if (action == u"missing")
+            rig.comm.portExists = false;
+        else if (action == u"present")
+            rig.comm.portExists = true;
+        else if (action == u"open")
+            rig.jobs.port.openPort();
+        else if (action == u"close")
+            rig.jobs.port.closePort();
+        else if (action == u"baud") {
+            rig.panel.setBaudSelection(0);
+            rig.jobs.port.selectBaud();
+        } else if (action == u"lose")
+            rig.comm.lose();
+        else if (action == u"select COM3") {
+            rig.panel.setPortSelection(2);
+            rig.jobs.port.selectPort();
+        } else
+            QFAIL(qPrintable(action));
+    }
+    QCOMPARE(rig.panel.portState.port, port);
+    QCOMPARE(rig.panel.portState.device, QStringLiteral("/dev/fake-%1").arg(port.toLower()));
+    QCOMPARE(rig.panel.portState.reason, reason);
+    QCOMPARE(rig.comm.PortOpen(), reason.isEmpty());
+    QCOMPARE(diagnostics.lines(), reported);
+    QStringList messages;
+    for (const FakePanel::Message &message : rig.panel.messages)
+        messages.append(message.text + QStringLiteral(" | ") + message.informative);
+    QCOMPARE(messages, shown);
+
+    rig.panel.messages.clear();
+    rig.jobs.polling.singlePoll();
+    if (reason.isEmpty()) {
+        QVERIFY(rig.panel.messages.isEmpty());
+    } else {
+        QCOMPARE(rig.panel.messages.size(), 1);
+        QCOMPARE(rig.panel.lastMessage(), kPortClosed);
+        QCOMPARE(rig.panel.messages.last().informative, reason);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPortManagement)
