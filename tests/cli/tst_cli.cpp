@@ -698,6 +698,12 @@ private slots:
         QTest::newRow("dump, closed pipe") << QStringList{"dump"} << "pipe" << "" << 1;
         QTest::newRow("monitor, closed pipe")
             << QStringList{"monitor", "--count", "1000", "--interval", "20"} << "pipe" << "" << 3;
+        // A caller that ignores SIGPIPE (as some runners of scripts do) hands that on: the write
+        // then fails with EPIPE, and the end is the same.
+        QTest::newRow("read, closed pipe, SIGPIPE ignored") << QStringList{"read"} << "ignored pipe" << "" << 1;
+        QTest::newRow("dump, closed pipe, SIGPIPE ignored") << QStringList{"dump"} << "ignored pipe" << "" << 1;
+        QTest::newRow("monitor, closed pipe, SIGPIPE ignored")
+            << QStringList{"monitor", "--count", "1000", "--interval", "20"} << "ignored pipe" << "" << 3;
     }
 
     void outputFailures()
@@ -711,7 +717,7 @@ private slots:
         args = filled(args, board.path());
         if (args.front() != "help")
             args << "--port" << board.path();
-        if (sink == "pipe") {
+        if (sink.endsWith("pipe")) {
             // The reader goes at once (read, dump: before the board has answered), or takes one
             // line and goes (monitor); the command ends at its next write.
             const QString reader = args.front() == "monitor" ? "head -n 1 >/dev/null" : "true";
@@ -720,7 +726,8 @@ private slots:
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("ERRORS", errors);
             shell.setProcessEnvironment(env);
-            shell.start("bash", QStringList{"-c", "\"$0\" \"$@\" 2>\"$ERRORS\" | " + reader
+            const QString ignore = sink == "ignored pipe" ? "trap '' PIPE; " : "";
+            shell.start("bash", QStringList{"-c", ignore + "\"$0\" \"$@\" 2>\"$ERRORS\" | " + reader
                                                       + "; echo \"${PIPESTATUS[0]}\"",
                                             VR_CLI_BINARY} + args);
             QVERIFY(shell.waitForFinished(20000));
