@@ -18,6 +18,9 @@ void prepareOutput()
 {
     std::setvbuf(stdout, g_buffer, _IOFBF, sizeof g_buffer);
     std::signal(SIGPIPE, SIG_IGN);
+    // A file grown beyond the size limit is a failed write (EFBIG), as a full disk is, so that the
+    // command says so and leaves no partial file.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool flushOutput()

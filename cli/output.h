@@ -10,7 +10,8 @@
 namespace cli {
 
 // Buffers standard output and ignores SIGPIPE, so that a closed pipe is a failed write (EPIPE)
-// seen where the command writes, and the port is closed as after any other failure.
+// seen where the command writes, and the port is closed as after any other failure; and SIGXFSZ,
+// so that a file beyond the size limit is a failed write too.
 void prepareOutput();
 
 // Hands standard output on; false once it has failed.

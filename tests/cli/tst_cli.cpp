@@ -831,6 +831,35 @@ private slots:
                 QVERIFY2(!name.startsWith('.'), qPrintable(folder + "/" + name));
         }
     }
+
+    // A profile that cannot be written whole (here: beyond the file size limit of 1 KiB, as a
+    // full disk) is status 4 with one line; the file is as it was and no temporary file is left.
+    void dumpOntoAFullDisk()
+    {
+        QTemporaryDir here;
+        const QString profile = here.filePath("board.profile");
+        writeFile(profile, "old\n");
+        // Every setting 0xFFFF: each line says what the window shows, the profile is over 1 KiB.
+        const QString registers = here.filePath("ffff.registers");
+        QByteArray words;
+        for (int r = 6; r < 24; ++r)
+            words += QByteArray::number(r) + " 65535\n";
+        writeFile(registers, words);
+        Board board;
+        QVERIFY(board.start({"--registers", registers}));
+        QProcess shell;
+        shell.start("bash", {"-c", "ulimit -f 1; exec \"$0\" \"$@\"", VR_CLI_BINARY, "dump", profile,
+                             "--port", board.path()});
+        QVERIFY(shell.waitForFinished(20000));
+        QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(shell.exitCode(), 4);
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardError()),
+                 "vr2750k: cannot write " + profile + ": File too large\n");
+        QCOMPARE(linesOfFile(profile), QByteArray("old\n"));
+        QCOMPARE(QDir(here.path()).entryList(QDir::Hidden | QDir::Files | QDir::System),
+                 (QStringList{"board.profile", "ffff.registers"}));
+        QCOMPARE(board.newRequests(1), QStringList{kPoll});
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Cli)

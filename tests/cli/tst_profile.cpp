@@ -141,6 +141,19 @@ private slots:
             QVERIFY2(line.endsWith(QString::fromStdString("  # the window shows " + shown)), qPrintable(line));
     }
 
+    // Beyond the table: every word of every row the window writes, through the write's own checks.
+    void everyWord()
+    {
+        for (int r = registers::kFirstSetting; r < registers::kRegisterCount; ++r) {
+            if (!cli::windowWrites(r))
+                continue;
+            for (int word = 0; word <= 0xFFFF; ++word) {
+                if (cli::writesBack(r, std::uint16_t(word)) != reachable(r, std::uint16_t(word)))
+                    QFAIL(qPrintable(QStringLiteral("row %1 word %2").arg(r).arg(word)));
+            }
+        }
+    }
+
     void reported_data()
     {
         QTest::addColumn<int>("row");
