@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 #include <memory>
@@ -756,8 +757,8 @@ private slots:
         QTest::newRow("a link to a link to a file") << "chain" << 0 << "";
         QTest::newRow("a dangling link") << "dangling" << 2 << "the link leads to no file";
         QTest::newRow("a folder") << "folder" << 2 << "is not a regular file";
-        QTest::newRow("a device") << "/dev/null" << 2 << "^vr2750k: cannot write /dev/null: is not a regular file\n$";
-        QTest::newRow("a link to a device") << "device link" << 2 << "/dev/null is not a regular file";
+        QTest::newRow("a device") << "device" << 2 << "^vr2750k: cannot write [^ ]*null: is not a regular file\n$";
+        QTest::newRow("a link to a device") << "device link" << 2 << "null is not a regular file";
         QTest::newRow("a named pipe") << "fifo" << 2 << "is not a regular file";
         QTest::newRow("no answer: nothing left") << "no answer" << 1 << "no reply";
     }
@@ -774,6 +775,13 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(real).constData(), 0640) == 0);
         QString named = real;
         QString written = real;  // the file that must hold the profile afterwards
+        // The device: as root a null device of the test's own, so that a dump that replaced it
+        // would not replace the system's /dev/null; otherwise /dev/null, which only root could.
+        QString device = QStringLiteral("/dev/null");
+        if (geteuid() == 0) {
+            device = here.filePath("null");
+            QVERIFY(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+        }
         if (kind == "new") {
             named = written = here.filePath("new.profile");
         } else if (kind == "link" || kind == "no answer") {
@@ -795,12 +803,12 @@ private slots:
             QVERIFY(QDir(here.path()).mkdir("folder"));
         } else if (kind == "device link") {
             named = here.filePath("null.profile");
-            QVERIFY(QFile::link("/dev/null", named));
+            QVERIFY(QFile::link(device, named));
         } else if (kind == "fifo") {
             named = here.filePath("fifo");
             QVERIFY(::mkfifo(QFile::encodeName(named).constData(), 0600) == 0);
-        } else if (kind == "/dev/null") {
-            named = kind;
+        } else if (kind == "device") {
+            named = device;
         }
         Board board;
         QVERIFY(board.start(kind == "no answer" ? QStringList{"--fault", "no-reply"} : QStringList{}));
@@ -823,6 +831,9 @@ private slots:
                 QVERIFY(QFileInfo(named).isSymLink() && !QFileInfo::exists(here.filePath("gone.profile")));
             if (kind == "device link")
                 QVERIFY(QFileInfo(named).isSymLink());
+            struct stat node {};
+            QVERIFY(::stat(QFile::encodeName(device).constData(), &node) == 0);
+            QVERIFY(S_ISCHR(node.st_mode));
         }
         // No temporary file is left in either folder.
         for (const QString &folder : {here.path(), here.filePath("sub"), there.path()}) {
