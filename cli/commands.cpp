@@ -685,6 +685,8 @@ int commandMonitor(const Options &o, Session &s)
             t.responses.add(r.responseMs);
             std::string values = time, words;
             for (int reg = 0; reg < registers::kRegisterCount; ++reg) {
+                if (!csv && reg >= registers::kFirstSetting)
+                    break;
                 const auto word = std::uint16_t(r.reply[3 + 2 * reg] << 8 | r.reply[4 + 2 * reg]);
                 const std::string value = registers::valueText(reg, word);
                 values += "," + value;
