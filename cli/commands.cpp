@@ -230,7 +230,8 @@ void printRegisters(const Options &o, const Words &words)
     if (o.json) {
         std::string values, shown, held;
         for (int r = 0; r < registers::kRegisterCount; ++r) {
-            const std::string key = std::string(r ? "," : "") + "\"" + std::string(registers::registerName(r)) + "\":";
+            const std::string key =
+                std::string(r ? "," : "") + "\"" + std::string(registers::registerName(r)) + "\":";
             values += key + registers::valueText(r, word(r));
             shown += key + registers::displayText(r, word(r));
             held += (r ? "," : "") + std::to_string(word(r));
@@ -374,7 +375,8 @@ int commandApply(const Options &o, const std::vector<ProfileEntry> &entries, Ses
 // The file `dump FILE` writes, into `path`: FILE, or where a symbolic link leads; an error text
 // when that is a dangling link or not a regular file. A name that does not exist yet is a new
 // file (`target` then all zero).
-std::optional<std::string> dumpTarget(const std::string &file, std::string &path, struct stat &target)
+std::optional<std::string> dumpTarget(const std::string &file, std::string &path,
+                                      struct stat &target)
 {
     struct stat named {};
     target = {};
@@ -431,13 +433,14 @@ int commandDump(const Options &o, Session &s)
         if (const auto refused = dumpTarget(file, target, existing))
             return fail(kBadInput, *refused);
         const std::size_t slash = target.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-        const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-        std::string pattern = (slash == std::string::npos ? std::string() : folder) + "." + base + ".XXXXXX";
+        const bool here = slash == std::string::npos;
+        const std::string folder = here ? std::string(".") : target.substr(0, slash + 1);
+        const std::string base = here ? target : target.substr(slash + 1);
+        std::string pattern = (here ? std::string() : folder) + "." + base + ".XXXXXX";
         fd = mkstemp(pattern.data());
         if (fd < 0)
-            return fail(kBadInput, "cannot write " + file + ": cannot make a file in " + folder + ": "
-                                       + std::strerror(errno));
+            return fail(kBadInput, "cannot write " + file + ": cannot make a file in " + folder
+                                       + ": " + std::strerror(errno));
         temporary = pattern;
         mode_t mode = existing.st_mode & 07777;
         if (!S_ISREG(existing.st_mode)) {

@@ -373,8 +373,9 @@ std::string helpText(const std::string &command)
         text += "ROW is the register's row as the window numbers it (settings: 6 to 23); NAME is\n"
                 "its name as read prints it. set makes the window's checks, writes, then reads\n"
                 "the register back; rows 10 and 14, live readings the window cannot write, are\n"
-                "refused. The value printed is the word the board holds, as set writes it back,\n"
-                "and where the window shows it otherwise that too: -0.01 (the window shows 0.00).\n";
+                "refused. The value printed is the word the board holds, as set writes it\n"
+                "back, and where the window shows it otherwise that too:\n"
+                "-0.01 (the window shows 0.00).\n";
         break;
     case Command::Address:
         text += "Without --set: asks the board on the line for its address (the request goes to\n"
@@ -390,10 +391,11 @@ std::string helpText(const std::string &command)
                 "                     (default 107.79 and 119.4)\n";
         break;
     case Command::Dump:
-        text += "Writes the profile to FILE, or to standard output. A link is followed: the file it\n"
-                "leads to is replaced whole, through a temporary file beside it; a dangling link or\n"
-                "anything but a regular file is refused before the board is read. A word the\n"
-                "window could not write is written with a comment saying so; apply refuses it.\n";
+        text += "Writes the profile to FILE, or to standard output. A link is followed: the\n"
+                "file it leads to is replaced whole, through a temporary file beside it; a\n"
+                "dangling link or anything but a regular file is refused before the board is\n"
+                "read. A word the window could not write is written with a comment saying so;\n"
+                "apply refuses it.\n";
         break;
     case Command::Apply:
         text += "Every setting is checked before anything is sent, as the window checks it (lines\n"

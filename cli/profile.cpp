@@ -64,7 +64,8 @@ std::string writeProfile(const ProfileHeader &header,
         if (isLiveValue(r))
             out << "# " << line << "  (live reading, not applied)\n";
         else if (!writesBack(r, word))
-            out << line << "  # word " << word << ": the window could not write it, apply refuses it\n";
+            out << line << "  # word " << word
+                << ": the window could not write it, apply refuses it\n";
         else if (shown != registers::valueText(r, word))
             out << line << "  # the window shows " << shown << "\n";
         else
