@@ -4,6 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "registers/registermap.h"
 #include "serial/diagnostics.h"
 #include "transactions/panel.h"
@@ -83,33 +90,89 @@ SessionLog::SessionLog(const QString &directory, const transactions::Panel &pane
 {
     if (!m_clock)
         m_clock = [] { return system_clock::now(); };
-    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(directory));
-    const QString start = logFileTime(m_clock());
-    m_traffic.setFileName(QDir(folder).filePath(QStringLiteral("traffic-%1.log").arg(start)));
-    m_values.setFileName(QDir(folder).filePath(QStringLiteral("values-%1.csv").arg(start)));
-    if (!QDir().mkpath(folder)) {
-        fail(folder, QStringLiteral("the folder cannot be made"));
-        return;
-    }
-    if (open(m_values) && m_values.size() == 0) {
-        QStringList header{QStringLiteral("时间")};
-        for (const registers::RegisterInfo &info : registers::registerMap())
-            header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));
-        writeLine(m_values, csvRow(header));
-    }
-    open(m_traffic);
+    m_folder = QDir::cleanPath(QDir::current().absoluteFilePath(directory));
+    openPair();
 }
 
-// Unbuffered: each line is one write to the system, none waits in the program.
-bool SessionLog::open(QFile &file)
+// Makes the pair of files named by the present second, or by the first free -2, -3 ... after it,
+// each file new (O_EXCL), so that no two runs share a file; writes the values header.
+bool SessionLog::openPair()
 {
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return true;
-    fail(file.fileName(), file.errorString());
+    const QString start = logFileTime(m_clock());
+    const QDir dir(m_folder);
+    m_traffic.setFileName(dir.filePath(QStringLiteral("traffic-%1.log").arg(start)));
+    m_values.setFileName(dir.filePath(QStringLiteral("values-%1.csv").arg(start)));
+    if (!QDir().mkpath(m_folder)) {
+        fail(m_folder, QStringLiteral("the folder cannot be made"));
+        return false;
+    }
+    const auto create = [](QFile &file) {
+        const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return errno;
+        ::close(fd);
+        // Unbuffered: each line is one write to the system, none waits in the program.
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return 0;
+        return file.error() == QFileDevice::NoError ? EIO : (errno ? errno : EIO);
+    };
+    for (int n = 1;; ++n) {
+        const QString stem = n == 1 ? start : QStringLiteral("%1-%2").arg(start).arg(n);
+        m_traffic.setFileName(dir.filePath(QStringLiteral("traffic-%1.log").arg(stem)));
+        m_values.setFileName(dir.filePath(QStringLiteral("values-%1.csv").arg(stem)));
+        int error = create(m_traffic);
+        if (error == EEXIST)
+            continue;
+        if (error == 0) {
+            error = create(m_values);
+            if (error == EEXIST) {
+                m_traffic.close();
+                m_traffic.remove();
+                continue;
+            }
+        }
+        if (error != 0) {
+            fail(m_traffic.isOpen() ? m_values.fileName() : m_traffic.fileName(),
+                 QString::fromLocal8Bit(std::strerror(error)));
+            return false;
+        }
+        break;
+    }
+    QStringList header{QStringLiteral("时间")};
+    for (const registers::RegisterInfo &info : registers::registerMap())
+        header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));
+    append(m_values, csvRow(header));
+    return true;
+}
+
+// Whether a file of the pair has gone from its folder (removed, or its folder removed).
+bool SessionLog::removed() const
+{
+    for (const QFile *file : {&m_traffic, &m_values}) {
+        struct stat st {};
+        if (file->isOpen() && ::fstat(file->handle(), &st) == 0 && st.st_nlink == 0)
+            return true;
+    }
     return false;
 }
 
 void SessionLog::writeLine(QFile &file, const QString &line)
+{
+    if (removed()) {
+        const QString gone = m_traffic.fileName();
+        m_traffic.close();
+        m_values.close();
+        if (openPair()) {
+            serial::reportDiagnostic(QStringLiteral("vr2750k-tool: the session log %1 was removed; "
+                                                    "going on in %2 and %3.")
+                                         .arg(gone, m_traffic.fileName(), m_values.fileName()));
+        }
+    }
+    append(file, line);
+}
+
+void SessionLog::append(QFile &file, const QString &line)
 {
     if (!file.isOpen())
         return;

@@ -25,6 +25,10 @@ class Panel;
 // TIME is local ISO 8601 to the microsecond with the offset from UTC. Each line goes to the file
 // as it happens, so a crash loses at most the line being written. A log that cannot be written
 // (no folder, no rights, disk full) is reported once as a diagnostic and the tool goes on without the lines lost.
+// The two files are made for this run alone: a run that starts in the same second as another
+// takes <start>-2, -3 and so on. A file of the pair, or the folder, removed while the tool runs is
+// noticed at the next line, reported once, and the log goes on in a new pair of files, in the
+// folder made again.
 class SessionLog final : public transactions::TrafficObserver
 {
 public:
@@ -42,12 +46,15 @@ public:
     void noReply(const modbus::Frame &request) override;
 
 private:
-    bool open(QFile &file);
+    bool openPair();
+    bool removed() const;
     void writeLine(QFile &file, const QString &line);
+    void append(QFile &file, const QString &line);
     void fail(const QString &path, const QString &why);
 
     const transactions::Panel &m_panel;
     Clock m_clock;
+    QString m_folder;
     QFile m_traffic;
     QFile m_values;
     bool m_reported = false;

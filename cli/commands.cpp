@@ -13,11 +13,14 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/bus.h"
 #include "cli/line.h"
+#include "cli/output.h"
 #include "cli/profile.h"
 #include "cli/responsetimes.h"
 #include "modbus/replycheck.h"
@@ -218,33 +221,47 @@ int commandPorts()
 
 // ----- read, get ---------------------------------------------------------------------------
 
+// The 24 registers as the board holds them (valueText). JSON: "values" by name, "words", and
+// "window", the values as the window shows them; CSV: a value column for each register, then a
+// word column for each; the text table names the window's value where it differs.
 void printRegisters(const Options &o, const Words &words)
 {
+    const auto word = [&words](int r) { return words[std::size_t(r)]; };
     if (o.json) {
-        std::string text = "{\"address\":" + std::to_string(o.address) + ",\"values\":{";
-        for (int r = 0; r < registers::kRegisterCount; ++r)
-            text += std::string(r ? "," : "") + "\"" + std::string(registers::registerName(r))
-                    + "\":" + registers::displayText(r, words[std::size_t(r)]);
-        text += "},\"words\":[";
-        for (int r = 0; r < registers::kRegisterCount; ++r)
-            text += (r ? "," : "") + std::to_string(words[std::size_t(r)]);
-        std::printf("%s]}\n", text.c_str());
+        std::string values, shown, held;
+        for (int r = 0; r < registers::kRegisterCount; ++r) {
+            const std::string key =
+                std::string(r ? "," : "") + "\"" + std::string(registers::registerName(r)) + "\":";
+            values += key + registers::valueText(r, word(r));
+            shown += key + registers::displayText(r, word(r));
+            held += (r ? "," : "") + std::to_string(word(r));
+        }
+        std::printf("{\"address\":%d,\"values\":{%s},\"words\":[%s],\"window\":{%s}}\n", o.address,
+                    values.c_str(), held.c_str(), shown.c_str());
         return;
     }
     if (o.csv) {
         std::string header = "address", row = std::to_string(o.address);
         for (int r = 0; r < registers::kRegisterCount; ++r) {
             header += "," + std::string(registers::registerName(r));
-            row += "," + registers::displayText(r, words[std::size_t(r)]);
+            row += "," + registers::valueText(r, word(r));
+        }
+        for (int r = 0; r < registers::kRegisterCount; ++r) {
+            header += "," + std::string(registers::registerName(r)) + "_word";
+            row += "," + std::to_string(word(r));
         }
         std::printf("%s\n%s\n", header.c_str(), row.c_str());
         return;
     }
     for (int r = 0; r < registers::kRegisterCount; ++r) {
-        std::string value = registers::displayText(r, words[std::size_t(r)]);
+        const std::string value = registers::valueText(r, word(r));
+        const std::string shown = registers::displayText(r, word(r));
         const std::string padValue = std::string(value.size() < 10 ? 10 - value.size() : 0, ' ') + value;
-        std::printf("%3d  %s%s %s%s\n", r, padded(std::string(registers::registerName(r)), 30).c_str(),
-                    padValue.c_str(), padded(unit(r), 5).c_str(), caption(r).c_str());
+        std::string line = padded(std::string(registers::registerName(r)), 30) + padValue + " "
+                           + padded(unit(r), 5) + caption(r);
+        if (shown != value)
+            line += "  (the window shows " + shown + ")";
+        std::printf("%3d  %s\n", r, line.c_str());
     }
 }
 
@@ -264,7 +281,7 @@ int commandGet(Session &s, int r)
     const auto words = s.readRegisters(s.address(), outcome);
     if (!words)
         return Session::failed(s.address(), outcome);
-    std::printf("%s\n", registers::displayText(r, (*words)[std::size_t(r)]).c_str());
+    std::printf("%s\n", reportedValue(r, (*words)[std::size_t(r)]).c_str());
     return kDone;
 }
 
@@ -287,8 +304,8 @@ std::string writeAndVerify(Session &s, int r, std::uint16_t word)
     if (held != word) {
         char text[160];
         std::snprintf(text, sizeof text, "verification failed: the board holds %s (word %u), not %s (word %u)",
-                      registers::displayText(r, held).c_str(), unsigned(held),
-                      registers::displayText(r, word).c_str(), unsigned(word));
+                      registers::valueText(r, held).c_str(), unsigned(held),
+                      registers::valueText(r, word).c_str(), unsigned(word));
         return text;
     }
     return {};
@@ -305,6 +322,11 @@ std::optional<int> settingRow(const std::string &text, std::string &error)
         error = "row " + std::to_string(*r) + " is a measurement; settings are rows 6 to 23";
         return std::nullopt;
     }
+    if (!windowWrites(*r)) {
+        error = "row " + std::to_string(*r) + " " + std::string(registers::registerName(*r))
+                + " is a live reading, which the window cannot write";
+        return std::nullopt;
+    }
     return r;
 }
 
@@ -314,7 +336,7 @@ int commandSet(Session &s, int r, std::uint16_t word)
     const std::string name(registers::registerName(r));
     if (!failure.empty())
         return fail(kBoardFailed, name + ": address " + std::to_string(s.address()) + ": " + failure);
-    std::printf("%d %s = %s (verified)\n", r, name.c_str(), registers::displayText(r, word).c_str());
+    std::printf("%d %s = %s (verified)\n", r, name.c_str(), reportedValue(r, word).c_str());
     return kDone;
 }
 
@@ -341,31 +363,104 @@ int commandApply(const Options &o, const std::vector<ProfileEntry> &entries, Ses
                                           + "; written before it: " + done);
         }
         written.push_back(name);
-        std::printf("%s = %s (verified)\n", name.c_str(), registers::displayText(e.row, e.word).c_str());
-        std::fflush(stdout);
+        std::printf("%s = %s (verified)\n", name.c_str(), reportedValue(e.row, e.word).c_str());
+        if (!flushOutput())
+            return kOutputFailed;
     }
     return kDone;
 }
 
 // ----- dump --------------------------------------------------------------------------------
 
-// The profile goes to FILE through FILE.part, which is made before the board is asked, so that a
-// file that cannot be written stops it with nothing sent; FILE is replaced only by a whole profile.
+// The file `dump FILE` writes, into `path`: FILE, or where a symbolic link leads; an error text
+// when that is a dangling link or not a regular file. A name that does not exist yet is a new
+// file (`target` then all zero).
+std::optional<std::string> dumpTarget(const std::string &file, std::string &path,
+                                      struct stat &target)
+{
+    struct stat named {};
+    target = {};
+    if (lstat(file.c_str(), &named) != 0) {
+        if (errno != ENOENT)
+            return "cannot write " + file + ": " + std::strerror(errno);
+        path = file;
+        return std::nullopt;
+    }
+    char *resolved = realpath(file.c_str(), nullptr);
+    if (!resolved) {
+        if (S_ISLNK(named.st_mode) && errno == ENOENT)
+            return "cannot write " + file + ": the link leads to no file";
+        return "cannot write " + file + ": " + std::strerror(errno);
+    }
+    path = resolved;
+    std::free(resolved);
+    if (stat(path.c_str(), &target) != 0)
+        return "cannot write " + file + ": " + std::strerror(errno);
+    if (!S_ISREG(target.st_mode))
+        return "cannot write " + file + ": " + (path == file ? std::string() : path + " ")
+               + "is not a regular file";
+    return std::nullopt;
+}
+
+// Writes all of `text` to `fd`, then hands it to the disk; false with errno set when that fails.
+bool writeWhole(int fd, const std::string &text)
+{
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return fsync(fd) == 0;
+}
+
+// The profile goes to FILE (or the file its link leads to) through a temporary file in that
+// file's own folder, made with FILE's permissions before the board is asked, so that a file that
+// cannot be written stops it with nothing sent; FILE is replaced only by a whole profile, and the
+// temporary file is removed whatever stops the dump, Ctrl-C included.
 int commandDump(const Options &o, Session &s)
 {
     const std::string file = o.args.empty() ? std::string() : o.args.front();
-    const std::string temporary = file + ".part";
-    std::ofstream out;
+    std::string target, temporary;
+    int fd = -1;
     if (!file.empty()) {
-        out.open(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return fail(kBadInput, "cannot write " + temporary + ": " + std::strerror(errno));
+        struct stat existing {};
+        if (const auto refused = dumpTarget(file, target, existing))
+            return fail(kBadInput, *refused);
+        const std::size_t slash = target.rfind('/');
+        const bool here = slash == std::string::npos;
+        const std::string folder = here ? std::string(".") : target.substr(0, slash + 1);
+        const std::string base = here ? target : target.substr(slash + 1);
+        std::string pattern = (here ? std::string() : folder) + "." + base + ".XXXXXX";
+        fd = mkstemp(pattern.data());
+        if (fd < 0)
+            return fail(kBadInput, "cannot write " + file + ": cannot make a file in " + folder
+                                       + ": " + std::strerror(errno));
+        temporary = pattern;
+        mode_t mode = existing.st_mode & 07777;
+        if (!S_ISREG(existing.st_mode)) {
+            const mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        fchmod(fd, mode);
+        installInterruptHandlers();
     }
+    const auto discard = [&] {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+        }
+    };
     Outcome outcome;
     const auto words = s.readRegisters(s.address(), outcome);
     if (!words) {
-        if (!file.empty())
-            std::remove(temporary.c_str());
+        discard();
         return Session::failed(s.address(), outcome);
     }
     const std::string text = writeProfile({o.address, s.device(), o.baud, isoTime(false)}, *words);
@@ -373,12 +468,13 @@ int commandDump(const Options &o, Session &s)
         std::fputs(text.c_str(), stdout);
         return kDone;
     }
-    out << text;
-    out.close();
-    if (!out || std::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (!writeWhole(fd, text) || ::close(std::exchange(fd, -1)) != 0
+        || std::rename(temporary.c_str(), target.c_str()) != 0) {
         const std::string why = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return fail(kBadInput, "cannot write " + file + ": " + why);
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporary.c_str());
+        return fail(kOutputFailed, "cannot write " + file + ": " + why);
     }
     return kDone;
 }
@@ -538,18 +634,39 @@ void sleepUntil(Clock::time_point when)
     }
 }
 
+// A line of monitor's CSV file, handed on at once; false with errno set when it was not written.
+bool writeCsvLine(std::FILE *csv, const std::string &line)
+{
+    errno = 0;
+    if (std::fprintf(csv, "%s\n", line.c_str()) >= 0 && std::fflush(csv) == 0)
+        return true;
+    if (!errno)
+        errno = EIO;
+    return false;
+}
+
+// Polls until --count or Ctrl-C. Every line goes out as it is made; output that cannot be written
+// (standard output or the CSV file) ends the run at once.
 int commandMonitor(const Options &o, Session &s)
 {
-    std::FILE *csv = nullptr;
+    struct Closer {
+        void operator()(std::FILE *f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> csv;
+    const auto csvFailed = [&o] {
+        return fail(kOutputFailed, "cannot write " + o.csvFile + ": " + std::strerror(errno));
+    };
     if (!o.csvFile.empty()) {
-        csv = std::fopen(o.csvFile.c_str(), "w");
+        csv.reset(std::fopen(o.csvFile.c_str(), "w"));
         if (!csv)
             return fail(kBadInput, "cannot write " + o.csvFile + ": " + std::strerror(errno));
         std::string header = "time";
         for (int r = 0; r < registers::kRegisterCount; ++r)
             header += "," + std::string(registers::registerName(r));
-        std::fprintf(csv, "%s\n", header.c_str());
-        std::fflush(csv);
+        for (int r = 0; r < registers::kRegisterCount; ++r)
+            header += "," + std::string(registers::registerName(r)) + "_word";
+        if (!writeCsvLine(csv.get(), header))
+            return csvFailed();
     }
     installInterruptHandlers();
     Tally t;
@@ -569,21 +686,22 @@ int commandMonitor(const Options &o, Session &s)
         case Outcome::Good: {
             ++t.good;
             t.responses.add(r.responseMs);
-            std::string row = time;
+            std::string values = time, words;
             for (int reg = 0; reg < registers::kRegisterCount; ++reg) {
+                if (!csv && reg >= registers::kFirstSetting)
+                    break;
                 const auto word = std::uint16_t(r.reply[3 + 2 * reg] << 8 | r.reply[4 + 2 * reg]);
-                const std::string value = registers::displayText(reg, word);
-                row += "," + value;
+                const std::string value = registers::valueText(reg, word);
+                values += "," + value;
+                words += "," + std::to_string(word);
                 if (reg < registers::kFirstSetting)
                     line += "  " + value + " " + unit(reg);
             }
             char ms[32];
             std::snprintf(ms, sizeof ms, "  (%.1f ms)", r.responseMs);
             line += ms;
-            if (csv) {
-                std::fprintf(csv, "%s\n", row.c_str());
-                std::fflush(csv);
-            }
+            if (csv && !writeCsvLine(csv.get(), values + words))
+                return csvFailed();
             break;
         }
         case Outcome::NoReply:
@@ -598,11 +716,10 @@ int commandMonitor(const Options &o, Session &s)
         if (r.kind != Outcome::Good)
             line += "  " + describe(r);
         std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
+        if (!flushOutput())
+            return kOutputFailed;
         if (r.kind == Outcome::LineFailed) {
             printSummary(t);
-            if (csv)
-                std::fclose(csv);
             return Session::failed(s.address(), r);
         }
         next += interval;
@@ -613,8 +730,8 @@ int commandMonitor(const Options &o, Session &s)
             sleepUntil(next);
     }
     printSummary(t);
-    if (csv)
-        std::fclose(csv);
+    if (csv && std::fclose(csv.release()) != 0)
+        return csvFailed();
     return t.good > 0 ? kDone : kBoardFailed;
 }
 

@@ -10,6 +10,7 @@ enum ExitCode : int {
     kBoardFailed = 1,  // no answer, a refusal, or a verification that failed
     kBadInput = 2,     // bad usage or bad input; nothing was sent
     kPortFailed = 3,   // the port could not be opened
+    kOutputFailed = 4, // the output could not be written (a full disk); a closed pipe ends by SIGPIPE
 };
 
 // Runs one parsed command line; returns the exit status.

@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "cli/output.h"
 
 // vr2750k: the VR2750K board from the command line.
 int main(int argc, char *argv[])
@@ -14,5 +15,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "vr2750k: %s\n", error->c_str());
         return cli::kBadInput;
     }
-    return cli::run(std::get<cli::Options>(parsed));
+    cli::prepareOutput();
+    const int status = cli::run(std::get<cli::Options>(parsed));
+    return cli::finishOutput(status, cli::kOutputFailed);
 }

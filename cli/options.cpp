@@ -214,6 +214,12 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
         o.command = Command::Version;
         return o;
     }
+    if (!command && !help) {
+        // A command is needed: what to do is never guessed.
+        std::string usage = helpText({});
+        usage.pop_back();
+        return "no command given\n" + usage;
+    }
     if (!command || help) {
         o.command = Command::Help;
         if (command && command->command != Command::Help)
@@ -235,6 +241,9 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
         const unsigned optionPlace = name == "--csv-file" ? unsigned(OnMonitor) : option->allowed;
         if (!(optionPlace & allowed))
             return "option " + std::string(option->name) + " does not go with " + command->name;
+        if (name == "--retries" && o.command == Command::Monitor)
+            return "option --retries does not go with monitor: each poll is sent once, and what "
+                   "came back is counted";
         const auto number = [&](long low, long high) { return integer(value, low, high); };
         const auto bad = [&](const std::string &what) {
             return name + " takes " + what + ", not " + quoted(value);
@@ -340,7 +349,9 @@ std::string helpText(const std::string &command)
         text += std::string("\n") + common
                 + "\nExit status: 0 done; 1 the board did not answer, refused, or a verification "
                   "failed;\n2 bad usage or bad input (nothing sent); 3 the port could not be "
-                  "opened.\nvr2750k help COMMAND shows one command's options; man vr2750k tells more.\n";
+                  "opened;\n4 the output could not be written (a full disk). A closed pipe ends "
+                  "it by SIGPIPE.\nvr2750k help COMMAND shows one command's options; man vr2750k "
+                  "tells more.\n";
         return text;
     }
     const CommandInfo *c = commandNamed(command);
@@ -351,14 +362,20 @@ std::string helpText(const std::string &command)
     std::string text = std::string("usage: vr2750k ") + c->synopsis + "\n\n" + summary + ".\n";
     switch (c->command) {
     case Command::Read:
-        text += "  --json   one JSON object: address, the 24 values by name, the 24 words\n"
-                "  --csv    a header row and one row of values\n";
+        text += "Values are what the board holds, written as set writes them back; where the\n"
+                "window shows a word otherwise (0xFFFF shows as zero) the line says so.\n"
+                "  --json   one JSON object: address, the 24 values by name, the 24 words, and\n"
+                "           \"window\", the 24 values as the window shows them\n"
+                "  --csv    a header row and one row: the 24 values, then the 24 words\n";
         break;
     case Command::Get:
     case Command::Set:
         text += "ROW is the register's row as the window numbers it (settings: 6 to 23); NAME is\n"
                 "its name as read prints it. set makes the window's checks, writes, then reads\n"
-                "the register back.\n";
+                "the register back; rows 10 and 14, live readings the window cannot write, are\n"
+                "refused. The value printed is the word the board holds, as set writes it\n"
+                "back, and where the window shows it otherwise that too:\n"
+                "-0.01 (the window shows 0.00).\n";
         break;
     case Command::Address:
         text += "Without --set: asks the board on the line for its address (the request goes to\n"
@@ -374,11 +391,16 @@ std::string helpText(const std::string &command)
                 "                     (default 107.79 and 119.4)\n";
         break;
     case Command::Dump:
-        text += "Writes the profile to FILE, or to standard output.\n";
+        text += "Writes the profile to FILE, or to standard output. A link is followed: the\n"
+                "file it leads to is replaced whole, through a temporary file beside it; a\n"
+                "dangling link or anything but a regular file is refused before the board is\n"
+                "read. A word the window could not write is written with a comment saying so;\n"
+                "apply refuses it.\n";
         break;
     case Command::Apply:
-        text += "Every setting is checked before anything is sent; each is verified by reading it\n"
-                "back; the first failure stops it.\n"
+        text += "Every setting is checked before anything is sent, as the window checks it (lines\n"
+                "for rows 10 and 14 are refused); each is verified by reading it back; the first\n"
+                "failure stops it.\n"
                 "  --dry-run   show the frames, send nothing\n";
         break;
     case Command::Scan:
@@ -389,7 +411,9 @@ std::string helpText(const std::string &command)
     case Command::Monitor:
         text += "  --interval MS   time between polls (default 1000)\n"
                 "  --count N       stop after N polls\n"
-                "  --csv FILE      also write every good poll to FILE\n";
+                "  --csv FILE      also write every good poll to FILE: the time, the 24 values,\n"
+                "                  then the 24 words\n"
+                "Each poll is sent once (no --retries) and what came back is counted.\n";
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "cli/texts.h"
 #include "registers/registernames.h"
@@ -27,6 +28,26 @@ bool isLiveValue(int r)
     return r == 10 || r == 14 || r == 19;
 }
 
+bool windowWrites(int r)
+{
+    return r >= registers::kFirstSetting && r < registers::kRegisterCount && r != 10 && r != 14;
+}
+
+bool writesBack(int r, std::uint16_t word)
+{
+    const auto checked = registers::checkSettingWrite(r - registers::kFirstSetting,
+                                                      registers::valueText(r, word), "1");
+    const auto *write = std::get_if<registers::SettingWrite>(&checked);
+    return write && write->word == word;
+}
+
+std::string reportedValue(int r, std::uint16_t word)
+{
+    const std::string value = registers::valueText(r, word);
+    const std::string shown = registers::displayText(r, word);
+    return shown == value ? value : value + " (the window shows " + shown + ")";
+}
+
 std::string writeProfile(const ProfileHeader &header,
                          const std::array<std::uint16_t, registers::kRegisterCount> &words)
 {
@@ -34,12 +55,19 @@ std::string writeProfile(const ProfileHeader &header,
     out << "# VR2750K settings profile\n"
         << "# board address " << header.address << ", read on " << header.port << " at "
         << header.baud << " baud, " << header.time << "\n"
-        << "# name = value, as the window shows it; apply with: vr2750k apply FILE\n";
+        << "# name = value, the word the board holds; apply with: vr2750k apply FILE\n";
     for (int r = registers::kFirstSetting; r < registers::kRegisterCount; ++r) {
+        const std::uint16_t word = words[std::size_t(r)];
         const std::string line = std::string(registers::registerName(r)) + " = "
-                                 + registers::displayText(r, words[std::size_t(r)]);
+                                 + registers::valueText(r, word);
+        const std::string shown = registers::displayText(r, word);
         if (isLiveValue(r))
             out << "# " << line << "  (live reading, not applied)\n";
+        else if (!writesBack(r, word))
+            out << line << "  # word " << word
+                << ": the window could not write it, apply refuses it\n";
+        else if (shown != registers::valueText(r, word))
+            out << line << "  # the window shows " << shown << "\n";
         else
             out << line << "\n";
     }
@@ -50,7 +78,11 @@ std::variant<std::vector<ProfileEntry>, std::string> readProfile(const std::stri
 {
     std::vector<ProfileEntry> entries;
     std::set<int> seen;
-    std::istringstream in(text);
+    // A byte-order mark, which some editors put first, is not part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                              ? text.substr(kByteOrderMark.size())
+                              : text);
     std::string raw;
     const std::string station = std::to_string(address);
     for (int number = 1; std::getline(in, raw); ++number) {
@@ -70,9 +102,12 @@ std::variant<std::vector<ProfileEntry>, std::string> readProfile(const std::stri
             return where + name + " is a measurement, not a setting";
         if (!seen.insert(*r).second)
             return where + name + " is given twice";
+        const std::string row = "row " + std::to_string(*r) + " " + name;
+        if (!windowWrites(*r))
+            return where + row + " is a live reading, which the window cannot write";
         const auto checked = registers::checkSettingWrite(*r - registers::kFirstSetting, value, station);
         if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
-            return where + name + " = " + value + ": " + std::string(messageFor(*refusal));
+            return where + row + " = " + value + ": " + std::string(messageFor(*refusal));
         entries.push_back({*r, number, value, std::get<registers::SettingWrite>(checked).word});
     }
     if (entries.empty())

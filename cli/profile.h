@@ -8,9 +8,14 @@
 
 #include "registers/registermap.h"
 
-// A settings profile: the board's 18 settings as text, one `name = value` a line, with the values
-// as the window shows them; lines from a `#` on are comments. The live voltages (rows 10, 14 and
-// 19) are readings, not configuration: a dump writes them as comments, so an apply leaves them.
+// A settings profile: the board's 18 settings as text, one `name = value` a line; lines from a `#`
+// on are comments. Each value is the word the board holds, as the setting's write turns it back
+// into that word (valueText), so a dump then an apply writes every word the window's checks
+// allow unchanged; the word 0xFFFF reads -0.01, 6.5535 or 65535 where the window shows zero. A
+// word the window's checks refuse (row 7 holding 327.68) is dumped with a comment saying so,
+// and apply refuses the whole profile before sending anything. The live voltages (rows 10, 14
+// and 19) are readings, not configuration: a dump writes them as comments, so an apply leaves
+// them, and a line for row 10 or 14, which the window cannot write, is refused.
 namespace cli {
 
 struct ProfileHeader {
@@ -38,5 +43,17 @@ std::variant<std::vector<ProfileEntry>, std::string> readProfile(const std::stri
 
 // Whether register r is one of the live voltages, which the board measures itself.
 bool isLiveValue(int r);
+
+// Whether the window writes row r: the settings, but for the live voltages of rows 10 and 14,
+// whose write buttons it hides.
+bool windowWrites(int r);
+
+// Whether setting row r's write, with the window's checks, turns valueText(r, word) back into
+// `word`: false for the words no value the window takes reaches (row 7 above 10.00, say).
+bool writesBack(int r, std::uint16_t word);
+
+// Row r's value as the command line reports it: valueText, and where the window shows the word
+// otherwise, that too: "-0.01 (the window shows 0.00)".
+std::string reportedValue(int r, std::uint16_t word);
 
 } // namespace cli

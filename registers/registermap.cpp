@@ -63,7 +63,12 @@ const std::array<RegisterInfo, kRegisterCount> &registerMap()
 
 std::string displayText(int r, std::uint16_t word)
 {
-    const int v = word == 0xFFFF ? 0 : word;
+    return valueText(r, word == 0xFFFF ? 0 : word);
+}
+
+std::string valueText(int r, std::uint16_t word)
+{
+    const int v = word;
     switch (kMap.at(static_cast<std::size_t>(r)).rule) {
     case R::HundredthsWrap20000:
         return fixedPoint(wrapped(v, 20000), 2);

@@ -35,6 +35,12 @@ const std::array<RegisterInfo, kRegisterCount> &registerMap();
 // The text shown in value box r for the register word `word`. The word 0xFFFF shows as zero.
 std::string displayText(int r, std::uint16_t word);
 
+// The value the word stands for by register r's display rule, 0xFFFF included: -0.01, 6.5535 or
+// 65535, where the window shows zero; every other word reads as displayText has it. For a setting
+// this is the text its write encoding turns back into the same word, wherever that write can
+// reach the word at all.
+std::string valueText(int r, std::uint16_t word);
+
 // Settings 0 and 1 take only -10 to 10, both included, tested on the single-precision value.
 bool isWithinBound(int setting, float x);
 

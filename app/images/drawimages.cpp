@@ -1,6 +1,8 @@
 // Draws the three status lamps and the window icon into the folder given as the only argument:
-//   lamp-green.png, lamp-yellow.png, lamp-red.png (16 x 16) and vr2750k-tool.png (32 x 32, 256
-//   colours). Run once after a change and commit the pictures; the build embeds them.
+//   lamp-green.png, lamp-yellow.png, lamp-red.png (16 x 16), vr2750k-tool.png (32 x 32, 256
+//   colours) and vr2750k-tool-N.png (the same drawing at 48, 64, 128 and 256 pixels, for the
+//   application grids of the desktops). Run once after a change and commit the pictures; the
+//   build embeds the lamps and the 32-pixel icon, and installs every icon.
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -59,13 +61,15 @@ QImage redLamp()
     return image;
 }
 
-// The window icon: a display board with three lines of green readings and a status lamp.
-QImage icon()
+// The window icon, `size` pixels square: a display board with three lines of green readings and
+// a status lamp, drawn on a grid of 32 units.
+QImage icon(int size)
 {
-    QImage image(32, 32, QImage::Format_ARGB32);
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
 
     p.setPen(QPen(QColor(20, 30, 60), 1.0));
     p.setBrush(QColor(0, 0, 128));
@@ -129,7 +133,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    const std::optional<QImage> icon256 = indexed(icon());  // the icon has 256 colours at most
+    const std::optional<QImage> icon256 = indexed(icon(32));  // the icon has 256 colours at most
     if (!icon256) {
         std::fprintf(stderr, "the icon has more than 256 colours\n");
         return 1;
@@ -139,5 +143,12 @@ int main(int argc, char *argv[])
         && save(groundedLamp(QColor(250, 210, 0), QColor(120, 90, 0)), dir, "lamp-yellow.png")
         && save(redLamp(), dir, "lamp-red.png")
         && save(*icon256, dir, "vr2750k-tool.png");
-    return ok ? 0 : 1;
+    bool sizes = true;
+    for (const int size : {48, 64, 128, 256}) {
+        const QImage large = icon(size);
+        const std::optional<QImage> few = indexed(large);
+        sizes = sizes && save(few ? *few : large, dir,
+                              QStringLiteral("vr2750k-tool-%1.png").arg(size).toLatin1().constData());
+    }
+    return ok && sizes ? 0 : 1;
 }

@@ -8,6 +8,9 @@
 
 #include <chrono>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/sessionlog.h"
 #include "registers/registermap.h"
 #include "tests/support/diagnostics.h"
@@ -58,6 +61,22 @@ QByteArray pollReply(std::uint16_t word)
     return bytes;
 }
 
+// A disk that fills up under a file already open: the descriptor this process holds for `path`
+// now writes to /dev/full. False when no descriptor of this process is open on `path`.
+bool fillUp(const QString &path)
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files)) {
+        if (fd.symLinkTarget() != path)
+            continue;
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        const bool moved = full >= 0 && ::dup2(full, fd.fileName().toInt()) >= 0;
+        ::close(full);
+        return moved;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestSessionLog : public QObject
@@ -72,6 +91,9 @@ private slots:
     void linesAsTheTrafficHappens();
     void unwritableLogReportedOnce_data();
     void unwritableLogReportedOnce();
+    void runsInTheSameSecond();
+    void removedWhileRunning_data();
+    void removedWhileRunning();
 };
 
 void TestSessionLog::timeStamps_data()
@@ -193,7 +215,7 @@ void TestSessionLog::unwritableLogReportedOnce_data()
     QTest::newRow("disk full: values") << "values";
 }
 
-// Disk full is /dev/full behind the name the log will use; the other file goes on being written.
+// Disk full is /dev/full behind the descriptor of one file; the other file goes on being written.
 void TestSessionLog::unwritableLogReportedOnce()
 {
     QFETCH(QString, fault);
@@ -204,16 +226,13 @@ void TestSessionLog::unwritableLogReportedOnce()
         QFile plain(dir.filePath(QStringLiteral("notes.txt")));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         folder = plain.fileName() + QStringLiteral("/logs");
-    } else {
-        const QString name = fault == u"traffic" ? QStringLiteral("traffic-%1.log")
-                                                 : QStringLiteral("values-%1.csv");
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"),
-                            dir.filePath(name.arg(logFileTime(at(kStart))))));
     }
     FakePanel panel;
     const DiagnosticsCapture diagnostics;
     const QStringList &reports = diagnostics.lines();
     SessionLog log(folder, panel, [] { return at(kStart); });
+    if (fault != u"under file")
+        QVERIFY(fillUp(fault == u"traffic" ? log.trafficPath() : log.valuesPath()));
 
     const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
     const QByteArray good = pollReply(100);
@@ -230,12 +249,96 @@ void TestSessionLog::unwritableLogReportedOnce()
     if (fault == u"traffic") {
         QVERIFY2(reports.at(0).contains(log.trafficPath()), qPrintable(reports.at(0)));
         QCOMPARE(linesOf(log.valuesPath()).size(), 1 + 3);
+        QCOMPARE(linesOf(log.trafficPath()).size(), 0);
     } else if (fault == u"values") {
         QVERIFY2(reports.at(0).contains(log.valuesPath()), qPrintable(reports.at(0)));
         QCOMPARE(linesOf(log.trafficPath()).size(), 6);
     } else {
         QVERIFY(!QFileInfo::exists(log.trafficPath()));
     }
+}
+
+// Two runs started in the same second: each its own pair of files, the later one -2, then -3.
+void TestSessionLog::runsInTheSameSecond()
+{
+    QTemporaryDir dir;
+    FakePanel panel;
+    const DiagnosticsCapture diagnostics;
+    const auto clock = [] { return at(kStart); };
+    SessionLog first(dir.path(), panel, clock);
+    SessionLog second(dir.path(), panel, clock);
+    SessionLog third(dir.path(), panel, clock);
+    const QString stem = dir.filePath(QStringLiteral("%1-2026-12-31_18-17-53"));
+    QCOMPARE(first.trafficPath(), stem.arg(QStringLiteral("traffic")) + QStringLiteral(".log"));
+    QCOMPARE(second.trafficPath(), stem.arg(QStringLiteral("traffic")) + QStringLiteral("-2.log"));
+    QCOMPARE(second.valuesPath(), stem.arg(QStringLiteral("values")) + QStringLiteral("-2.csv"));
+    QCOMPARE(third.valuesPath(), stem.arg(QStringLiteral("values")) + QStringLiteral("-3.csv"));
+    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+    first.requestSent(frameOf(poll), SendOutcome::Written);
+    second.requestSent(frameOf(poll), SendOutcome::Written);
+    second.requestSent(frameOf(poll), SendOutcome::Written);
+    QCOMPARE(linesOf(first.trafficPath()).size(), 1);
+    QCOMPARE(linesOf(second.trafficPath()).size(), 2);
+    QCOMPARE(linesOf(third.trafficPath()).size(), 0);
+    for (const SessionLog *log : {&first, &second, &third})
+        QCOMPARE(linesOf(log->valuesPath()).size(), 1);  // the header, each its own
+    QVERIFY(diagnostics.lines().isEmpty());
+}
+
+void TestSessionLog::removedWhileRunning_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::newRow("the folder") << "folder";
+    QTest::newRow("the traffic file") << "traffic";
+    QTest::newRow("the values file") << "values";
+}
+
+// What is removed is noticed at the next line, reported once, and the log goes on in a new pair
+// of files in the folder, made again where it went.
+void TestSessionLog::removedWhileRunning()
+{
+    QFETCH(QString, removed);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("logs/today"));
+    FakePanel panel;
+    qint64 now = kStart;
+    const DiagnosticsCapture diagnostics;
+    const QStringList &reports = diagnostics.lines();
+    SessionLog log(folder, panel, [&now] { return at(now); });
+    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+    const QByteArray good = pollReply(100);
+    const transactions::DecodedReply decoded =
+        transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
+    log.requestSent(frameOf(poll), SendOutcome::Written);
+    log.received(good, &decoded);
+    const QString oldTraffic = log.trafficPath(), oldValues = log.valuesPath();
+
+    if (removed == u"folder")
+        QVERIFY(QDir(dir.filePath(QStringLiteral("logs"))).removeRecursively());
+    else
+        QVERIFY(QFile::remove(removed == u"traffic" ? oldTraffic : oldValues));
+    now += 5000000;  // five seconds on
+    QVERIFY(reports.isEmpty());
+
+    for (int i = 0; i < 3; ++i) {
+        log.requestSent(frameOf(poll), SendOutcome::Written);
+        log.received(good, &decoded);
+    }
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0), QStringLiteral("vr2750k-tool: the session log %1 was removed; going on "
+                                           "in %2 and %3.")
+                                .arg(oldTraffic, log.trafficPath(), log.valuesPath()));
+    const QString stem = QDir(folder).filePath(QStringLiteral("%1-2026-12-31_18-17-58"));
+    QCOMPARE(log.trafficPath(), stem.arg(QStringLiteral("traffic")) + QStringLiteral(".log"));
+    QCOMPARE(log.valuesPath(), stem.arg(QStringLiteral("values")) + QStringLiteral(".csv"));
+    QCOMPARE(linesOf(log.trafficPath()).size(), 6);
+    QCOMPARE(linesOf(log.valuesPath()).size(), 1 + 3);
+    QVERIFY(linesOf(log.valuesPath()).at(0).startsWith(QStringLiteral("时间,")));
+    // What was not removed stays as it was.
+    if (removed == u"traffic")
+        QCOMPARE(linesOf(oldValues).size(), 1 + 1);
+    if (removed == u"values")
+        QCOMPARE(linesOf(oldTraffic).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestSessionLog)

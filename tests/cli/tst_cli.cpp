@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 #include <memory>
@@ -90,9 +93,12 @@ private:
 
     QString file(const QString &name) const { return m_dir.filePath(name); }
 
-    static Run run(const QStringList &args, const QStringList &environment = {}, int timeoutMs = 60000)
+    static Run run(const QStringList &args, const QStringList &environment = {}, int timeoutMs = 60000,
+                   const QString &standardOutput = {})
     {
         QProcess p;
+        if (!standardOutput.isEmpty())
+            p.setStandardOutputFile(standardOutput);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         env.remove(QStringLiteral("LC_ALL"));
@@ -130,6 +136,12 @@ private:
         f.write(text);
     }
 
+    static QByteArray linesOfFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     static QJsonObject readJson(const QString &port)
     {
         const Run r = run({QStringLiteral("read"), QStringLiteral("--json"), QStringLiteral("--port"), port});
@@ -150,6 +162,8 @@ private slots:
                   "soil_temperature_offset = 5\n\nair_temperature_calibration = 11\n");
         writeFile(file(QStringLiteral("measurement.profile")), "co2 = 5\n");
         writeFile(file(QStringLiteral("twice.profile")), "co2_display_max = 5\nco2_display_max = 6\n");
+        writeFile(file(QStringLiteral("live.profile")), "co2_display_max = 5\nsoil_moisture_voltage = 1200\n");
+        writeFile(file(QStringLiteral("bom.profile")), "\xEF\xBB\xBF" "co2_display_max = 5\n");
         QVERIFY(m_board.start({QStringLiteral("--registers"), m_registersFile}));
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config/vr2750k")));
         writeFile(file(QStringLiteral("config/vr2750k/ports.conf")),
@@ -214,6 +228,9 @@ private slots:
             << QStringList{kPoll} << "^12\n$" << "";
         QTest::newRow("ports lists a COMn device") << QStringList{"ports"} << QStringList{"VR2750K_COM7=$PORT"}
                                                    << false << QStringList{} << "(^|\n)COM7  $PORT\n" << "";
+        QTest::newRow("apply --dry-run reads a profile with a byte-order mark")
+            << QStringList{"apply", "--dry-run", "$DIR/bom.profile"} << none << true << QStringList{}
+            << QString("^%1  co2_display_max = 5\n$").arg(hex(modbus::settingWriteRequest(1, 17, 5))) << "";
         QTest::newRow("help set") << QStringList{"help", "set"} << none << false << QStringList{}
                                   << "^usage: vr2750k set ROW\\|NAME VALUE\n" << "";
         QTest::newRow("--version") << QStringList{"--version"} << none << false << QStringList{}
@@ -259,10 +276,15 @@ private slots:
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         const QStringList header = lines[0].split(','), row = lines[1].split(',');
-        QCOMPARE(header.size(), 25);
-        QCOMPARE(row.size(), 25);
+        QCOMPARE(header.size(), 49);
+        QCOMPARE(row.size(), 49);
         QCOMPARE(header.front(), QStringLiteral("address"));
-        for (int i = 1; i < header.size(); ++i) {
+        for (int i = 1; i <= 24; ++i) {
+            QCOMPARE(header[24 + i], header[i] + "_word");
+            QCOMPARE(row[24 + i].toInt(), words.at(i - 1).toInt());
+        }
+        QCOMPARE(json.value("window").toObject().size(), 24);
+        for (int i = 1; i <= 24; ++i) {
             if (i == 11 || i == 15 || i == 20)
                 continue;  // the live voltages
             QCOMPARE(row[i].toDouble(), values.value(header[i]).toDouble());
@@ -299,12 +321,20 @@ private slots:
         QTest::newRow("resistance not a number") << QStringList{"calibrate", "--uh", "352", "--rl", "abc"} << c << "not a number";
         QTest::newRow("no voltage given") << QStringList{"calibrate"} << c << "give --ul or --uh";
         QTest::newRow("a bad profile sends nothing") << QStringList{"apply", "$DIR/bad.profile"} << c
-                                                     << "bad.profile: line 3: air_temperature_calibration = 11: .*-10 to 10";
+                                                     << "bad.profile: line 3: row 6 air_temperature_calibration = 11: .*-10 to 10";
         QTest::newRow("profile names a measurement") << QStringList{"apply", "$DIR/measurement.profile"} << c << "line 1: co2 is a measurement";
         QTest::newRow("profile names one twice") << QStringList{"apply", "$DIR/twice.profile"} << c << "line 2: co2_display_max is given twice";
         QTest::newRow("no profile") << QStringList{"apply", "$DIR/none.profile"} << c << "cannot read";
         QTest::newRow("dump into a missing folder") << QStringList{"dump", "$DIR/none/board.profile"} << c
-                                                    << "cannot write .*/none/board.profile.part: No such file";
+                                                    << "cannot write .*/none/board.profile: cannot make a file in .*/none/: No such file";
+        QTest::newRow("set row 10, a live reading") << QStringList{"set", "10", "2352"} << c
+                                                    << "row 10 soil_temperature_voltage is a live reading, which the window cannot write$";
+        QTest::newRow("set row 14 by name") << QStringList{"set", "soil_moisture_voltage", "1"} << c
+                                            << "row 14 soil_moisture_voltage is a live reading";
+        QTest::newRow("a profile line for row 14") << QStringList{"apply", "$DIR/live.profile"} << c
+                                                   << "live.profile: line 2: row 14 soil_moisture_voltage is a live reading";
+        QTest::newRow("monitor --retries") << QStringList{"monitor", "--retries", "3", "--count", "1"} << c
+                                           << "option --retries does not go with monitor";
         QTest::newRow("scan from above to") << QStringList{"scan", "--from", "9", "--to", "3"} << c << "above --to";
     }
 
@@ -498,7 +528,7 @@ private slots:
         QVERIFY(lines[0].startsWith("time,air_temperature,"));
         for (const QString &line : lines.mid(1)) {
             const QStringList fields = line.split(',');
-            QCOMPARE(fields.size(), 25);
+            QCOMPARE(fields.size(), 49);
             QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d{4}$)").match(fields[0]).hasMatch(),
                      qPrintable(fields[0]));
         }
@@ -540,6 +570,306 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("address 3 baud 19200\naddress 17 baud 19200\naddress 200 baud 19200\n"));
         QCOMPARE(r.err, QString());
+    }
+
+    // No command at all is bad usage: the usage on standard error, status 2, nothing sent. Help
+    // asked for is on standard output with status 0.
+    void noCommand_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("nothing") << QStringList{} << 2;
+        QTest::newRow("options only") << QStringList{"-v", "--port", "$PORT"} << 2;
+        QTest::newRow("--help") << QStringList{"--help"} << 0;
+        QTest::newRow("help") << QStringList{"help"} << 0;
+    }
+
+    void noCommand()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        const Run r = run(filled(args, m_board.path()));
+        QCOMPARE(r.exitCode, exitCode);
+        const QString usage = exitCode == 0 ? r.out : r.err;
+        QVERIFY2(usage.startsWith(exitCode == 0 ? "usage: vr2750k COMMAND [OPTIONS]\n"
+                                                : "vr2750k: no command given\nusage: vr2750k COMMAND [OPTIONS]\n"),
+                 qPrintable(usage));
+        QVERIFY(usage.contains("\nCommands:\n"));
+        QVERIFY(usage.contains("4 the output could not be written"));
+        QCOMPARE(exitCode == 0 ? r.err : r.out, QString());
+        QCOMPARE(m_board.newRequests(), QStringList());
+    }
+
+    // Every word a row's write can reach goes through dump and apply unchanged, 0xFFFF included,
+    // which the window shows as zero; get and set say what the board holds and what the window shows.
+    void exactProfiles()
+    {
+        const QString registers = file("exact.registers");
+        writeFile(registers, "6 65535\n7 64536\n8 65535\n9 65535\n11 1\n12 65534\n13 65535\n15 32768\n"
+                             "16 32767\n17 32769\n18 65534\n20 0\n21 65535\n22 1000\n23 65535\n");
+        Board source, target;
+        QVERIFY(source.start({"--registers", registers}));
+        QVERIFY(target.start({}));
+        const QString profile = file("exact.profile");
+        QCOMPARE(run({"dump", profile, "--port", source.path()}).exitCode, 0);
+        const QString text = QString::fromUtf8(linesOfFile(profile));
+        QVERIFY2(text.contains("\nair_temperature_calibration = -0.01  # the window shows 0.00\n"), qPrintable(text));
+        QVERIFY2(text.contains("\nair_humidity_calibration = -10.00\n"), qPrintable(text));
+        QVERIFY2(text.contains("\nsoil_temperature_coefficient = 6.5535  # the window shows 0.0000\n"), qPrintable(text));
+        QVERIFY2(text.contains("\nsoil_temperature_offset = 65535  # the window shows 0\n"), qPrintable(text));
+
+        const Run applied = run({"apply", profile, "--port", target.path()});
+        QCOMPARE(applied.exitCode, 0);
+        QVERIFY2(applied.out.startsWith("air_temperature_calibration = -0.01 (the window shows 0.00) (verified)\n"),
+                 qPrintable(applied.out));
+        const QJsonArray held = readJson(source.path()).value("words").toArray();
+        const QJsonArray written = readJson(target.path()).value("words").toArray();
+        for (int r = 6; r < 24; ++r) {
+            if (r != 10 && r != 14 && r != 19)
+                QCOMPARE(written.at(r).toInt(), held.at(r).toInt());
+        }
+        // The README's check: the two profiles agree but for their comment lines.
+        const QString next = file("exact-next.profile");
+        QCOMPARE(run({"dump", next, "--port", target.path()}).exitCode, 0);
+        const auto settings = [](const QByteArray &bytes) {
+            QStringList lines = QString::fromUtf8(bytes).split('\n');
+            lines.removeIf([](const QString &line) { return line.startsWith('#'); });
+            return lines;
+        };
+        QCOMPARE(settings(linesOfFile(next)), settings(linesOfFile(profile)));
+
+        QCOMPARE(run({"get", "6", "--port", target.path()}).out, QStringLiteral("-0.01 (the window shows 0.00)\n"));
+        QCOMPARE(run({"get", "8", "--port", target.path()}).out, QStringLiteral("6.5535 (the window shows 0.0000)\n"));
+        const QJsonObject json = readJson(target.path());
+        QCOMPARE(json.value("values").toObject().value("air_temperature_calibration").toDouble(), -0.01);
+        QCOMPARE(json.value("window").toObject().value("air_temperature_calibration").toDouble(), 0.0);
+        QVERIFY(run({"read", "--port", target.path()}).out.contains(
+            QRegularExpression(R"(\n  6  air_temperature_calibration +-0\.01 +环境温度校准  \(the window shows 0\.00\)\n)")));
+        target.newRequests();
+        const Run set = run({"set", "7", "-0.01", "--port", target.path()});
+        QCOMPARE(set.out, QStringLiteral("7 air_humidity_calibration = -0.01 (the window shows 0.00) (verified)\n"));
+        QCOMPARE(target.newRequests(2), (QStringList{hex(modbus::settingWriteRequest(1, 1, 0xFFFF)), kPoll}));
+    }
+
+    // A word the window's checks refuse is dumped with a comment saying so, and apply refuses the
+    // whole profile before sending anything, naming the row.
+    void refusedWordInProfile()
+    {
+        const QString registers = file("refused.registers");
+        writeFile(registers, "7 32768\n");
+        Board source;
+        QVERIFY(source.start({"--registers", registers}));
+        const QString profile = file("refused.profile");
+        QCOMPARE(run({"dump", profile, "--port", source.path()}).exitCode, 0);
+        const QString text = QString::fromUtf8(linesOfFile(profile));
+        QVERIFY2(text.contains("\nair_humidity_calibration = 327.68  # word 32768: the window could not write it, "
+                               "apply refuses it\n"),
+                 qPrintable(text));
+        source.newRequests();
+        const Run r = run({"apply", profile, "--port", source.path()});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(": line 5: row 7 air_humidity_calibration = 327.68: "), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+        QCOMPARE(source.newRequests(), QStringList());
+    }
+
+    // Output that cannot be written: status 4 and one line saying so ("full"), or, for a reader
+    // that went away, the end at once by SIGPIPE without a word ("pipe").
+    void outputFailures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("sink");
+        QTest::addColumn<QString>("err");  // what standard error says for "full"
+        QTest::addColumn<int>("requests");  // how many requests reach the line, at most
+        const QString output = "^vr2750k: cannot write the output: No space left on device\n$";
+        QTest::newRow("read, full") << QStringList{"read"} << "full" << output << 1;
+        QTest::newRow("read --json, full") << QStringList{"read", "--json"} << "full" << output << 1;
+        QTest::newRow("read --csv, full") << QStringList{"read", "--csv"} << "full" << output << 1;
+        QTest::newRow("get, full") << QStringList{"get", "9"} << "full" << output << 1;
+        QTest::newRow("dump, full") << QStringList{"dump"} << "full" << output << 1;
+        QTest::newRow("monitor, full") << QStringList{"monitor", "--count", "3", "--interval", "20"} << "full"
+                                       << output << 1;
+        QTest::newRow("monitor --csv onto a full disk")
+            << QStringList{"monitor", "--count", "3", "--interval", "20", "--csv", "/dev/full"} << "null"
+            << "^vr2750k: cannot write /dev/full: No space left on device\n$" << 0;
+        QTest::newRow("apply --dry-run, full") << QStringList{"apply", "--dry-run", "$DIR/good.profile"} << "full"
+                                               << output << 0;
+        QTest::newRow("help, full") << QStringList{"help"} << "full" << output << 0;
+        QTest::newRow("read, closed pipe") << QStringList{"read"} << "pipe" << "" << 1;
+        QTest::newRow("dump, closed pipe") << QStringList{"dump"} << "pipe" << "" << 1;
+        QTest::newRow("monitor, closed pipe")
+            << QStringList{"monitor", "--count", "1000", "--interval", "20"} << "pipe" << "" << 3;
+        // A caller that ignores SIGPIPE (as some runners of scripts do) hands that on: the write
+        // then fails with EPIPE, and the end is the same.
+        QTest::newRow("read, closed pipe, SIGPIPE ignored") << QStringList{"read"} << "ignored pipe" << "" << 1;
+        QTest::newRow("dump, closed pipe, SIGPIPE ignored") << QStringList{"dump"} << "ignored pipe" << "" << 1;
+        QTest::newRow("monitor, closed pipe, SIGPIPE ignored")
+            << QStringList{"monitor", "--count", "1000", "--interval", "20"} << "ignored pipe" << "" << 3;
+    }
+
+    void outputFailures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, sink);
+        QFETCH(QString, err);
+        QFETCH(int, requests);
+        Board board;
+        QVERIFY(board.start({}));
+        args = filled(args, board.path());
+        if (args.front() != "help")
+            args << "--port" << board.path();
+        if (sink.endsWith("pipe")) {
+            // The reader goes at once (read, dump: before the board has answered), or takes one
+            // line and goes (monitor); the command ends at its next write.
+            const QString reader = args.front() == "monitor" ? "head -n 1 >/dev/null" : "true";
+            QProcess shell;
+            const QString errors = file("pipe.err");
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("ERRORS", errors);
+            shell.setProcessEnvironment(env);
+            const QString ignore = sink == "ignored pipe" ? "trap '' PIPE; " : "";
+            shell.start("bash", QStringList{"-c", ignore + "\"$0\" \"$@\" 2>\"$ERRORS\" | " + reader
+                                                      + "; echo \"${PIPESTATUS[0]}\"",
+                                            VR_CLI_BINARY} + args);
+            QVERIFY(shell.waitForFinished(20000));
+            QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).trimmed(), QStringLiteral("141"));
+            QCOMPARE(QString::fromUtf8(linesOfFile(errors)), QString());
+        } else {
+            const Run r = run(args, {}, 20000, sink == "full" ? "/dev/full" : "/dev/null");
+            QCOMPARE(r.exitCode, 4);
+            QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
+        }
+        QVERIFY(board.newRequests().size() <= requests);
+    }
+
+    // dump FILE writes the file a link leads to, through a temporary file in that file's own
+    // folder, keeping its permissions; anything but a regular file or a new name is refused before
+    // the board is read; nothing but the whole profile is ever left.
+    void dumpTargets_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("a new file") << "new" << 0 << "";
+        QTest::newRow("a file, its permissions kept") << "file" << 0 << "";
+        QTest::newRow("a link to a file") << "link" << 0 << "";
+        QTest::newRow("a link to a file on another file system") << "shm link" << 0 << "";
+        QTest::newRow("a link to a link to a file") << "chain" << 0 << "";
+        QTest::newRow("a dangling link") << "dangling" << 2 << "the link leads to no file";
+        QTest::newRow("a folder") << "folder" << 2 << "is not a regular file";
+        QTest::newRow("a device") << "device" << 2 << "^vr2750k: cannot write [^ ]*null: is not a regular file\n$";
+        QTest::newRow("a link to a device") << "device link" << 2 << "null is not a regular file";
+        QTest::newRow("a named pipe") << "fifo" << 2 << "is not a regular file";
+        QTest::newRow("no answer: nothing left") << "no answer" << 1 << "no reply";
+    }
+
+    void dumpTargets()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        QTemporaryDir here, there(QStringLiteral("/dev/shm/vr2750k-dump-XXXXXX"));
+        QVERIFY(here.isValid() && there.isValid());
+        const QString real = here.filePath("real.profile");
+        writeFile(real, "old\n");
+        QVERIFY(::chmod(QFile::encodeName(real).constData(), 0640) == 0);
+        QString named = real;
+        QString written = real;  // the file that must hold the profile afterwards
+        // The device: as root a null device of the test's own, so that a dump that replaced it
+        // would not replace the system's /dev/null; otherwise /dev/null, which only root could.
+        QString device = QStringLiteral("/dev/null");
+        if (geteuid() == 0) {
+            device = here.filePath("null");
+            QVERIFY(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+        }
+        if (kind == "new") {
+            named = written = here.filePath("new.profile");
+        } else if (kind == "link" || kind == "no answer") {
+            named = here.filePath("sub/link.profile");
+            QVERIFY(QDir(here.path()).mkpath("sub"));
+            QVERIFY(QFile::link("../real.profile", named));
+        } else if (kind == "shm link") {
+            named = there.filePath("link.profile");
+            QVERIFY(QFile::link(real, named));
+        } else if (kind == "chain") {
+            named = there.filePath("first");
+            QVERIFY(QFile::link(here.filePath("second"), named));
+            QVERIFY(QFile::link("real.profile", here.filePath("second")));
+        } else if (kind == "dangling") {
+            named = here.filePath("dangling.profile");
+            QVERIFY(QFile::link(here.filePath("gone.profile"), named));
+        } else if (kind == "folder") {
+            named = here.filePath("folder");
+            QVERIFY(QDir(here.path()).mkdir("folder"));
+        } else if (kind == "device link") {
+            named = here.filePath("null.profile");
+            QVERIFY(QFile::link(device, named));
+        } else if (kind == "fifo") {
+            named = here.filePath("fifo");
+            QVERIFY(::mkfifo(QFile::encodeName(named).constData(), 0600) == 0);
+        } else if (kind == "device") {
+            named = device;
+        }
+        Board board;
+        QVERIFY(board.start(kind == "no answer" ? QStringList{"--fault", "no-reply"} : QStringList{}));
+        const Run r = run({"dump", named, "--port", board.path(), "--timeout", "100", "--retries", "0"});
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(board.newRequests(exitCode == 2 ? 0 : 1).size(), exitCode == 2 ? 0 : 1);
+        if (exitCode == 0) {
+            QCOMPARE(r.err, QString());
+            QVERIFY(linesOfFile(written).startsWith("# VR2750K settings profile\n"));
+            QCOMPARE(QFileInfo(named).isSymLink(), kind.contains("link") || kind == "chain");
+            struct stat st {};
+            QVERIFY(::stat(QFile::encodeName(written).constData(), &st) == 0);
+            if (kind != "new")
+                QCOMPARE(int(st.st_mode & 07777), 0640);
+        } else {
+            QCOMPARE(r.err.count('\n'), 1);
+            QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
+            QCOMPARE(linesOfFile(real), QByteArray("old\n"));
+            if (kind == "dangling")
+                QVERIFY(QFileInfo(named).isSymLink() && !QFileInfo::exists(here.filePath("gone.profile")));
+            if (kind == "device link")
+                QVERIFY(QFileInfo(named).isSymLink());
+            struct stat node {};
+            QVERIFY(::stat(QFile::encodeName(device).constData(), &node) == 0);
+            QVERIFY(S_ISCHR(node.st_mode));
+        }
+        // No temporary file is left in either folder.
+        for (const QString &folder : {here.path(), here.filePath("sub"), there.path()}) {
+            const QStringList hidden = QDir(folder).entryList(QDir::Hidden | QDir::Files | QDir::System);
+            for (const QString &name : hidden)
+                QVERIFY2(!name.startsWith('.'), qPrintable(folder + "/" + name));
+        }
+    }
+
+    // A profile that cannot be written whole (here: beyond the file size limit of 1 KiB, as a
+    // full disk) is status 4 with one line; the file is as it was and no temporary file is left.
+    void dumpOntoAFullDisk()
+    {
+        QTemporaryDir here;
+        const QString profile = here.filePath("board.profile");
+        writeFile(profile, "old\n");
+        // Every setting 0xFFFF: each line says what the window shows, the profile is over 1 KiB.
+        const QString registers = here.filePath("ffff.registers");
+        QByteArray words;
+        for (int r = 6; r < 24; ++r)
+            words += QByteArray::number(r) + " 65535\n";
+        writeFile(registers, words);
+        Board board;
+        QVERIFY(board.start({"--registers", registers}));
+        QProcess shell;
+        shell.start("bash", {"-c", "ulimit -f 1; exec \"$0\" \"$@\"", VR_CLI_BINARY, "dump", profile,
+                             "--port", board.path()});
+        QVERIFY(shell.waitForFinished(20000));
+        QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(shell.exitCode(), 4);
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardError()),
+                 "vr2750k: cannot write " + profile + ": File too large\n");
+        QCOMPARE(linesOfFile(profile), QByteArray("old\n"));
+        QCOMPARE(QDir(here.path()).entryList(QDir::Hidden | QDir::Files | QDir::System),
+                 (QStringList{"board.profile", "ffff.registers"}));
+        QCOMPARE(board.newRequests(1), QStringList{kPoll});
     }
 };
 

@@ -72,6 +72,31 @@ private slots:
         QCOMPARE(QString::fromStdString(displayText(r, std::uint16_t(word))), text);
     }
 
+    // The value a word stands for is the window's text for every word but 0xFFFF, which the
+    // window shows as zero and which stands for the last step below zero (or the largest word).
+    void valueOfEveryWord()
+    {
+        for (int r = 0; r < registers::kRegisterCount; ++r) {
+            for (int word = 0; word < 0xFFFF; ++word) {
+                if (registers::valueText(r, std::uint16_t(word)) != displayText(r, std::uint16_t(word)))
+                    QFAIL(qPrintable(QStringLiteral("row %1 word %2").arg(r).arg(word)));
+            }
+            const QString text = QString::fromStdString(registers::valueText(r, 0xFFFF));
+            switch (registers::registerMap()[std::size_t(r)].rule) {
+            case registers::DisplayRule::HundredthsWrap20000:
+            case registers::DisplayRule::HundredthsWrap32768:
+                QCOMPARE(text, QStringLiteral("-0.01"));
+                break;
+            case registers::DisplayRule::TenThousandths:
+                QCOMPARE(text, QStringLiteral("6.5535"));
+                break;
+            case registers::DisplayRule::Whole:
+                QCOMPARE(text, QStringLiteral("65535"));
+                break;
+            }
+        }
+    }
+
     void wordFFFFShowsZeroInEveryRow()
     {
         for (int r = 0; r < registers::kRegisterCount; ++r) {

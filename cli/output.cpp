@@ -1,0 +1,64 @@
+#include "cli/output.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace cli {
+
+namespace {
+
+int g_failure = 0;  // the errno of the first failed write, 0 while none failed
+char g_buffer[1 << 16];
+
+} // namespace
+
+void prepareOutput()
+{
+    std::setvbuf(stdout, g_buffer, _IOFBF, sizeof g_buffer);
+    std::signal(SIGPIPE, SIG_IGN);
+    // A file grown beyond the size limit is a failed write (EFBIG), as a full disk is, so that the
+    // command says so and leaves no partial file.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool flushOutput()
+{
+    if (g_failure)
+        return false;
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    g_failure = errno ? errno : EIO;
+    return false;
+}
+
+bool outputFailed()
+{
+    return g_failure != 0;
+}
+
+bool outputClosed()
+{
+    return g_failure == EPIPE;
+}
+
+int finishOutput(int status, int failedStatus)
+{
+    if (flushOutput())
+        return status;
+    if (outputClosed()) {
+        std::signal(SIGPIPE, SIG_DFL);
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+        std::raise(SIGPIPE);
+        return failedStatus;  // not reached
+    }
+    std::fprintf(stderr, "vr2750k: cannot write the output: %s\n", std::strerror(g_failure));
+    return failedStatus;
+}
+
+} // namespace cli
