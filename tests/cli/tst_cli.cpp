@@ -14,8 +14,7 @@
 #include <memory>
 
 #include "modbus/frame.h"
-#include "modbus/hextext.h"
-#include "tests/support/simprocess.h"
+#include "tests/cli/cliprocess.h"
 
 namespace {
 
@@ -25,55 +24,9 @@ const char *const kBoardRegisters = "6 65411\n7 1000\n8 5000\n9 12\n10 2352\n11 
                                     "13 65533\n15 300\n16 2900\n17 5\n18 95\n20 350\n21 2100\n"
                                     "22 1\n23 4000\n";
 
-QString hex(const modbus::Frame &frame)
-{
-    return QString::fromStdString(modbus::requestText(frame)).trimmed();
-}
-
 const QString kPoll = QStringLiteral("01 03 00 00 00 18 45 C0");
 const QString kAddressRead = QStringLiteral("FA 03 00 00 00 01 91 81");
 const QString kProbe = QStringLiteral("01 03 00 0A 00 01 A4 08");
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// One board on its own pseudo-terminal, and the requests that reached it.
-class Board
-{
-public:
-    bool start(const QStringList &args)
-    {
-        return m_sim.start(args + QStringList{QStringLiteral("--fixed")});
-    }
-    QString path() const { return m_sim.path(); }
-
-    // The requests that arrived since the last call: at least `expected` of them when they come,
-    // and anything more on its way.
-    QStringList newRequests(int expected = 0)
-    {
-        while (m_pending.size() < expected && waitForRequest(3000)) {
-        }
-        while (waitForRequest(150)) {
-        }
-        return std::exchange(m_pending, {});
-    }
-
-    // Waits for one more request, kept for newRequests.
-    bool waitForRequest(int timeoutMs)
-    {
-        const auto line = m_sim.next(QStringLiteral("request"), timeoutMs);
-        if (line)
-            m_pending << line->value(QStringLiteral("hex")).toString();
-        return line.has_value();
-    }
-
-private:
-    SimProcess m_sim;
-    QStringList m_pending;
-};
 
 } // namespace
 
@@ -92,25 +45,7 @@ private:
 
     static Run run(const QStringList &args, const QStringList &environment = {}, int timeoutMs = 60000)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        env.remove(QStringLiteral("LC_ALL"));
-        env.remove(QStringLiteral("LC_MESSAGES"));
-        for (const QString &pair : environment)
-            env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VR_CLI_BINARY), args);
-        Run r;
-        if (!p.waitForFinished(timeoutMs)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return runCli(args, environment, timeoutMs);
     }
 
     // The arguments of a table row with its place holders filled in.
