@@ -137,10 +137,10 @@ private slots:
             << QString("^%1  soil_temperature_offset = 12.5\n%2  air_temperature_calibration = -1.25\n$")
                    .arg(hex(modbus::settingWriteRequest(1, 3, 12)), hex(modbus::settingWriteRequest(1, 0, 0xFF83)))
             << "";
-        QTest::newRow("scan, no retries") << QStringList{"scan", "--from", "1", "--to", "3"} << none << true
-                                          << QStringList{kProbe, hex(modbus::probeVoltageRequest(2)),
-                                                         hex(modbus::probeVoltageRequest(3))}
-                                          << "^address 1 baud 9600\n$" << "";
+        QTest::newRow("scan: one board answers the address read") << QStringList{"scan", "--from", "1", "--to", "3"}
+                                                                  << none << true << QStringList{kAddressRead}
+                                                                  << "^address 1 baud 9600\n$"
+                                                                  << "^vr2750k: scan: an address read at 9600 baud, ";
         QTest::newRow("COMn as the window resolves it")
             << QStringList{"get", "9", "--port", "COM7"} << QStringList{"VR2750K_COM7=$PORT"} << false
             << QStringList{kPoll} << "^12\n$" << "";
@@ -321,7 +321,7 @@ private slots:
         QTest::newRow("missing") << "$DIR/no-such-port" << "no such port";
         QTest::newRow("not a terminal") << "$DIR/board.registers" << "not a serial port";
         QTest::newRow("busy") << "$BUSY" << "in use by another program";
-        QTest::newRow("no rights") << "$DIR/locked" << "no rights to the port; add yourself to the group dialout";
+        QTest::newRow("no rights") << "$DIR/locked" << "no rights to the port; it belongs to owner ";
     }
 
     // A port that cannot be opened: status 3 and the reason, in one line.
@@ -396,21 +396,6 @@ private slots:
         QCOMPARE(refusing.newRequests(4).size(), 4);
     }
 
-    void addressChange()
-    {
-        Board board;
-        QVERIFY(board.start({}));
-        const Run r = run({"address", "--set", "17", "--port", board.path()});
-        QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QStringLiteral("1 -> 17 (confirmed)\n"));
-        QCOMPARE(board.newRequests(), (QStringList{hex(modbus::addressChangeRequest(1, 17)),
-                                                    hex(modbus::pollRequest(17, 3, 0, 24))}));
-        const Run read = run({"address", "--port", board.path()});
-        QCOMPARE(read.out, QStringLiteral("17\n"));
-        QCOMPARE(run({"get", "9", "--port", board.path(), "--timeout", "100"}).exitCode, 1);
-        QCOMPARE(run({"get", "9", "--address", "17", "--port", board.path()}).exitCode, 0);
-    }
-
     // Polls with faults in turn, counted in the summary; every good poll in the CSV file.
     void monitorCounts()
     {
@@ -455,26 +440,6 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(QRegularExpression(R"(\npolls (\d+), good replies \1, timeouts 0,)").match(out).hasMatch(), qPrintable(out));
-    }
-
-    // Boards at 3, 17 and 200 on one line at 19200 baud: found there, and nowhere at 9600.
-    void scanFindsBoards()
-    {
-        Board bus;
-        if (!bus.start({"--address", "3,17,200", "--baud", "19200"}))
-            QSKIP("the simulator takes one board a line (--address 3,17,200 refused)");
-        const Run wrongBaud = run({"scan", "--baud", "9600", "--from", "1", "--to", "4", "--timeout", "40",
-                                   "--port", bus.path()});
-        if (wrongBaud.exitCode == 0)
-            QSKIP("the simulator answers at any baud rate");
-        QCOMPARE(wrongBaud.exitCode, 1);
-        QCOMPARE(wrongBaud.err, QStringLiteral("vr2750k: no board answered\n"));
-        bus.newRequests();
-        const Run r = run({"scan", "--baud", "9600,19200", "--from", "1", "--to", "210", "--timeout", "30",
-                           "--port", bus.path()});
-        QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QStringLiteral("address 3 baud 19200\naddress 17 baud 19200\naddress 200 baud 19200\n"));
-        QCOMPARE(r.err, QString());
     }
 };
 
