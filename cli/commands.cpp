@@ -576,10 +576,11 @@ int commandScan(const Options &o, Session &s)
         // Something is there, but not one board that could be told apart: sweep this speed.
         if (progress)
             std::fputs("\r\033[K", stderr);
-        std::fprintf(stderr, "vr2750k: %d baud: the address read's replies collide (%s), %s; "
-                             "trying addresses %d to %d, at most %s\n",
-                     baud, describe(read).c_str(), kSeveralBoards, plan.from, plan.to,
-                     durationText(plan.sweepMs(baud)).c_str());
+        const std::string seen = garbled(read) ? "the address read's replies collide ("
+                                                     + describe(read) + "), " + kSeveralBoards
+                                               : "the address read: " + describe(read);
+        std::fprintf(stderr, "vr2750k: %d baud: %s; trying addresses %d to %d, at most %s\n", baud,
+                     seen.c_str(), plan.from, plan.to, durationText(plan.sweepMs(baud)).c_str());
         for (int a = plan.from; a <= plan.to && !interrupted(); ++a) {
             show(baud, "address " + std::to_string(a) + " (" + std::to_string(plan.from) + " to "
                            + std::to_string(plan.to) + ")",
