@@ -41,7 +41,7 @@ private:
         if (!p.waitForStarted())
             return {};
         QString err;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             err += QString::fromUtf8(p.readAllStandardError());
             return err.contains(until) || p.state() == QProcess::NotRunning;
         }, 10000);
