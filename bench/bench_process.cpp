@@ -10,7 +10,9 @@
 //                 [--runs 20]
 //     one read of the 24 registers, process start to exit: mbpoll -1 and `read`, in turn.
 //   bench_process --measure scan --link COM1-LINK --log SIM-LOG --out RESULTS --cli PATH
-//     the command line's `scan` of addresses 1 to 247 at the simulator's speed, start to exit.
+//                 --prefix KEY [--boards 3,17,200]
+//     the command line's `scan --baud all` with its defaults, start to exit, against a simulator
+//     whose boards are at the addresses given (default 1), at the simulator's speed.
 //   bench_process --measure startup --tool PATH --link COM1-LINK --out RESULTS --prefix KEY
 //                 [--runs 10]
 //     the real tool from its exec to the X server's MapNotify of its window, with COM1 on the
@@ -374,11 +376,11 @@ int oneShot(const Options &options)
     return ok ? 0 : 1;
 }
 
-// The command line's scan of addresses 1 to 247 at the simulator's speed with its default
-// timeout; the board answers at address 1.
+// The command line's scan of every speed with its defaults; the boards answer at the simulator's
+// speed, each of them must be found there.
 int scan(const Options &options)
 {
-    if (!options.require({"link", "log", "out", "cli"}))
+    if (!options.require({"link", "log", "out", "cli", "prefix"}))
         return 2;
     SimLog log(options.text(QStringLiteral("log")), SimLog::Keep::TimesOnly);
     if (!log.update() || log.baud() == 0) {
@@ -386,20 +388,28 @@ int scan(const Options &options)
         return 1;
     }
     const QString baud = QString::number(log.baud());
+    const QStringList boards = options.has(QStringLiteral("boards"))
+        ? options.text(QStringLiteral("boards")).split(u',')
+        : QStringList{QStringLiteral("1")};
     QByteArray found;
     const std::optional<double> wall =
         runOnce(options.text(QStringLiteral("cli")),
                 {QStringLiteral("scan"), QStringLiteral("--port"),
-                 options.text(QStringLiteral("link")), QStringLiteral("--baud"), baud},
+                 options.text(QStringLiteral("link")), QStringLiteral("--baud"),
+                 QStringLiteral("all")},
                 &found);
-    if (!wall || !found.contains(QByteArray("address 1 baud ") + baud.toLatin1())) {
-        std::fprintf(stderr, "the scan did not find the board: %s\n", found.constData());
-        return 1;
+    for (const QString &board : boards) {
+        if (!wall || !found.contains(("address " + board + " baud " + baud + "\n").toLatin1())) {
+            std::fprintf(stderr, "the scan did not find board %s: %s\n", qPrintable(board),
+                         found.constData());
+            return 1;
+        }
     }
     const Results results(options.text(QStringLiteral("out")));
-    const QString c = QStringLiteral("cli.scan.");
+    const QString c = options.text(QStringLiteral("prefix")) + u'.';
     const bool ok = results.add(c + QStringLiteral("wall_ms"), *wall)
         && results.add(c + QStringLiteral("baud"), log.baud())
+        && results.add(c + QStringLiteral("boards"), boards.size())
         && results.add(c + QStringLiteral("addresses"), kScanAddresses)
         && results.add(c + QStringLiteral("timeout_ms"), kScanTimeoutMs)
         && results.add(c + QStringLiteral("request_ms"), ms(kRequestBytes * log.charNs()));

@@ -40,7 +40,8 @@ constexpr int kTargetBaud = 38400;         // where the overhead and CPU targets
 constexpr double kOneShotMarginMs = 5.0;   // the command line's read: at most mbpoll's + this
 constexpr double kCliCpuTarget = 1.0;      // x mbpoll
 constexpr double kCliRssTargetMiB = 12.0;
-constexpr double kScanTolerance = 0.05;    // of 247 x (timeout + line time)
+constexpr double kScanMarginMs = 3000;     // one board: at most this; several: a sweep + this
+constexpr int kScanBauds[] = {2400, 4800, 9600, 19200, 38400};  // `scan --baud all`
 constexpr int kPollBytes = 8 + 53;
 
 const QString kHandMarker = QStringLiteral(
@@ -91,7 +92,8 @@ const Compared kCompared[] = {
     {"cli.oneshot.median_ms", "One-shot read, command line, median (ms)", 0.1, 0},
     {"cli.38400.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, command line, 38400 baud", 0.15, 0},
     {"cli.38400.load.rss_last_kib", "Resident after the last poll, command line (KiB)", 0, 256},
-    {"cli.scan.wall_ms", "Scan of 247 addresses (ms)", 0.02, 0},
+    {"cli.scan.one.wall_ms", "Scan of every speed, one board (ms)", 0.1, 0},
+    {"cli.scan.three.wall_ms", "Scan of every speed, three boards at one (ms)", 0.02, 0},
 };
 
 QString number(double value, int decimals)
@@ -176,6 +178,9 @@ private:
     void microRows(QTextStream &out) const;
     void commandLineRows(QTextStream &out) const;
     void commandLineTargets(std::vector<Target> &all) const;
+    // A scan's limit, and what it took when it swept every speed, from its figures under `c`.
+    double scanLimitMs(const QString &c) const;
+    double everySpeedSweepsMs(const QString &c) const;
     // The compared figures beside the run before's; the ones worse by more than the allowance.
     QStringList comparisonRows(QTextStream &out) const;
     QString comparedFigures() const;
@@ -687,7 +692,7 @@ void Report::microRows(QTextStream &out) const
 
 void Report::commandLineRows(QTextStream &out) const
 {
-    if (!has(QStringLiteral("cli.oneshot.median_ms")) && !has(QStringLiteral("cli.scan.wall_ms"))
+    if (!has(QStringLiteral("cli.oneshot.median_ms")) && !has(QStringLiteral("cli.scan.one.wall_ms"))
         && !has(key("cli", kTargetBaud, "load.cpu_per_poll_ms")))
         return;
     out << "## 6. The command line beside mbpoll\n\n"
@@ -695,8 +700,10 @@ void Report::commandLineRows(QTextStream &out) const
            "(`bench/bench_process.cpp`). The one-shot read is `vr2750k read --port LINK --baud N` "
            "against `mbpoll ... -1`, run in turn, from the process's start to its exit. "
            "`vr2750k monitor --interval 50` runs beside the path, the window and mbpoll of "
-           "section 3, measured as mbpoll is. The scan is `vr2750k scan --baud N` over addresses "
-           "1 to 247 with the default timeout and no retries; the board answers at address 1.\n\n"
+           "section 3, measured as mbpoll is. The scans are `vr2750k scan --baud all` with the "
+           "default timeout and no retries, against one board at address 1 and against boards at "
+           "3, 17 and 200, all at the simulator's speed; a sweep is 247 × (timeout + a request's "
+           "line time), and the scan before the address read swept every speed.\n\n"
         << "| Figure | Command line | Limit or peer | Ratio |\n|---|---|---|---|\n";
     if (has(QStringLiteral("cli.oneshot.median_ms"))) {
         const double tool = get(QStringLiteral("cli.oneshot.median_ms"));
@@ -736,19 +743,39 @@ void Report::commandLineRows(QTextStream &out) const
             << number(get(k + QStringLiteral("rss_last_kib")) / 1024.0 / kCliRssTargetMiB, 2)
             << " of the limit |\n";
     }
-    if (has(QStringLiteral("cli.scan.wall_ms"))) {
-        const QString c = QStringLiteral("cli.scan.");
-        const double expected = get(c + QStringLiteral("addresses"))
-            * (get(c + QStringLiteral("timeout_ms")) + get(c + QStringLiteral("request_ms")));
+    for (const char *boards : {"one", "three"}) {
+        const QString c = QStringLiteral("cli.scan.%1.").arg(QLatin1String(boards));
+        if (!has(c + QStringLiteral("wall_ms")))
+            continue;
         const double wall = get(c + QStringLiteral("wall_ms"));
-        out << "| Scan of " << int(get(c + QStringLiteral("addresses"))) << " addresses, "
+        const double limit = scanLimitMs(c);
+        out << "| Scan of every speed, " << int(get(c + QStringLiteral("boards")))
+            << (get(c + QStringLiteral("boards")) == 1 ? " board" : " boards") << " at "
             << int(get(c + QStringLiteral("baud"))) << " baud | " << number(wall / 1000, 2)
-            << " s | " << int(get(c + QStringLiteral("addresses"))) << " × ("
-            << int(get(c + QStringLiteral("timeout_ms"))) << " ms + "
-            << number(get(c + QStringLiteral("request_ms")), 2) << " ms) = "
-            << number(expected / 1000, 2) << " s | " << number(wall / expected, 3) << " |\n";
+            << " s | " << number(limit / 1000, 2) << " s; a sweep at every speed "
+            << number(everySpeedSweepsMs(c) / 1000, 1) << " s | "
+            << number(wall / limit, 3) << " of the limit |\n";
     }
     out << "\n";
+}
+
+double Report::everySpeedSweepsMs(const QString &c) const
+{
+    double ms = 0;
+    for (const int baud : kScanBauds) {
+        ms += get(c + QStringLiteral("addresses"))
+            * (get(c + QStringLiteral("timeout_ms")) + 8 * 10 * 1000.0 / baud);
+    }
+    return ms;
+}
+
+double Report::scanLimitMs(const QString &c) const
+{
+    if (get(c + QStringLiteral("boards")) == 1)
+        return kScanMarginMs;
+    return get(c + QStringLiteral("addresses"))
+        * (get(c + QStringLiteral("timeout_ms")) + get(c + QStringLiteral("request_ms")))
+        + kScanMarginMs;
 }
 
 void Report::commandLineTargets(std::vector<Target> &all) const
@@ -779,20 +806,24 @@ void Report::commandLineTargets(std::vector<Target> &all) const
                            .arg(kCliRssTargetMiB),
                        mib(rss), rss / 1024.0 <= kCliRssTargetMiB});
     }
-    if (has(QStringLiteral("cli.scan.wall_ms"))) {
-        const QString c = QStringLiteral("cli.scan.");
-        const double expected = get(c + QStringLiteral("addresses"))
-            * (get(c + QStringLiteral("timeout_ms")) + get(c + QStringLiteral("request_ms")));
-        const double off = get(c + QStringLiteral("wall_ms")) / expected - 1;
-        all.push_back({QStringLiteral("Scan of %1 addresses at %2 baud, default timeout: within "
-                                      "%3 % of %1 × (timeout + line time)")
-                           .arg(int(get(c + QStringLiteral("addresses"))))
-                           .arg(int(get(c + QStringLiteral("baud"))))
-                           .arg(kScanTolerance * 100),
-                       QStringLiteral("%1 s, %2%3 %")
-                           .arg(number(get(c + QStringLiteral("wall_ms")) / 1000, 2),
-                                off >= 0 ? QStringLiteral("+") : QString(), number(off * 100, 1)),
-                       std::fabs(off) <= kScanTolerance});
+    for (const char *boards : {"one", "three"}) {
+        const QString c = QStringLiteral("cli.scan.%1.").arg(QLatin1String(boards));
+        if (!has(c + QStringLiteral("wall_ms")))
+            continue;
+        const double wall = get(c + QStringLiteral("wall_ms"));
+        const bool one = get(c + QStringLiteral("boards")) == 1;
+        all.push_back({one ? QStringLiteral("`scan --baud all`, one board: at most %1 s")
+                                 .arg(kScanMarginMs / 1000)
+                           : QStringLiteral("`scan --baud all`, %1 boards at %2 baud: at most one "
+                                            "sweep of %3 addresses at that speed + %4 s")
+                                 .arg(int(get(c + QStringLiteral("boards"))))
+                                 .arg(int(get(c + QStringLiteral("baud"))))
+                                 .arg(int(get(c + QStringLiteral("addresses"))))
+                                 .arg(kScanMarginMs / 1000),
+                       QStringLiteral("%1 s against %2 s (a sweep at every speed: %3 s)")
+                           .arg(number(wall / 1000, 2), number(scanLimitMs(c) / 1000, 2),
+                                number(everySpeedSweepsMs(c) / 1000, 1)),
+                       wall <= scanLimitMs(c)});
     }
 }
 

@@ -81,6 +81,11 @@ std::string describe(const Outcome &o)
     return {};
 }
 
+bool garbled(const Outcome &o)
+{
+    return o.kind == Outcome::Short || o.kind == Outcome::BadCrc || o.kind == Outcome::Malformed;
+}
+
 Clock::duration Bus::quietGap() const
 {
     // 3.5 characters end a frame on the line; a terminal's own scheduling needs a few ms more.

@@ -45,6 +45,12 @@ struct Outcome {
 // One line of text for an outcome that is not Good: "no reply from address 3 (3 attempts)".
 std::string describe(const Outcome &outcome);
 
+// Whether bytes came that do not make a reply: a reply cut short, with a bad CRC or malformed.
+// Replies of several boards that go out at once collide into such bytes, so something is there.
+bool garbled(const Outcome &outcome);
+// What the command line says wherever replies collide.
+inline constexpr const char *kSeveralBoards = "several boards may be answering";
+
 // Set by the Ctrl-C and SIGTERM handlers; waits end early when it is set.
 bool interrupted();
 void installInterruptHandlers();

@@ -1,7 +1,5 @@
 #include "cli/line.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QString>
 
@@ -31,31 +29,12 @@ speed_t speedOf(int baud)
     return B0;
 }
 
-OpenFailure failure(int error)
+OpenFailure failure(const std::string &path, int error)
 {
-    using R = OpenFailure::Reason;
-    R reason = R::Other;
-    switch (error) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-        reason = R::Missing;
-        break;
-    case EBUSY:
-        reason = R::Busy;
-        break;
-    case EACCES:
-    case EPERM:
-        reason = R::NoRights;
-        break;
-    case ENOTTY:
-    case EINVAL:
-        reason = R::NotSerial;
-        break;
-    default:
-        break;
-    }
-    return {reason, std::strerror(error)};
+    OpenFailure f{serial::openingFailure(path, error), path, std::strerror(error), std::nullopt};
+    if (f.reason == OpenFailure::Reason::NoRights)
+        f.rights = serial::rightsAdvice(path);
+    return f;
 }
 
 bool configure(int fd, int baud)
@@ -74,25 +53,6 @@ bool configure(int fd, int baud)
            && tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
-// The lock file of a device, where the serial control of the window looks for it: "LCK.." and the
-// device's path without "/dev/", slashes made underscores, in the first lock folder usable.
-QString lockFilePath(const std::string &device)
-{
-    QString name = QString::fromLocal8Bit(device.c_str());
-    if (name.startsWith(QLatin1String("/dev/")))
-        name.remove(0, 5);
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    name.prepend(QLatin1String("/LCK.."));
-    for (const char *folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
-                               "/tmp", "/var/tmp", "/var/lock/lockdev", "/run/lock"}) {
-        const QString path = QLatin1String(folder) + name;
-        const QFileInfo info{QLatin1String(folder)};
-        if (info.isReadable() && (QFileInfo::exists(path) || info.isWritable()))
-            return path;
-    }
-    return {};
-}
-
 } // namespace
 
 std::string describe(const OpenFailure &failure, const std::string &device)
@@ -105,8 +65,11 @@ std::string describe(const OpenFailure &failure, const std::string &device)
     case R::Busy:
         return head + "the port is in use by another program";
     case R::NoRights:
-        return head + "no rights to the port; add yourself to the group dialout "
-                      "(sudo adduser \"$USER\" dialout) and log in again";
+        return head + "no rights to the port"
+               + (failure.rights ? "; " + serial::rightsAdviceText(*failure.rights, false) : "");
+    case R::LockNameTooLong:
+        return head + "the name of its lock file (" + serial::lockFileName(failure.path)
+               + ") is too long; name the device by a shorter path or link";
     case R::NotSerial:
         return head + "not a serial port";
     case R::Other:
@@ -117,39 +80,49 @@ std::string describe(const OpenFailure &failure, const std::string &device)
 
 std::variant<std::unique_ptr<Line>, OpenFailure> Line::open(const std::string &device, int baud)
 {
-    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const std::string path = serial::openingPath(device);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return failure(errno);
-    std::unique_ptr<QLockFile> lock;
-    if (const QString path = lockFilePath(device); !path.isEmpty()) {
-        lock = std::make_unique<QLockFile>(path);
-        if (!lock->tryLock()) {
-            ::close(fd);
-            return failure(EBUSY);
-        }
-    }
-    // Another program holding the port exclusively refuses the open above (EBUSY); holding it
-    // ourselves keeps others off while we talk.
-    if (ioctl(fd, TIOCEXCL) != 0 && errno == ENOTTY) {
+        return failure(path, errno);
+    const auto refuse = [fd, &path](int error) {
         ::close(fd);
-        return failure(ENOTTY);
+        return failure(path, error);
+    };
+    if (serial::lockNameTooLong(path))
+        return refuse(ENAMETOOLONG);
+    std::unique_ptr<QLockFile> lock;
+    if (const std::string lockFile = serial::lockFilePath(path); !lockFile.empty()) {
+        lock = std::make_unique<QLockFile>(QString::fromLocal8Bit(lockFile.c_str()));
+        if (!lock->tryLock())
+            return refuse(EBUSY);
     }
+    termios found{};
+    if (tcgetattr(fd, &found) != 0)
+        return refuse(errno == 0 ? ENOTTY : errno);
+    // Another program holding the port exclusively refuses the open above (EBUSY); holding it
+    // ourselves keeps others off while we talk, until we close it.
+    (void)ioctl(fd, TIOCEXCL);
     if (!configure(fd, baud)) {
         const int error = errno;
-        ::close(fd);
-        return failure(error == 0 ? EINVAL : error);
+        tcsetattr(fd, TCSANOW, &found);
+        ioctl(fd, TIOCNXCL);
+        return refuse(error == 0 ? EINVAL : error);
     }
     tcflush(fd, TCIOFLUSH);
-    return std::unique_ptr<Line>(new Line(fd, baud, std::move(lock)));
+    return std::unique_ptr<Line>(new Line(fd, baud, found, std::move(lock)));
 }
 
-Line::Line(int fd, int baud, std::unique_ptr<QLockFile> lock)
-    : m_lock(std::move(lock)), m_fd(fd), m_baud(baud)
+Line::Line(int fd, int baud, const termios &found, std::unique_ptr<QLockFile> lock)
+    : m_lock(std::move(lock)), m_fd(fd), m_baud(baud), m_found(found)
 {
 }
 
+// The terminal as it was found: another program, or the next run, opens it as if we had never
+// been there.
 Line::~Line()
 {
+    tcsetattr(m_fd, TCSANOW, &m_found);
+    ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
 }
 

@@ -3,28 +3,37 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include <termios.h>
+
+#include "serial/deviceopening.h"
+
 class QLockFile;
 
 // The serial line of the command line: a terminal device opened raw at 8N1 and one baud rate,
-// read with deadlines. Nothing here knows about frames. The port is locked as the window's serial
-// control locks it (a lock file named after the device, and exclusive use of the terminal), so the
-// two keep off each other's line.
+// read with deadlines. Nothing here knows about frames. The port is opened and locked the way the
+// window's serial control opens it (serial/deviceopening.h: through a link, the device it points
+// to; the lock file named after that; and exclusive use of the terminal), so the two keep off each
+// other's line. Closing leaves the terminal as it was found: exclusive use cleared, its settings
+// restored.
 namespace cli {
 
 using Clock = std::chrono::steady_clock;
 
 // Why a port could not be opened.
 struct OpenFailure {
-    enum class Reason { Missing, Busy, NoRights, NotSerial, Other };
+    using Reason = serial::OpeningFailure;
     Reason reason = Reason::Other;
+    std::string path;    // the path the device was opened by
     std::string detail;  // the system's words
+    std::optional<serial::RightsAdvice> rights;  // NoRights: what to do about it
 };
 
-// One line of text saying why `device` could not be opened, with the dialout hint for no rights.
+// One line of text saying why `device` could not be opened; for missing rights, what to do.
 std::string describe(const OpenFailure &failure, const std::string &device);
 
 class Line final
@@ -50,10 +59,11 @@ public:
     int readSome(std::vector<std::uint8_t> &into, Clock::time_point deadline);
 
 private:
-    Line(int fd, int baud, std::unique_ptr<QLockFile> lock);
+    Line(int fd, int baud, const termios &found, std::unique_ptr<QLockFile> lock);
     std::unique_ptr<QLockFile> m_lock;
     int m_fd;
     int m_baud;
+    termios m_found;  // the terminal's settings as it was opened
 };
 
 } // namespace cli

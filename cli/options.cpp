@@ -380,9 +380,11 @@ std::string helpText(const std::string &command)
     case Command::Address:
         text += "Without --set: asks the board on the line for its address (the request goes to\n"
                 "address 250, which every board answers: with several boards on one line their\n"
-                "answers collide, so use scan there).\n"
-                "  --set NEW   change the address of the board at --address to NEW (1 to 250),\n"
-                "              then confirm by reading at NEW\n";
+                "answers collide, it says several boards may be answering; use scan there).\n"
+                "  --set NEW   change the address of the board at --address to NEW (1 to 250):\n"
+                "              only when a board answers at --address and none at NEW; confirmed\n"
+                "              when the board answers the change or, that answer lost, when\n"
+                "              --address falls silent and NEW answers\n";
         break;
     case Command::Calibrate:
         text += "  --ul V, --uh V     the probe voltage at the low and the high reference; the one\n"
@@ -404,8 +406,12 @@ std::string helpText(const std::string &command)
                 "  --dry-run   show the frames, send nothing\n";
         break;
     case Command::Scan:
-        text += "  --baud LIST|all   the baud rates to try (default: --baud)\n"
-                "  --from N, --to N  the addresses to try (default 1 to 247)\n"
+        text += "At each speed one address read (address 250, which every board answers): no\n"
+                "answer, nothing there; one board's answer, its address. Where the answers\n"
+                "collide (several boards may be answering), the addresses are tried one by one\n"
+                "at that speed. The plan and the longest it takes go to standard error first.\n"
+                "  --baud LIST|all   the baud rates to try (default: --baud)\n"
+                "  --from N, --to N  the addresses tried where answers collide (default 1 to 247)\n"
                 "No retries unless --retries is given.\n";
         break;
     case Command::Monitor:

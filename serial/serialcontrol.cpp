@@ -2,6 +2,9 @@
 
 #include "serial/portnames.h"
 #include "serial/settingsfile.h"
+#ifndef Q_OS_WIN
+#include "serial/deviceopening.h"
+#endif
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -52,23 +55,17 @@ bool mayMeanDeviceGone(QSerialPort::SerialPortError error)
 }
 
 #ifndef Q_OS_WIN
-// The path a device is opened by. The port's lock file is named after that path ("LCK.." and the
-// path with '_' for each '/', less a leading "/dev/"), so a device reached through a link is
-// opened by the device the link points to: its lock file is the device's own, the one every
-// program takes for it, and a long link path gives no lock file name beyond the system's limit.
+// The path a device is opened by, as every program of the tool opens it (serial/deviceopening.h).
 QString openingPath(const QString &device)
 {
-    const QString target = QFileInfo(device).canonicalFilePath();
-    return target.isEmpty() ? device : target;
+    return QString::fromLocal8Bit(serial::openingPath(device.toLocal8Bit().toStdString()));
 }
 
-// Whether the name of the lock file for a device opened by `path` is longer than a file name
-// may be.
-bool lockNameTooLong(const QString &path)
+// What to do about missing rights to the device opened by `path`, as the command line says it.
+QString rightsHint(const std::string &path)
 {
-    QString name = path.startsWith(QLatin1String("/dev/")) ? path.mid(5) : path;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return (QByteArrayLiteral("LCK..") + name.toLocal8Bit()).size() > NAME_MAX;
+    const std::optional<RightsAdvice> advice = rightsAdvice(path);
+    return advice ? QString::fromUtf8(rightsAdviceText(*advice, true)) : QString();
 }
 #endif
 
@@ -430,28 +427,33 @@ QString SerialControl::openFailure() const
         break;
     }
 #else
-    const QFileInfo info(device);
-    if (m_port.error() == QSerialPort::DeviceNotFoundError || !info.exists()) {
+    const QString path = openingPath(device);
+    const std::string opened = path.toLocal8Bit().toStdString();
+    // A refusal by permission is the lock of another program, its exclusive use, or missing
+    // rights: the device itself tells which.
+    const int error = m_port.error() == QSerialPort::DeviceNotFoundError ? ENOENT
+        : m_port.error() == QSerialPort::PermissionError                 ? EBUSY
+                                                                         : EIO;
+    switch (openingFailure(opened, error)) {
+    case OpeningFailure::Missing:
         return missing
             + QStringLiteral("可在设置文件 %1 中写 %2=/dev/ttyUSB0 指定设备，"
                              "或用环境变量 VR2750K_COM%3、命令行选项 --port %2=设备。")
                   .arg(settingsFilePath(), port)
                   .arg(m_commPort);
-    }
-    if (m_port.error() == QSerialPort::PermissionError) {
-        const QString path = openingPath(device);
-        if (lockNameTooLong(path)) {
-            return QStringLiteral("串口 %1 无法打开：设备路径 %2 太长，它的锁文件名超过系统允许的 "
-                                  "%3 个字节。请用较短的路径或链接指定设备。")
-                .arg(port, path)
-                .arg(NAME_MAX);
-        }
-        if (!info.isReadable() || !info.isWritable()) {
-            return QStringLiteral("串口 %1 无法打开：没有设备 %2 的读写权限。"
-                                  "请把当前用户加入 dialout 组，然后重新登录。")
-                .arg(port, device);
-        }
+    case OpeningFailure::LockNameTooLong:
+        return QStringLiteral("串口 %1 无法打开：设备路径 %2 太长，它的锁文件名超过系统允许的 "
+                              "%3 个字节。请用较短的路径或链接指定设备。")
+            .arg(port, path)
+            .arg(NAME_MAX);
+    case OpeningFailure::NoRights:
+        return QStringLiteral("串口 %1 无法打开：没有设备 %2 的读写权限。").arg(port, device)
+            + rightsHint(opened);
+    case OpeningFailure::Busy:
         return QStringLiteral("串口 %1 无法打开：设备 %2 已被其他程序占用。").arg(port, device);
+    case OpeningFailure::NotSerial:
+    case OpeningFailure::Other:
+        break;
     }
 #endif
     return QStringLiteral("串口 %1 无法打开：设备 %2 出错（%3）。")

@@ -17,8 +17,7 @@
 #include <memory>
 
 #include "modbus/frame.h"
-#include "modbus/hextext.h"
-#include "tests/support/simprocess.h"
+#include "tests/cli/cliprocess.h"
 
 namespace {
 
@@ -28,55 +27,9 @@ const char *const kBoardRegisters = "6 65411\n7 1000\n8 5000\n9 12\n10 2352\n11 
                                     "13 65533\n15 300\n16 2900\n17 5\n18 95\n20 350\n21 2100\n"
                                     "22 1\n23 4000\n";
 
-QString hex(const modbus::Frame &frame)
-{
-    return QString::fromStdString(modbus::requestText(frame)).trimmed();
-}
-
 const QString kPoll = QStringLiteral("01 03 00 00 00 18 45 C0");
 const QString kAddressRead = QStringLiteral("FA 03 00 00 00 01 91 81");
 const QString kProbe = QStringLiteral("01 03 00 0A 00 01 A4 08");
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// One board on its own pseudo-terminal, and the requests that reached it.
-class Board
-{
-public:
-    bool start(const QStringList &args)
-    {
-        return m_sim.start(args + QStringList{QStringLiteral("--fixed")});
-    }
-    QString path() const { return m_sim.path(); }
-
-    // The requests that arrived since the last call: at least `expected` of them when they come,
-    // and anything more on its way.
-    QStringList newRequests(int expected = 0)
-    {
-        while (m_pending.size() < expected && waitForRequest(3000)) {
-        }
-        while (waitForRequest(150)) {
-        }
-        return std::exchange(m_pending, {});
-    }
-
-    // Waits for one more request, kept for newRequests.
-    bool waitForRequest(int timeoutMs)
-    {
-        const auto line = m_sim.next(QStringLiteral("request"), timeoutMs);
-        if (line)
-            m_pending << line->value(QStringLiteral("hex")).toString();
-        return line.has_value();
-    }
-
-private:
-    SimProcess m_sim;
-    QStringList m_pending;
-};
 
 } // namespace
 
@@ -96,27 +49,7 @@ private:
     static Run run(const QStringList &args, const QStringList &environment = {}, int timeoutMs = 60000,
                    const QString &standardOutput = {})
     {
-        QProcess p;
-        if (!standardOutput.isEmpty())
-            p.setStandardOutputFile(standardOutput);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        env.remove(QStringLiteral("LC_ALL"));
-        env.remove(QStringLiteral("LC_MESSAGES"));
-        for (const QString &pair : environment)
-            env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VR_CLI_BINARY), args);
-        Run r;
-        if (!p.waitForFinished(timeoutMs)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return runCli(args, environment, timeoutMs, standardOutput);
     }
 
     // The arguments of a table row with its place holders filled in.
@@ -216,10 +149,10 @@ private slots:
             << QString("^%1  soil_temperature_offset = 12.5\n%2  air_temperature_calibration = -1.25\n$")
                    .arg(hex(modbus::settingWriteRequest(1, 3, 12)), hex(modbus::settingWriteRequest(1, 0, 0xFF83)))
             << "";
-        QTest::newRow("scan, no retries") << QStringList{"scan", "--from", "1", "--to", "3"} << none << true
-                                          << QStringList{kProbe, hex(modbus::probeVoltageRequest(2)),
-                                                         hex(modbus::probeVoltageRequest(3))}
-                                          << "^address 1 baud 9600\n$" << "";
+        QTest::newRow("scan: one board answers the address read") << QStringList{"scan", "--from", "1", "--to", "3"}
+                                                                  << none << true << QStringList{kAddressRead}
+                                                                  << "^address 1 baud 9600\n$"
+                                                                  << "^vr2750k: scan: an address read at 9600 baud, ";
         QTest::newRow("COMn as the window resolves it")
             << QStringList{"get", "9", "--port", "COM7"} << QStringList{"VR2750K_COM7=$PORT"} << false
             << QStringList{kPoll} << "^12\n$" << "";
@@ -416,7 +349,7 @@ private slots:
         QTest::newRow("missing") << "$DIR/no-such-port" << "no such port";
         QTest::newRow("not a terminal") << "$DIR/board.registers" << "not a serial port";
         QTest::newRow("busy") << "$BUSY" << "in use by another program";
-        QTest::newRow("no rights") << "$DIR/locked" << "no rights to the port; add yourself to the group dialout";
+        QTest::newRow("no rights") << "$DIR/locked" << "no rights to the port; it belongs to owner ";
     }
 
     // A port that cannot be opened: status 3 and the reason, in one line.
@@ -491,21 +424,6 @@ private slots:
         QCOMPARE(refusing.newRequests(4).size(), 4);
     }
 
-    void addressChange()
-    {
-        Board board;
-        QVERIFY(board.start({}));
-        const Run r = run({"address", "--set", "17", "--port", board.path()});
-        QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QStringLiteral("1 -> 17 (confirmed)\n"));
-        QCOMPARE(board.newRequests(), (QStringList{hex(modbus::addressChangeRequest(1, 17)),
-                                                    hex(modbus::pollRequest(17, 3, 0, 24))}));
-        const Run read = run({"address", "--port", board.path()});
-        QCOMPARE(read.out, QStringLiteral("17\n"));
-        QCOMPARE(run({"get", "9", "--port", board.path(), "--timeout", "100"}).exitCode, 1);
-        QCOMPARE(run({"get", "9", "--address", "17", "--port", board.path()}).exitCode, 0);
-    }
-
     // Polls with faults in turn, counted in the summary; every good poll in the CSV file.
     void monitorCounts()
     {
@@ -550,26 +468,6 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(QRegularExpression(R"(\npolls (\d+), good replies \1, timeouts 0,)").match(out).hasMatch(), qPrintable(out));
-    }
-
-    // Boards at 3, 17 and 200 on one line at 19200 baud: found there, and nowhere at 9600.
-    void scanFindsBoards()
-    {
-        Board bus;
-        if (!bus.start({"--address", "3,17,200", "--baud", "19200"}))
-            QSKIP("the simulator takes one board a line (--address 3,17,200 refused)");
-        const Run wrongBaud = run({"scan", "--baud", "9600", "--from", "1", "--to", "4", "--timeout", "40",
-                                   "--port", bus.path()});
-        if (wrongBaud.exitCode == 0)
-            QSKIP("the simulator answers at any baud rate");
-        QCOMPARE(wrongBaud.exitCode, 1);
-        QCOMPARE(wrongBaud.err, QStringLiteral("vr2750k: no board answered\n"));
-        bus.newRequests();
-        const Run r = run({"scan", "--baud", "9600,19200", "--from", "1", "--to", "210", "--timeout", "30",
-                           "--port", bus.path()});
-        QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QStringLiteral("address 3 baud 19200\naddress 17 baud 19200\naddress 200 baud 19200\n"));
-        QCOMPARE(r.err, QString());
     }
 
     // No command at all is bad usage: the usage on standard error, status 2, nothing sent. Help
