@@ -647,11 +647,12 @@ int commandScan(const Options &o, Session &s)
             std::fprintf(stderr, "\r\033[Kscanning %d baud: %s, %d found, at most %s left", baud,
                          doing.c_str(), found, durationText(leftMs).c_str());
     };
+    // Each board as it is found; false when the output cannot be written, which ends the scan.
     const auto report = [&](const std::string &line) {
         if (progress)
             std::fputs("\r\033[K", stderr);
         std::fputs(line.c_str(), stdout);
-        std::fflush(stdout);
+        return flushOutput();
     };
     for (std::size_t i = 0; i < plan.bauds.size() && !interrupted(); ++i) {
         const int baud = plan.bauds[i];
@@ -666,7 +667,9 @@ int commandScan(const Options &o, Session &s)
             continue;
         if (read.kind == Outcome::Good) {
             ++found;
-            report("address " + std::to_string(read.reply[0]) + " baud " + std::to_string(baud) + "\n");
+            if (!report("address " + std::to_string(read.reply[0]) + " baud " + std::to_string(baud)
+                        + "\n"))
+                return kOutputFailed;
             continue;
         }
         // Something is there, but not one board that could be told apart: sweep this speed.
@@ -695,7 +698,8 @@ int commandScan(const Options &o, Session &s)
                 std::fprintf(stderr, "vr2750k: address %d at %d baud: %s; %s at this address\n", a,
                              baud, describe(r).c_str(), kSeveralBoards);
             }
-            report("address " + std::to_string(a) + " baud " + std::to_string(baud) + "\n");
+            if (!report("address " + std::to_string(a) + " baud " + std::to_string(baud) + "\n"))
+                return kOutputFailed;
         }
     }
     if (progress)

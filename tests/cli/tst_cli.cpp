@@ -593,6 +593,9 @@ private slots:
         QTest::newRow("apply --dry-run, full") << QStringList{"apply", "--dry-run", "$DIR/good.profile"} << "full"
                                                << output << 0;
         QTest::newRow("help, full") << QStringList{"help"} << "full" << output << 0;
+        // The scan stops at the first board it cannot report: after its plan, one line.
+        QTest::newRow("scan, full") << QStringList{"scan", "--baud", "9600,19200,38400"} << "full"
+                                    << "\nvr2750k: cannot write the output: No space left on device\n$" << 1;
         QTest::newRow("read, closed pipe") << QStringList{"read"} << "pipe" << "" << 1;
         QTest::newRow("dump, closed pipe") << QStringList{"dump"} << "pipe" << "" << 1;
         QTest::newRow("monitor, closed pipe")
