@@ -83,6 +83,13 @@ Submitted Transaction::submit(Request request)
         return Submitted::Sent;
     }
     if (!m_waiting.empty() || lineBusyFor(request.kind, false, true)) {
+        // A poll waiting for the frame gap alone is replaced by the next, as it would have been
+        // on the line.
+        if (request.kind == ReplyKind::Poll && !m_waiting.empty() && m_waiting.back().replaces) {
+            request.replaces = true;
+            m_waiting.back() = std::move(request);
+            return Submitted::Waiting;
+        }
         if (int(m_waiting.size()) >= kMostWaiting)
             return Submitted::Full;
         request.replaces = m_waiting.empty() && !lineBusyFor(request.kind, false, false);

@@ -280,12 +280,16 @@ void TestLine::nothingWithinTheFrameGap()
     QCOMPARE(rig.comm.written.size(), 3);
     QCOMPARE(rig.comm.written.last(), kPoll);
 
-    // A poll held by the gap alone still replaces the poll whose reply is due.
+    // A poll held by the gap alone still replaces the poll whose reply is due, and is replaced by
+    // the next one pressed within the gap: however many, one goes out, and nothing is refused.
     rig.comm.receive(hex("01 03"));
-    rig.jobs.polling.singlePoll();
+    for (int i = 0; i < 30; ++i)
+        rig.jobs.polling.singlePoll();
     QCOMPARE(rig.comm.written.size(), 3);
+    QCOMPARE(rig.jobs.transaction.waitingCount(), 1);
     rig.wait(4ms);
     QCOMPARE(rig.comm.written.size(), 4);
+    QVERIFY(rig.panel.messages.isEmpty());
 }
 
 void TestLine::replyDueTime_data()
