@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/support.h"
+#include "cmdline/timestamp.h"
 #include "serial/serialcontrol.h"
 #include "tests/support/simlog.h"
 
@@ -257,7 +258,7 @@ std::optional<std::int64_t> PollBench::waitForReply(int timeoutMs)
     QEventLoop loop;
     std::optional<std::int64_t> shown;
     m_subject.replyShown = [&] {
-        shown = procstat::monoNs();
+        shown = cmdline::monoNs();
         loop.quit();
     };
     QTimer timeout;
@@ -303,7 +304,7 @@ bool PollBench::overhead(int warmups, int polls)
     std::vector<std::int64_t> started;
     std::vector<std::int64_t> shown;
     for (int k = 0; k < warmups + polls; ++k) {
-        const std::int64_t t0 = procstat::monoNs();
+        const std::int64_t t0 = cmdline::monoNs();
         m_subject.singlePoll();
         const std::optional<std::int64_t> t1 = waitForReply(kReplyTimeoutMs);
         if (!t1) {

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "bench/support.h"
+#include "cmdline/timestamp.h"
 #include "tests/support/simlog.h"
 
 extern char **environ;
@@ -139,7 +140,7 @@ std::optional<Run> startOnce(xcb_connection_t *c, xcb_atom_t netWmPid, const std
         std::free(stale);
 
     char *argv[] = {const_cast<char *>(tool.c_str()), nullptr};
-    const std::int64_t started = procstat::monoNs();
+    const std::int64_t started = cmdline::monoNs();
     const pid_t pid = fork();
     if (pid < 0)
         return std::nullopt;
@@ -151,13 +152,13 @@ std::optional<Run> startOnce(xcb_connection_t *c, xcb_atom_t netWmPid, const std
     std::optional<Run> run;
     const int fd = xcb_get_file_descriptor(c);
     while (!run) {
-        const std::int64_t waited = (procstat::monoNs() - started) / 1000000;
+        const std::int64_t waited = (cmdline::monoNs() - started) / 1000000;
         if (waited > kMapTimeoutMs)
             break;
         pollfd events{fd, POLLIN, 0};
         if (poll(&events, 1, int(kMapTimeoutMs - waited)) <= 0)
             break;
-        const std::int64_t woke = procstat::monoNs();
+        const std::int64_t woke = cmdline::monoNs();
         while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
             if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY && !run) {
                 const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
@@ -317,14 +318,14 @@ std::optional<double> runOnce(const QString &program, const QStringList &argumen
     if (!output)
         process.setStandardOutputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const std::int64_t started = procstat::monoNs();
+    const std::int64_t started = cmdline::monoNs();
     process.start();
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         return std::nullopt;
     }
-    const std::int64_t ended = procstat::monoNs();
+    const std::int64_t ended = cmdline::monoNs();
     if (output)
         *output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {

@@ -14,18 +14,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <numeric>
+#include <string>
+#include <utility>
+
+#include "cmdline/arguments.h"
 
 bool Options::parse(const QStringList &arguments)
 {
-    for (int i = 0; i < arguments.size(); i += 2) {
-        const QString &name = arguments.at(i);
-        if (!name.startsWith(QStringLiteral("--")) || i + 1 >= arguments.size()) {
-            std::fprintf(stderr, "expected --name value, got \"%s\"\n", qPrintable(name));
+    std::vector<std::string> words;
+    for (const QString &a : arguments)
+        words.push_back(a.toStdString());
+    // Every long option takes a value; which ones a driver needs, it asks with require().
+    cmdline::Parser parser(std::move(words), [](const std::string &name) {
+        return name.rfind("--", 0) == 0 ? std::optional(cmdline::Takes::Value) : std::nullopt;
+    }, cmdline::Rules{false});
+    while (!parser.done()) {
+        const cmdline::Token t = parser.next();
+        if (t.kind != cmdline::Token::Option) {
+            std::fprintf(stderr, "expected --name value, got \"%s\"\n", t.text.c_str());
             return false;
         }
-        m_values[name.mid(2)] = arguments.at(i + 1);
+        m_values[QString::fromStdString(t.name.substr(2))] = QString::fromStdString(t.value);
     }
     return true;
 }
@@ -142,13 +152,6 @@ std::optional<long> statusNumber(pid_t pid, const char *field)
 }
 
 } // namespace
-
-std::int64_t monoNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 std::int64_t selfCpuNs()
 {

@@ -18,7 +18,8 @@
 class Options final
 {
 public:
-    // Takes every "--name value" pair; false, with a message on stderr, for anything else.
+    // Takes every "--name value" pair ("--name=value" too); false, with a message on stderr, for
+    // anything else.
     [[nodiscard]] bool parse(const QStringList &arguments);
 
     bool has(const QString &name) const { return m_values.count(name) > 0; }
@@ -62,9 +63,6 @@ double maximum(const std::vector<double> &values);
 
 // What the kernel accounts to a process: CPU time and resident memory.
 namespace procstat {
-
-// Nanoseconds on the monotonic clock, the simulator's clock too.
-std::int64_t monoNs();
 
 // User + system CPU of this process, all its threads, ended ones included (getrusage).
 std::int64_t selfCpuNs();

@@ -2,9 +2,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 
 #include "cli/texts.h"
+#include "cmdline/timestamp.h"
 #include "modbus/hextext.h"
 
 namespace cli {
@@ -22,19 +22,6 @@ std::string attemptsText(int attempts)
 {
     return attempts == 1 ? std::string(" (1 attempt)")
                          : " (" + std::to_string(attempts) + " attempts)";
-}
-
-// Local wall-clock time to the microsecond: "10:42:07.123456".
-std::string timeStamp()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%06ld", local.tm_hour, local.tm_min,
-                  local.tm_sec, now.tv_nsec / 1000);
-    return text;
 }
 
 } // namespace
@@ -99,7 +86,7 @@ void Bus::trace(const char *direction, const std::uint8_t *bytes, std::size_t n,
     if (!m_trace)
         return;
     std::string hex = modbus::echoText(bytes, n);
-    std::fprintf(stderr, "%s %s%s%s%s\n", timeStamp().c_str(), direction, hex.c_str(),
+    std::fprintf(stderr, "%s %s%s%s%s\n", cmdline::localTimeOfDay(cmdline::wallNs()).c_str(), direction, hex.c_str(),
                  note.empty() ? "" : "  ", note.c_str());
 }
 

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -26,6 +25,7 @@
 #include "cli/scanplan.h"
 #include "modbus/replycheck.h"
 #include "cli/texts.h"
+#include "cmdline/timestamp.h"
 #include "modbus/frame.h"
 #include "modbus/hextext.h"
 #include "registers/addresscheck.h"
@@ -57,24 +57,6 @@ std::string hexText(const modbus::Frame &frame)
     std::string text = modbus::requestText(frame);
     if (!text.empty())
         text.pop_back();
-    return text;
-}
-
-// Local time: "2026-12-31T10:42:07.123+0100" (milliseconds when asked).
-std::string isoTime(bool milliseconds)
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    char date[32], zone[8];
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-    std::strftime(zone, sizeof zone, "%z", &local);
-    char text[64];
-    if (milliseconds)
-        std::snprintf(text, sizeof text, "%s.%03ld%s", date, now.tv_nsec / 1000000, zone);
-    else
-        std::snprintf(text, sizeof text, "%s%s", date, zone);
     return text;
 }
 
@@ -466,7 +448,8 @@ int commandDump(const Options &o, Session &s)
         discard();
         return Session::failed(s.address(), outcome);
     }
-    const std::string text = writeProfile({o.address, s.device(), o.baud, isoTime(false)}, *words);
+    const std::string text = writeProfile(
+        {o.address, s.device(), o.baud, cmdline::localDateTime(cmdline::wallNs(), false)}, *words);
     if (file.empty()) {
         std::fputs(text.c_str(), stdout);
         return kDone;
@@ -790,7 +773,7 @@ int commandMonitor(const Options &o, Session &s)
     const auto interval = std::chrono::milliseconds(o.intervalMs);
     auto next = Clock::now();
     while (!interrupted() && (!o.count || t.polls < *o.count)) {
-        const std::string time = isoTime(true);
+        const std::string time = cmdline::localDateTime(cmdline::wallNs(), true);
         const Outcome r = s.bus().exchange(request, expected, 0);
         if (r.kind == Outcome::Interrupted)
             break;

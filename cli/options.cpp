@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "cmdline/arguments.h"
+
 namespace cli {
 
 namespace {
@@ -106,14 +108,6 @@ std::optional<long> integer(const std::string &text, long low, long high)
     return value;
 }
 
-// A negative number is an argument ("set 6 -1.25"), not an option.
-bool looksLikeOption(const std::string &token)
-{
-    if (token.size() < 2 || token[0] != '-')
-        return false;
-    return !(std::isdigit(static_cast<unsigned char>(token[1])) || token[1] == '.');
-}
-
 std::string quoted(const std::string &s)
 {
     return "\"" + s + "\"";
@@ -161,52 +155,47 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
     bool help = false, version = false;
     std::vector<std::pair<std::string, std::string>> given;  // option, value
     std::vector<std::string> positional;
-    bool optionsEnd = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string token = arguments[i];
-        if (!optionsEnd && token == "--") {
-            optionsEnd = true;
-            continue;
-        }
-        if (optionsEnd || !looksLikeOption(token)) {
+    const auto lookup = [monitoring](const std::string &name) -> std::optional<cmdline::Takes> {
+        if (name == "--help" || name == "-h" || name == "--version")
+            return cmdline::Takes::Nothing;
+        const OptionInfo *option = optionNamed(name);
+        if (!option)
+            return std::nullopt;
+        // --csv takes a file with monitor, and is a switch with read.
+        const bool csvFile = name == "--csv" && monitoring;
+        return option->takesValue || csvFile ? cmdline::Takes::Value : cmdline::Takes::Nothing;
+    };
+    cmdline::Parser words(arguments, lookup);
+    while (!words.done()) {
+        const cmdline::Token t = words.next();
+        switch (t.kind) {
+        case cmdline::Token::Argument:
             if (!command) {
-                command = commandNamed(token);
+                command = commandNamed(t.text);
                 if (!command)
-                    return "unknown command " + quoted(token) + " (see vr2750k help)";
+                    return "unknown command " + quoted(t.text) + " (see vr2750k help)";
             } else {
-                positional.push_back(token);
+                positional.push_back(t.text);
             }
             continue;
+        case cmdline::Token::Unknown:
+            return "unknown option " + t.name + " (see vr2750k help)";
+        case cmdline::Token::MissingValue:
+            return "option " + t.name + " needs a value";
+        case cmdline::Token::UnwantedValue:
+            // --help and --version are whole words: with a value they are no option at all.
+            if (t.name == "--help" || t.name == "--version")
+                return "unknown option " + t.name + " (see vr2750k help)";
+            return "option " + t.name + " takes no value";
+        case cmdline::Token::Option:
+            break;
         }
-        if (token == "--help" || token == "-h") {
+        if (t.name == "--help" || t.name == "-h")
             help = true;
-            continue;
-        }
-        if (token == "--version") {
+        else if (t.name == "--version")
             version = true;
-            continue;
-        }
-        std::string value;
-        bool inlineValue = false;
-        if (const std::size_t eq = token.find('='); eq != std::string::npos && token.rfind("--", 0) == 0) {
-            value = token.substr(eq + 1);
-            token.resize(eq);
-            inlineValue = true;
-        }
-        const OptionInfo *option = optionNamed(token);
-        // --csv takes a file with monitor, and is a switch with read.
-        const bool csvFile = token == "--csv" && monitoring;
-        if (!option)
-            return "unknown option " + token + " (see vr2750k help)";
-        const bool takesValue = option->takesValue || csvFile;
-        if (takesValue && !inlineValue) {
-            if (i + 1 >= arguments.size())
-                return "option " + token + " needs a value";
-            value = arguments[++i];
-        } else if (!takesValue && inlineValue) {
-            return "option " + token + " takes no value";
-        }
-        given.emplace_back(csvFile ? "--csv-file" : token, value);
+        else
+            given.emplace_back(t.name == "--csv" && monitoring ? "--csv-file" : t.name, t.value);
     }
 
     Options o;

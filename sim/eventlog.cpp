@@ -1,6 +1,6 @@
 #include "sim/eventlog.h"
 
-#include <ctime>
+#include "cmdline/timestamp.h"
 
 namespace sim {
 
@@ -24,15 +24,7 @@ long EventLog::write(std::string_view event, std::int64_t monoNs, const JsonLine
 
 std::string EventLog::utcText(std::int64_t monoNs) const
 {
-    const std::int64_t wall = monoNs + wallMinusMono_;
-    const std::time_t seconds = static_cast<std::time_t>(wall / 1000000000);
-    const long micro = static_cast<long>((wall % 1000000000) / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[40];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + n, sizeof text - n, ".%06ldZ", micro);
-    return text;
+    return cmdline::utcDateTime(monoNs + wallMinusMono_);
 }
 
 } // namespace sim

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "cmdline/timestamp.h"
 #include "sim/board.h"
-#include "sim/clock.h"
 #include "sim/eventlog.h"
 #include "sim/faults.h"
 #include "sim/measurements.h"
@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     }
     sim::FaultPlan faults(options->faults, options->every, options->rate,
                           options->seed ^ kFaultSeedMix);
-    sim::EventLog log(logFile, sim::monoNs(), sim::wallNs());
+    sim::EventLog log(logFile, cmdline::monoNs(), cmdline::wallNs());
     sim::Simulator simulator(*options, sim::Responder(std::move(boards), faults), log);
     if (!simulator.open(error))
         return fail(error);

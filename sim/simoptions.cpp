@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+
+#include "cmdline/arguments.h"
 
 #include "modbus/frame.h"
 
@@ -38,10 +41,7 @@ std::optional<double> toNumber(const std::string &s, double low, double high)
 std::optional<std::vector<FaultKind>> toFaults(const std::string &s)
 {
     std::vector<FaultKind> kinds;
-    std::size_t from = 0;
-    while (from <= s.size()) {
-        const std::size_t comma = s.find(',', from);
-        const std::string name = s.substr(from, comma == std::string::npos ? comma : comma - from);
+    for (const std::string &name : cmdline::commaList(s)) {
         if (name == "all") {
             kinds.insert(kinds.end(), allFaults().begin(), allFaults().end());
         } else if (const std::optional<FaultKind> kind = faultFromName(name)) {
@@ -49,9 +49,6 @@ std::optional<std::vector<FaultKind>> toFaults(const std::string &s)
         } else {
             return std::nullopt;
         }
-        if (comma == std::string::npos)
-            break;
-        from = comma + 1;
     }
     return kinds;
 }
@@ -60,19 +57,135 @@ std::optional<std::vector<FaultKind>> toFaults(const std::string &s)
 std::optional<std::vector<int>> toAddresses(const std::string &s)
 {
     std::vector<int> addresses;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t comma = s.find(',', from);
-        const std::optional<long long> n =
-            toInteger(s.substr(from, comma == std::string::npos ? comma : comma - from), 1,
-                      modbus::kHighestAddress);
+    for (const std::string &item : cmdline::commaList(s)) {
+        const std::optional<long long> n = toInteger(item, 1, modbus::kHighestAddress);
         if (!n || std::find(addresses.begin(), addresses.end(), int(*n)) != addresses.end())
             return std::nullopt;
         addresses.push_back(int(*n));
-        if (comma == std::string::npos)
-            return addresses;
-        from = comma + 1;
     }
+    return addresses;
+}
+
+// One option: its name, whether it takes a value, and what it sets; an error is what the value
+// should have been.
+using cmdline::Takes;
+
+struct Setter {
+    const char *name;
+    Takes takes;
+    std::function<std::optional<std::string>(SimOptions &, const std::string &value)> set;
+};
+
+Setter flag(const char *name, bool SimOptions::*member)
+{
+    return {name, Takes::Nothing, [member](SimOptions &o, const std::string &) {
+                o.*member = true;
+                return std::optional<std::string>();
+            }};
+}
+
+Setter path(const char *name, std::string SimOptions::*member)
+{
+    return {name, Takes::Value, [member](SimOptions &o, const std::string &v) {
+                if (v.empty())
+                    return std::optional<std::string>("a path");
+                o.*member = v;
+                return std::optional<std::string>();
+            }};
+}
+
+// The time options: a number of milliseconds (or seconds) from 0 up.
+std::optional<std::string> span(double &into, const std::string &value)
+{
+    const std::optional<double> x = toNumber(value, 0.0, 86400000.0);
+    if (!x)
+        return std::string("a number from 0 up");
+    into = *x;
+    return std::nullopt;
+}
+
+const std::vector<Setter> &setters()
+{
+    static const std::vector<Setter> table = {
+        flag("--help", &SimOptions::help),
+        flag("-h", &SimOptions::help),
+        flag("--fixed", &SimOptions::fixed),
+        flag("--cold", &SimOptions::cold),
+        path("--link", &SimOptions::link),
+        path("--log", &SimOptions::logFile),
+        path("--registers", &SimOptions::registersFile),
+        {"--address", Takes::Value,
+         [](SimOptions &o, const std::string &v) -> std::optional<std::string> {
+             const std::optional<std::vector<int>> addresses = toAddresses(v);
+             if (!addresses)
+                 return "addresses from 1 to " + std::to_string(modbus::kHighestAddress)
+                        + ", separated by commas, each once";
+             o.addresses = *addresses;
+             return std::nullopt;
+         }},
+        {"--baud", Takes::Value,
+         [](SimOptions &o, const std::string &v) -> std::optional<std::string> {
+             const std::optional<long long> n = toInteger(v, 300, 4000000);
+             if (!n)
+                 return "a baud rate from 300 to 4000000";
+             o.baud = int(*n);
+             return std::nullopt;
+         }},
+        {"--seed", Takes::Value,
+         [](SimOptions &o, const std::string &v) -> std::optional<std::string> {
+             const std::optional<long long> n = toInteger(v, 0, 0x7FFFFFFFFFFFFFFFLL);
+             if (!n)
+                 return "a whole number from 0 up";
+             o.seed = std::uint64_t(*n);
+             return std::nullopt;
+         }},
+        {"--every", Takes::Value,
+         [](SimOptions &o, const std::string &v) -> std::optional<std::string> {
+             const std::optional<long long> n = toInteger(v, 1, 1000000000);
+             if (!n)
+                 return "a count from 1 up";
+             o.every = int(*n);
+             return std::nullopt;
+         }},
+        {"--fault", Takes::Value,
+         [](SimOptions &o, const std::string &v) -> std::optional<std::string> {
+             const std::optional<std::vector<FaultKind>> kinds = toFaults(v);
+             if (!kinds)
+                 return "fault kinds separated by commas (see --help)";
+             o.faults.insert(o.faults.end(), kinds->begin(), kinds->end());
+             return std::nullopt;
+         }},
+        {"--rate", Takes::Value,
+         [](SimOptions &o, const std::string &v) -> std::optional<std::string> {
+             const std::optional<double> x = toNumber(v, 0.0, 1.0);
+             if (!x)
+                 return "a probability from 0 to 1";
+             o.rate = *x;
+             return std::nullopt;
+         }},
+        {"--turnaround", Takes::Value,
+         [](SimOptions &o, const std::string &v) {
+             double ms = 0;
+             const auto error = span(ms, v);
+             if (!error)
+                 o.turnaroundMs = ms;
+             return error;
+         }},
+        {"--split-pause", Takes::Value,
+         [](SimOptions &o, const std::string &v) { return span(o.splitPauseMs, v); }},
+        {"--flood", Takes::Value,
+         [](SimOptions &o, const std::string &v) { return span(o.floodSeconds, v); }},
+    };
+    return table;
+}
+
+const Setter *setterNamed(const std::string &name)
+{
+    for (const Setter &s : setters()) {
+        if (name == s.name)
+            return &s;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -86,111 +199,31 @@ std::int64_t SimOptions::turnaroundNs() const
 std::optional<SimOptions> parseOptions(const std::vector<std::string> &args, std::string &error)
 {
     SimOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != name.npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        }
-        const auto flag = [&]() {
-            if (value)
-                error = name + " takes no value";
-            return !value;
-        };
-        const auto take = [&]() -> std::optional<std::string> {
-            if (value)
-                return value;
-            if (i + 1 < args.size())
-                return args[++i];
-            error = name + " needs a value";
+    // Every word is an option; "--" is one it does not know.
+    cmdline::Parser words(args, [](const std::string &name) -> std::optional<cmdline::Takes> {
+        if (const Setter *s = setterNamed(name))
+            return s->takes;
+        return std::nullopt;
+    }, cmdline::Rules{false});
+    while (!words.done()) {
+        const cmdline::Token t = words.next();
+        switch (t.kind) {
+        case cmdline::Token::Argument:
+        case cmdline::Token::Unknown:
+            error = "unknown option " + t.text;
             return std::nullopt;
-        };
-        const auto bad = [&](const std::string &v, const std::string &expected) {
-            error = name + " " + v + ": expected " + expected;
+        case cmdline::Token::MissingValue:
+            error = t.name + " needs a value";
             return std::nullopt;
-        };
-
-        if (name == "--help" || name == "-h") {
-            if (!flag())
-                return std::nullopt;
-            o.help = true;
-        } else if (name == "--fixed") {
-            if (!flag())
-                return std::nullopt;
-            o.fixed = true;
-        } else if (name == "--cold") {
-            if (!flag())
-                return std::nullopt;
-            o.cold = true;
-        } else if (name == "--link" || name == "--log" || name == "--registers") {
-            const std::optional<std::string> v = take();
-            if (!v)
-                return std::nullopt;
-            if (v->empty())
-                return bad(*v, "a path");
-            (name == "--link" ? o.link : name == "--log" ? o.logFile : o.registersFile) = *v;
-        } else if (name == "--address") {
-            const std::optional<std::string> v = take();
-            if (!v)
-                return std::nullopt;
-            const std::optional<std::vector<int>> addresses = toAddresses(*v);
-            if (!addresses)
-                return bad(*v, "addresses from 1 to " + std::to_string(modbus::kHighestAddress)
-                                   + ", separated by commas, each once");
-            o.addresses = *addresses;
-        } else if (name == "--baud") {
-            const std::optional<std::string> v = take();
-            if (!v)
-                return std::nullopt;
-            const std::optional<long long> n = toInteger(*v, 300, 4000000);
-            if (!n)
-                return bad(*v, "a baud rate from 300 to 4000000");
-            o.baud = int(*n);
-        } else if (name == "--seed") {
-            const std::optional<std::string> v = take();
-            if (!v)
-                return std::nullopt;
-            const std::optional<long long> n = toInteger(*v, 0, 0x7FFFFFFFFFFFFFFFLL);
-            if (!n)
-                return bad(*v, "a whole number from 0 up");
-            o.seed = std::uint64_t(*n);
-        } else if (name == "--every") {
-            const std::optional<std::string> v = take();
-            if (!v)
-                return std::nullopt;
-            const std::optional<long long> n = toInteger(*v, 1, 1000000000);
-            if (!n)
-                return bad(*v, "a count from 1 up");
-            o.every = int(*n);
-        } else if (name == "--fault") {
-            const std::optional<std::string> v = take();
-            if (!v)
-                return std::nullopt;
-            const std::optional<std::vector<FaultKind>> kinds = toFaults(*v);
-            if (!kinds)
-                return bad(*v, "fault kinds separated by commas (see --help)");
-            o.faults.insert(o.faults.end(), kinds->begin(), kinds->end());
-        } else if (name == "--rate" || name == "--turnaround" || name == "--split-pause"
-                   || name == "--flood") {
-            const std::optional<std::string> v = take();
-            if (!v)
-                return std::nullopt;
-            const bool isRate = name == "--rate";
-            const std::optional<double> x = toNumber(*v, 0.0, isRate ? 1.0 : 86400000.0);
-            if (!x)
-                return bad(*v, isRate ? "a probability from 0 to 1" : "a number from 0 up");
-            if (isRate)
-                o.rate = *x;
-            else if (name == "--turnaround")
-                o.turnaroundMs = *x;
-            else if (name == "--split-pause")
-                o.splitPauseMs = *x;
-            else
-                o.floodSeconds = *x;
-        } else {
-            error = "unknown option " + args[i];
+        case cmdline::Token::UnwantedValue:
+            error = t.name + " takes no value";
             return std::nullopt;
+        case cmdline::Token::Option:
+            if (const auto expected = setterNamed(t.name)->set(o, t.value)) {
+                error = t.name + " " + t.value + ": expected " + *expected;
+                return std::nullopt;
+            }
+            break;
         }
     }
     return o;

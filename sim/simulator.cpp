@@ -9,7 +9,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include "sim/clock.h"
+#include "cmdline/timestamp.h"
 #include "sim/linespeed.h"
 
 namespace sim {
@@ -69,7 +69,7 @@ void Simulator::close()
 {
     if (link_.masterFd() < 0)
         return;
-    log_.write("stop", monoNs(), JsonLine());
+    log_.write("stop", cmdline::monoNs(), JsonLine());
     link_.close();
 }
 
@@ -91,14 +91,14 @@ void Simulator::run(const volatile std::sig_atomic_t &stop, const sigset_t &wait
         start.real("rate", *options_.rate);
     else
         start.number("every", options_.every);
-    log_.write("start", monoNs(), start);
+    log_.write("start", cmdline::monoNs(), start);
 
     while (!stop) {
-        service(monoNs());
+        service(cmdline::monoNs());
         timespec wait{};
         timespec *timeout = nullptr;
         if (const std::optional<std::int64_t> next = nextDeadline()) {
-            const std::int64_t ns = std::max<std::int64_t>(0, *next - monoNs());
+            const std::int64_t ns = std::max<std::int64_t>(0, *next - cmdline::monoNs());
             wait.tv_sec = static_cast<time_t>(ns / 1000000000);
             wait.tv_nsec = static_cast<long>(ns % 1000000000);
             timeout = &wait;
@@ -107,11 +107,11 @@ void Simulator::run(const volatile std::sig_atomic_t &stop, const sigset_t &wait
         if (ppoll(&line, 1, timeout, &waitMask) < 0) {
             if (errno == EINTR)
                 continue;
-            log_.write("error", monoNs(), JsonLine().text("what", std::strerror(errno)));
+            log_.write("error", cmdline::monoNs(), JsonLine().text("what", std::strerror(errno)));
             return;
         }
         if (line.revents & POLLIN)
-            readLine(monoNs());
+            readLine(cmdline::monoNs());
     }
 }
 
