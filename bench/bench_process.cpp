@@ -210,8 +210,9 @@ int load(const Options &options)
     const bool tool = options.has(QStringLiteral("tool"));
     if (tool) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LD_PRELOAD"), QCoreApplication::applicationDirPath()
-                                                             + QStringLiteral("/libbench_drive.so"));
+        const QString driver =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/libbench_drive.so");
+        environment.insert(QStringLiteral("LD_PRELOAD"), driver);
         environment.insert(QStringLiteral("VR2750K_COM1"), link);
         environment.insert(QStringLiteral("VR_BENCH_DRIVE_BAUD"), QString::number(log.baud()));
         environment.insert(QStringLiteral("VR_BENCH_DRIVE_INTERVAL"), QString::number(interval));

@@ -43,7 +43,7 @@ constexpr double kCliCpuTarget = 1.0;      // x mbpoll
 constexpr double kCliRssTargetMiB = 12.0;
 constexpr double kScanTolerance = 0.05;    // of 247 x (timeout + line time)
 constexpr double kReferenceStartUpMarginMs = 3.0;  // start-up: at most the reference's + this
-constexpr double kReferenceCpuTarget = 1.05;       // the real tool's CPU per poll: x the reference's
+constexpr double kReferenceCpuTarget = 1.05;       // the real tool's CPU per poll: x reference
 constexpr int kPollBytes = 8 + 53;
 
 const QString kHandMarker = QStringLiteral(
@@ -307,7 +307,8 @@ QString Report::write(const Options &options) const
     microRows(rows);
     commandLineRows(rows);
     const QStringList slower = comparisonRows(rows);
-    const QString reference = options.text(QStringLiteral("reference"), QStringLiteral("reference"));
+    const QString reference =
+        options.text(QStringLiteral("reference"), QStringLiteral("the reference"));
     referenceRows(rows, reference);
     std::vector<Target> all = targets();
     commandLineTargets(all);
@@ -837,7 +838,8 @@ void Report::referenceRows(QTextStream &out, const QString &reference) const
     for (int baud : kBauds) {
         const QString k = key("tool", baud, "load.");
         const QString r = key("reference", baud, "load.");
-        if (!has(k + QStringLiteral("cpu_per_poll_ms")) || !has(r + QStringLiteral("cpu_per_poll_ms")))
+        if (!has(k + QStringLiteral("cpu_per_poll_ms"))
+            || !has(r + QStringLiteral("cpu_per_poll_ms")))
             continue;
         const double cpu = get(k + QStringLiteral("cpu_per_poll_ms"));
         const double earlier = get(r + QStringLiteral("cpu_per_poll_ms"));
@@ -875,7 +877,8 @@ void Report::referenceTargets(std::vector<Target> &all, const QString &reference
         figures += (figures.isEmpty() ? QString() : QStringLiteral(", ")) + times(ratio)
                    + QStringLiteral(" at ") + QString::number(baud);
     }
-    all.push_back({QStringLiteral("CPU per poll, window (the real tool): at most %1 %2's (section 8)")
+    all.push_back({QStringLiteral("CPU per poll, window (the real tool): at most %1 %2's "
+                                  "(section 8)")
                        .arg(times(kReferenceCpuTarget), reference),
                    figures, worst <= kReferenceCpuTarget});
 }
