@@ -911,7 +911,7 @@ QStringList Report::comparisonRows(QTextStream &out) const
             << change << " | " << plain(allowance) << " | "
             << (worse ? QStringLiteral("**slower**") : QStringLiteral("within")) << " |\n";
         if (worse)
-            slower.append(QLatin1String(c.what));
+            slower.append(QString::fromUtf8(c.what));
     }
     out << "\n";
     return slower;
