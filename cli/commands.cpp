@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "cli/bus.h"
+#include "cli/commandtable.h"
 #include "cli/line.h"
 #include "cli/output.h"
 #include "cli/profile.h"
@@ -846,108 +847,132 @@ std::string resolvePort(const std::string &port)
     return port;
 }
 
-int run(const Options &o)
+namespace {
+
+// Opens the port and runs `command` on it: the exit status of the one or of the other.
+template <typename Command>
+int onBoard(const Options &o, Command command)
 {
-    switch (o.command) {
-    case Command::Help: {
-        const std::string text = helpText(o.args.empty() ? std::string() : o.args.front());
-        if (text.empty())
-            return fail(kBadInput, "unknown command \"" + o.args.front() + "\" (see vr2750k help)");
-        std::fputs(text.c_str(), stdout);
-        return kDone;
-    }
-    case Command::Version:
-        std::fputs(versionText().c_str(), stdout);
-        return kDone;
-    case Command::Ports:
-        return commandPorts();
-    default:
-        break;
-    }
-
-    // Everything the command line gives is checked before the port is opened.
-    int row = -1;
-    std::uint16_t word = 0;
-    std::optional<registers::AddressChange> change;
-    std::vector<ProfileEntry> profile;
-    bool needsPort = true;
-    switch (o.command) {
-    case Command::Get: {
-        const auto r = registerArgument(o.args[0]);
-        if (!r)
-            return fail(kBadInput, "no register is row or named \"" + o.args[0] + "\"");
-        row = *r;
-        break;
-    }
-    case Command::Set: {
-        std::string error;
-        const auto r = settingRow(o.args[0], error);
-        if (!r)
-            return fail(kBadInput, error);
-        row = *r;
-        const auto checked = registers::checkSettingWrite(row - registers::kFirstSetting, o.args[1],
-                                                          std::to_string(o.address));
-        if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
-            return fail(kBadInput, std::string(messageFor(*refusal)));
-        word = std::get<registers::SettingWrite>(checked).word;
-        break;
-    }
-    case Command::Address:
-        if (o.newAddress) {
-            const auto checked = registers::checkAddressChange(std::to_string(o.address), *o.newAddress);
-            if (const auto *refusal = std::get_if<registers::AddressRefusal>(&checked))
-                return fail(kBadInput, std::string(messageFor(*refusal)));
-            change = std::get<registers::AddressChange>(checked);
-        }
-        break;
-    case Command::Calibrate:
-        for (const auto *given : {&o.lowVoltage, &o.highVoltage, &o.lowResistance, &o.highResistance}) {
-            if (*given && !numbertext::isNumeric(**given))
-                return fail(kBadInput, std::string(messageFor(registers::CalibrationRefusal::NotNumeric)));
-        }
-        if (!o.lowVoltage && !o.highVoltage)
-            return fail(kBadInput, "give --ul or --uh: the probe is read at one reference "
-                                   "temperature a run, the other voltage is given");
-        needsPort = !(o.lowVoltage && o.highVoltage);
-        break;
-    case Command::Apply: {
-        std::ifstream in(o.args[0], std::ios::binary);
-        if (!in)
-            return fail(kBadInput, "cannot read " + o.args[0] + ": " + std::strerror(errno));
-        std::ostringstream text;
-        text << in.rdbuf();
-        const auto read = readProfile(text.str(), o.address);
-        if (const auto *error = std::get_if<std::string>(&read))
-            return fail(kBadInput, o.args[0] + ": " + *error);
-        profile = std::get<std::vector<ProfileEntry>>(read);
-        needsPort = !o.dryRun;
-        break;
-    }
-    default:
-        break;
-    }
-
-    if (!needsPort) {
-        if (o.command == Command::Calibrate)
-            return commandCalibrate(o, nullptr);
-        return commandApply(o, profile, nullptr);
-    }
     Session session(o);
     if (const auto failed = session.open())
         return *failed;
-    switch (o.command) {
-    case Command::Read: return commandRead(o, session);
-    case Command::Get: return commandGet(session, row);
-    case Command::Set: return commandSet(session, row, word);
-    case Command::Address: return change ? commandChangeAddress(session, *change) : commandAddress(session);
-    case Command::Probe: return commandProbe(session);
-    case Command::Calibrate: return commandCalibrate(o, &session);
-    case Command::Dump: return commandDump(o, session);
-    case Command::Apply: return commandApply(o, profile, &session);
-    case Command::Scan: return commandScan(o, session);
-    case Command::Monitor: return commandMonitor(o, session);
-    default: return kBadInput;
+    return command(session);
+}
+
+} // namespace
+
+// Everything the command line gives is checked before the port is opened.
+
+int runHelp(const Options &o)
+{
+    const std::string text = helpText(o.args.empty() ? std::string() : o.args.front());
+    if (text.empty())
+        return fail(kBadInput, "unknown command \"" + o.args.front() + "\" (see vr2750k help)");
+    std::fputs(text.c_str(), stdout);
+    return kDone;
+}
+
+int runPorts(const Options &)
+{
+    return commandPorts();
+}
+
+int runRead(const Options &o)
+{
+    return onBoard(o, [&o](Session &s) { return commandRead(o, s); });
+}
+
+int runGet(const Options &o)
+{
+    const auto r = registerArgument(o.args[0]);
+    if (!r)
+        return fail(kBadInput, "no register is row or named \"" + o.args[0] + "\"");
+    return onBoard(o, [r](Session &s) { return commandGet(s, *r); });
+}
+
+int runSet(const Options &o)
+{
+    std::string error;
+    const auto r = settingRow(o.args[0], error);
+    if (!r)
+        return fail(kBadInput, error);
+    const auto checked = registers::checkSettingWrite(*r - registers::kFirstSetting, o.args[1],
+                                                      std::to_string(o.address));
+    if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
+        return fail(kBadInput, std::string(messageFor(*refusal)));
+    const std::uint16_t word = std::get<registers::SettingWrite>(checked).word;
+    return onBoard(o, [r, word](Session &s) { return commandSet(s, *r, word); });
+}
+
+int runAddress(const Options &o)
+{
+    if (!o.newAddress)
+        return onBoard(o, [](Session &s) { return commandAddress(s); });
+    const auto checked = registers::checkAddressChange(std::to_string(o.address), *o.newAddress);
+    if (const auto *refusal = std::get_if<registers::AddressRefusal>(&checked))
+        return fail(kBadInput, std::string(messageFor(*refusal)));
+    const auto change = std::get<registers::AddressChange>(checked);
+    return onBoard(o, [&change](Session &s) { return commandChangeAddress(s, change); });
+}
+
+int runProbe(const Options &o)
+{
+    return onBoard(o, [](Session &s) { return commandProbe(s); });
+}
+
+int runCalibrate(const Options &o)
+{
+    for (const auto *given : {&o.lowVoltage, &o.highVoltage, &o.lowResistance, &o.highResistance}) {
+        if (*given && !numbertext::isNumeric(**given))
+            return fail(kBadInput, std::string(messageFor(registers::CalibrationRefusal::NotNumeric)));
     }
+    if (!o.lowVoltage && !o.highVoltage)
+        return fail(kBadInput, "give --ul or --uh: the probe is read at one reference "
+                               "temperature a run, the other voltage is given");
+    // With both voltages given, nothing is read.
+    if (o.lowVoltage && o.highVoltage)
+        return commandCalibrate(o, nullptr);
+    return onBoard(o, [&o](Session &s) { return commandCalibrate(o, &s); });
+}
+
+int runDump(const Options &o)
+{
+    return onBoard(o, [&o](Session &s) { return commandDump(o, s); });
+}
+
+int runApply(const Options &o)
+{
+    std::ifstream in(o.args[0], std::ios::binary);
+    if (!in)
+        return fail(kBadInput, "cannot read " + o.args[0] + ": " + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto read = readProfile(text.str(), o.address);
+    if (const auto *error = std::get_if<std::string>(&read))
+        return fail(kBadInput, o.args[0] + ": " + *error);
+    const auto profile = std::get<std::vector<ProfileEntry>>(read);
+    if (o.dryRun)
+        return commandApply(o, profile, nullptr);
+    return onBoard(o, [&o, &profile](Session &s) { return commandApply(o, profile, &s); });
+}
+
+int runScan(const Options &o)
+{
+    return onBoard(o, [&o](Session &s) { return commandScan(o, s); });
+}
+
+int runMonitor(const Options &o)
+{
+    return onBoard(o, [&o](Session &s) { return commandMonitor(o, s); });
+}
+
+int run(const Options &o)
+{
+    if (o.version) {
+        std::fputs(versionText().c_str(), stdout);
+        return kDone;
+    }
+    return o.command->run(o);
 }
 
 } // namespace cli

@@ -16,6 +16,20 @@ enum ExitCode : int {
 // Runs one parsed command line; returns the exit status.
 int run(const Options &options);
 
+// Each command, as commandTable() names it: its checks of the command line, then its work.
+int runHelp(const Options &options);
+int runPorts(const Options &options);
+int runRead(const Options &options);
+int runGet(const Options &options);
+int runSet(const Options &options);
+int runAddress(const Options &options);
+int runProbe(const Options &options);
+int runCalibrate(const Options &options);
+int runDump(const Options &options);
+int runApply(const Options &options);
+int runScan(const Options &options);
+int runMonitor(const Options &options);
+
 // The device a --port text names: COMn as the window resolves it, anything else as it is.
 std::string resolvePort(const std::string &port);
 

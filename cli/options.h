@@ -8,13 +8,12 @@
 // The command line read into one command and its options. Pure: nothing is opened or sent.
 namespace cli {
 
-enum class Command {
-    Help, Version, Ports, Read, Get, Set, Address, Probe, Calibrate, Dump, Apply, Scan, Monitor,
-};
+struct CommandSpec;
 
 struct Options {
-    Command command = Command::Help;
-    std::vector<std::string> args;  // the command's own arguments
+    const CommandSpec *command = nullptr;  // a row of commandTable(); none with --version
+    bool version = false;                  // --version
+    std::vector<std::string> args;         // the command's own arguments
 
     // Common to every command that talks to the board.
     std::string port = "COM1";
@@ -39,11 +38,5 @@ struct Options {
 
 // The options, or one line saying what is wrong with the command line.
 std::variant<Options, std::string> parseArguments(const std::vector<std::string> &arguments);
-
-// `vr2750k help [COMMAND]`: the overview, or one command's synopsis and options. Empty for an
-// unknown command.
-std::string helpText(const std::string &command);
-
-std::string versionText();
 
 } // namespace cli
