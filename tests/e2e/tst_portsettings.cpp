@@ -211,7 +211,8 @@ void TestPortSettings::startUpListsNoPortsUntilAToolTipIsNeeded()
         writeSettings("COM1=" + m_link.toLocal8Bit() + "\n");
 
     Tool tool;
-    tool.window().setMessagePresenter([](const QString &text, transactions::MessageKind) {
+    tool.window().setMessagePresenter([](const QString &text, transactions::MessageKind,
+                                         const QString &) {
         qWarning("message: %s", qPrintable(text));
     });
     tool.start();
