@@ -16,19 +16,20 @@ enum ExitCode : int {
 // Runs one parsed command line; returns the exit status.
 int run(const Options &options);
 
-// Each command, as commandTable() names it: its checks of the command line, then its work.
-int runHelp(const Options &options);
-int runPorts(const Options &options);
-int runRead(const Options &options);
+// Each command, as commandTable() names it: everything the command line gives is checked before
+// the port is opened, then the command does its work. One file for each group:
+int runHelp(const Options &options);       // commandtable.cpp
+int runPorts(const Options &options);      // portcommands.cpp
+int runRead(const Options &options);       // registercommands.cpp
 int runGet(const Options &options);
 int runSet(const Options &options);
-int runAddress(const Options &options);
-int runProbe(const Options &options);
-int runCalibrate(const Options &options);
-int runDump(const Options &options);
+int runDump(const Options &options);       // profilecommands.cpp
 int runApply(const Options &options);
+int runAddress(const Options &options);    // addresscommands.cpp
 int runScan(const Options &options);
-int runMonitor(const Options &options);
+int runProbe(const Options &options);      // probecommands.cpp
+int runCalibrate(const Options &options);
+int runMonitor(const Options &options);    // monitorcommand.cpp
 
 // The device a --port text names: COMn as the window resolves it, anything else as it is.
 std::string resolvePort(const std::string &port);

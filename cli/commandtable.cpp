@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/options.h"
+#include "cli/session.h"
 
 namespace cli {
 
@@ -130,6 +133,25 @@ std::string helpText(const std::string &command)
     if (c->options & Talks)
         text += std::string("\n") + common;
     return text;
+}
+
+int runHelp(const Options &o)
+{
+    const std::string text = helpText(o.args.empty() ? std::string() : o.args.front());
+    if (text.empty())
+        return fail(kBadInput, "unknown command \"" + o.args.front() + "\" (see vr2750k help)");
+    std::fputs(text.c_str(), stdout);
+    return kDone;
+}
+
+
+int run(const Options &o)
+{
+    if (o.version) {
+        std::fputs(versionText().c_str(), stdout);
+        return kDone;
+    }
+    return o.command->run(o);
 }
 
 std::string versionText()

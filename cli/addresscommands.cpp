@@ -1,0 +1,213 @@
+#include "cli/commands.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "cli/output.h"
+#include "cli/scanplan.h"
+#include "cli/session.h"
+#include "cli/texts.h"
+#include "registers/addresscheck.h"
+
+namespace cli {
+
+namespace {
+
+// What the bytes of an exchange that was not believed may mean, for a message: "; several
+// boards may be answering" where they were garbled.
+std::string collisionNote(const Outcome &o)
+{
+    return garbled(o) ? std::string("; ") + kSeveralBoards : std::string();
+}
+
+int commandAddress(Session &s)
+{
+    const Outcome o = s.exchange(modbus::addressReadRequest(), expectReadFromAny(1));
+    if (!o.believed())
+        return fail(kBoardFailed, "address read: " + describe(o) + collisionNote(o)
+                                      + (garbled(o) ? " (scan finds each)" : ""));
+    std::printf("%u\n", unsigned(o.reply[0]));
+    return kDone;
+}
+
+// Whether a board answers at an address: asked for the probe voltage, with the retries.
+struct Presence {
+    enum Kind { Answers, Silent, Unclear } kind = Unclear;
+    Outcome outcome;
+};
+
+Presence presenceAt(Session &s, std::uint8_t address)
+{
+    Presence p;
+    p.outcome = s.exchange(modbus::probeVoltageRequest(address), expectRead(address, 1));
+    switch (p.outcome.kind) {
+    case Outcome::Good:
+    case Outcome::Exception:  // a refusal is an answer too
+        p.kind = Presence::Answers;
+        break;
+    case Outcome::NoReply:
+        p.kind = Presence::Silent;
+        break;
+    default:
+        p.kind = Presence::Unclear;
+        break;
+    }
+    return p;
+}
+
+// What was seen at an address, for a message: "address 5 answers", "address 5: no reply (3
+// attempts)".
+std::string seenAt(std::uint8_t address, const Presence &p)
+{
+    const std::string at = "address " + std::to_string(address);
+    if (p.kind == Presence::Answers)
+        return at + " answers";
+    return at + ": " + describe(p.outcome) + collisionNote(p.outcome);
+}
+
+// Changes the address only after the board was found at the old one and none at the new one; the
+// change is confirmed by the board's answer to it or, that answer lost, by the old address falling
+// silent while the new one answers.
+int commandChangeAddress(Session &s, const registers::AddressChange &change)
+{
+    const std::uint8_t from = change.oldAddress, to = change.newAddress;
+    const Presence old = presenceAt(s, from);
+    if (old.outcome.kind == Outcome::LineFailed || old.outcome.kind == Outcome::Interrupted)
+        return Session::failed(from, old.outcome);
+    if (old.kind == Presence::Silent)
+        return fail(kBoardFailed, "no board at " + std::to_string(from) + ": " + describe(old.outcome)
+                                      + "; nothing changed");
+    if (old.kind == Presence::Unclear)
+        return fail(kBoardFailed, seenAt(from, old) + "; nothing changed");
+    if (from != to) {
+        const Presence taken = presenceAt(s, to);
+        if (taken.outcome.kind == Outcome::LineFailed || taken.outcome.kind == Outcome::Interrupted)
+            return Session::failed(to, taken.outcome);
+        if (taken.kind == Presence::Answers)
+            return fail(kBoardFailed, "address " + std::to_string(to) + " is taken; nothing changed");
+        if (taken.kind == Presence::Unclear)
+            return fail(kBoardFailed, seenAt(to, taken) + "; nothing changed");
+    }
+
+    const modbus::Frame request = modbus::addressChangeRequest(from, to);
+    const Outcome written = s.exchange(request, expectWrite(request, {from, to}));
+    const std::string done = std::to_string(from) + " -> " + std::to_string(to) + " (confirmed)\n";
+    if (written.believed()) {
+        std::fputs(done.c_str(), stdout);
+        return kDone;
+    }
+    if (written.kind == Outcome::Exception || written.kind == Outcome::LineFailed
+        || written.kind == Outcome::Interrupted)
+        return Session::failed(from, written, "address change");
+    // Its answer was lost: where the board answers now decides.
+    const Presence before = presenceAt(s, from);
+    const Presence after = from == to ? before : presenceAt(s, to);
+    if ((from == to || before.kind == Presence::Silent) && after.kind == Presence::Answers) {
+        std::fputs(done.c_str(), stdout);
+        return kDone;
+    }
+    return fail(kBoardFailed, "address change " + std::to_string(from) + " -> " + std::to_string(to)
+                                  + " not confirmed: the change: " + describe(written)
+                                  + collisionNote(written) + "; then " + seenAt(from, before)
+                                  + (from == to ? "" : ", " + seenAt(to, after)));
+}
+
+// ----- scan --------------------------------------------------------------------------------
+
+// At each speed one address read finds whether anything answers there, and one board gives its
+// address at once; only where replies collide are the addresses swept one by one.
+int commandScan(const Options &o, Session &s)
+{
+    const bool progress = isatty(STDERR_FILENO);
+    const ScanPlan plan{o.scanBauds, o.from, o.to, o.timeoutMs, o.retriesGiven ? o.retries : 0};
+    std::fprintf(stderr, "vr2750k: %s\n", planText(plan).c_str());
+    int found = 0;
+    const auto show = [&](int baud, const std::string &doing, double leftMs) {
+        if (progress)
+            std::fprintf(stderr, "\r\033[Kscanning %d baud: %s, %d found, at most %s left", baud,
+                         doing.c_str(), found, durationText(leftMs).c_str());
+    };
+    // Each board as it is found; false when the output cannot be written, which ends the scan.
+    const auto report = [&](const std::string &line) {
+        if (progress)
+            std::fputs("\r\033[K", stderr);
+        std::fputs(line.c_str(), stdout);
+        return flushOutput();
+    };
+    for (std::size_t i = 0; i < plan.bauds.size() && !interrupted(); ++i) {
+        const int baud = plan.bauds[i];
+        if (!s.bus().line().setBaud(baud))
+            return fail(kPortFailed, "cannot set " + std::to_string(baud) + " baud on " + s.device());
+        show(baud, "address read", plan.addressReadsMs(i));
+        const Outcome read = s.bus().exchange(modbus::addressReadRequest(), expectReadFromAny(1),
+                                              plan.retries);
+        if (read.kind == Outcome::LineFailed)
+            return Session::failed(modbus::kAddressReadStation, read, "address read");
+        if (read.kind == Outcome::Interrupted || read.kind == Outcome::NoReply)
+            continue;
+        if (read.kind == Outcome::Good) {
+            ++found;
+            if (!report("address " + std::to_string(read.reply[0]) + " baud " + std::to_string(baud)
+                        + "\n"))
+                return kOutputFailed;
+            continue;
+        }
+        // Something is there, but not one board that could be told apart: sweep this speed.
+        if (progress)
+            std::fputs("\r\033[K", stderr);
+        const std::string seen = garbled(read) ? "the address read's replies collide ("
+                                                     + describe(read) + "), " + kSeveralBoards
+                                               : "the address read: " + describe(read);
+        std::fprintf(stderr, "vr2750k: %d baud: %s; trying addresses %d to %d, at most %s\n", baud,
+                     seen.c_str(), plan.from, plan.to, durationText(plan.sweepMs(baud)).c_str());
+        for (int a = plan.from; a <= plan.to && !interrupted(); ++a) {
+            show(baud, "address " + std::to_string(a) + " (" + std::to_string(plan.from) + " to "
+                           + std::to_string(plan.to) + ")",
+                 plan.sweepMs(baud, a) + plan.addressReadsMs(i + 1));
+            const std::uint8_t address = std::uint8_t(a);
+            const Outcome r = s.bus().exchange(modbus::probeVoltageRequest(address),
+                                               expectRead(address, 1), plan.retries);
+            if (r.kind == Outcome::LineFailed)
+                return Session::failed(address, r);
+            if (r.kind != Outcome::Good && r.kind != Outcome::Exception && !garbled(r))
+                continue;
+            ++found;
+            if (garbled(r)) {
+                if (progress)
+                    std::fputs("\r\033[K", stderr);
+                std::fprintf(stderr, "vr2750k: address %d at %d baud: %s; %s at this address\n", a,
+                             baud, describe(r).c_str(), kSeveralBoards);
+            }
+            if (!report("address " + std::to_string(a) + " baud " + std::to_string(baud) + "\n"))
+                return kOutputFailed;
+        }
+    }
+    if (progress)
+        std::fputs("\r\033[K", stderr);
+    if (interrupted())
+        return fail(kBoardFailed, "interrupted, " + std::to_string(found) + " found before");
+    if (found == 0)
+        return fail(kBoardFailed, "no board answered");
+    return kDone;
+}
+
+} // namespace
+
+int runAddress(const Options &o)
+{
+    if (!o.newAddress)
+        return onBoard(o, [](Session &s) { return commandAddress(s); });
+    const auto checked = registers::checkAddressChange(std::to_string(o.address), *o.newAddress);
+    if (const auto *refusal = std::get_if<registers::AddressRefusal>(&checked))
+        return fail(kBadInput, std::string(messageFor(*refusal)));
+    const auto change = std::get<registers::AddressChange>(checked);
+    return onBoard(o, [&change](Session &s) { return commandChangeAddress(s, change); });
+}
+
+int runScan(const Options &o)
+{
+    return onBoard(o, [&o](Session &s) { return commandScan(o, s); });
+}
+
+} // namespace cli

@@ -1,0 +1,166 @@
+#include "cli/commands.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "cli/output.h"
+#include "cli/responsetimes.h"
+#include "cli/session.h"
+#include "cli/texts.h"
+#include "cmdline/timestamp.h"
+#include "registers/registernames.h"
+
+namespace cli {
+
+namespace {
+
+// ----- monitor -----------------------------------------------------------------------------
+
+struct Tally {
+    long polls = 0, good = 0, timeouts = 0, crcErrors = 0, exceptions = 0, otherAddress = 0,
+         malformed = 0;
+    ResponseTimes responses;
+};
+
+void printSummary(const Tally &t)
+{
+    std::printf("polls %ld, good replies %ld, timeouts %ld, CRC errors %ld, exceptions %ld, "
+                "replies from another address %ld",
+                t.polls, t.good, t.timeouts, t.crcErrors, t.exceptions, t.otherAddress);
+    if (t.malformed)
+        std::printf(", malformed %ld", t.malformed);
+    std::printf("\n");
+    const ResponseTimes &r = t.responses;
+    if (r.count() == 0) {
+        std::printf("response time: no replies\n");
+        return;
+    }
+    std::printf("response time ms: min %.1f, median %.1f, p99 %.1f, max %.1f\n", r.min(),
+                r.quantile(0.5), r.quantile(0.99), r.max());
+}
+
+void sleepUntil(Clock::time_point when)
+{
+    while (!interrupted()) {
+        const auto left = when - Clock::now();
+        if (left <= Clock::duration::zero())
+            return;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        timespec wait{time_t(ns / 1000000000), long(ns % 1000000000)};
+        nanosleep(&wait, nullptr);  // a signal ends it early
+    }
+}
+
+// A line of monitor's CSV file, handed on at once; false with errno set when it was not written.
+bool writeCsvLine(std::FILE *csv, const std::string &line)
+{
+    errno = 0;
+    if (std::fprintf(csv, "%s\n", line.c_str()) >= 0 && std::fflush(csv) == 0)
+        return true;
+    if (!errno)
+        errno = EIO;
+    return false;
+}
+
+// Polls until --count or Ctrl-C. Every line goes out as it is made; output that cannot be written
+// (standard output or the CSV file) ends the run at once.
+int commandMonitor(const Options &o, Session &s)
+{
+    struct Closer {
+        void operator()(std::FILE *f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> csv;
+    const auto csvFailed = [&o] {
+        return fail(kOutputFailed, "cannot write " + o.csvFile + ": " + std::strerror(errno));
+    };
+    if (!o.csvFile.empty()) {
+        csv.reset(std::fopen(o.csvFile.c_str(), "w"));
+        if (!csv)
+            return fail(kBadInput, "cannot write " + o.csvFile + ": " + std::strerror(errno));
+        std::string header = "time";
+        for (int r = 0; r < registers::kRegisterCount; ++r)
+            header += "," + std::string(registers::registerName(r));
+        for (int r = 0; r < registers::kRegisterCount; ++r)
+            header += "," + std::string(registers::registerName(r)) + "_word";
+        if (!writeCsvLine(csv.get(), header))
+            return csvFailed();
+    }
+    installInterruptHandlers();
+    Tally t;
+    const modbus::Frame request = modbus::pollRequest(s.address(), modbus::kReadHoldingRegisters, 0,
+                                                      registers::kRegisterCount);
+    const Expectation expected = expectRead(s.address(), registers::kRegisterCount);
+    const auto interval = std::chrono::milliseconds(o.intervalMs);
+    auto next = Clock::now();
+    while (!interrupted() && (!o.count || t.polls < *o.count)) {
+        const std::string time = cmdline::localDateTime(cmdline::wallNs(), true);
+        const Outcome r = s.bus().exchange(request, expected, 0);
+        if (r.kind == Outcome::Interrupted)
+            break;
+        ++t.polls;
+        std::string line = time;
+        switch (r.kind) {
+        case Outcome::Good: {
+            ++t.good;
+            t.responses.add(r.responseMs);
+            std::string values = time, words;
+            for (int reg = 0; reg < registers::kRegisterCount; ++reg) {
+                if (!csv && reg >= registers::kFirstSetting)
+                    break;
+                const auto word = std::uint16_t(r.reply[3 + 2 * reg] << 8 | r.reply[4 + 2 * reg]);
+                const std::string value = registers::valueText(reg, word);
+                values += "," + value;
+                words += "," + std::to_string(word);
+                if (reg < registers::kFirstSetting)
+                    line += "  " + value + " " + unit(reg);
+            }
+            char ms[32];
+            std::snprintf(ms, sizeof ms, "  (%.1f ms)", r.responseMs);
+            line += ms;
+            if (csv && !writeCsvLine(csv.get(), values + words))
+                return csvFailed();
+            break;
+        }
+        case Outcome::NoReply:
+        case Outcome::Short: ++t.timeouts; break;
+        case Outcome::BadCrc: ++t.crcErrors; break;
+        case Outcome::Exception: ++t.exceptions; break;
+        case Outcome::OtherAddress: ++t.otherAddress; break;
+        case Outcome::Malformed: ++t.malformed; break;
+        case Outcome::LineFailed:
+        case Outcome::Interrupted: break;
+        }
+        if (r.kind != Outcome::Good)
+            line += "  " + describe(r);
+        std::printf("%s\n", line.c_str());
+        if (!flushOutput())
+            return kOutputFailed;
+        if (r.kind == Outcome::LineFailed) {
+            printSummary(t);
+            return Session::failed(s.address(), r);
+        }
+        next += interval;
+        const auto now = Clock::now();
+        if (next < now)
+            next = now;  // a slow reply: the next poll goes at once, the schedule does not pile up
+        if (!o.count || t.polls < *o.count)
+            sleepUntil(next);
+    }
+    printSummary(t);
+    if (csv && std::fclose(csv.release()) != 0)
+        return csvFailed();
+    return t.good > 0 ? kDone : kBoardFailed;
+}
+
+} // namespace
+
+int runMonitor(const Options &o)
+{
+    return onBoard(o, [&o](Session &s) { return commandMonitor(o, s); });
+}
+
+} // namespace cli

@@ -1,0 +1,197 @@
+#include "cli/commands.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "cli/bus.h"
+#include "cli/output.h"
+#include "cli/profile.h"
+#include "cli/session.h"
+#include "cmdline/timestamp.h"
+#include "modbus/hextext.h"
+#include "registers/registernames.h"
+
+namespace cli {
+
+namespace {
+
+std::string hexText(const modbus::Frame &frame)
+{
+    std::string text = modbus::requestText(frame);
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
+int commandApply(const Options &o, const std::vector<ProfileEntry> &entries, Session *s)
+{
+    if (!s) {
+        for (const ProfileEntry &e : entries) {
+            const modbus::Frame request = modbus::settingWriteRequest(
+                std::uint8_t(o.address), std::uint8_t(e.row - registers::kFirstSetting), e.word);
+            std::printf("%s  %s = %s\n", hexText(request).c_str(),
+                        std::string(registers::registerName(e.row)).c_str(), e.value.c_str());
+        }
+        return kDone;
+    }
+    std::vector<std::string> written;
+    for (const ProfileEntry &e : entries) {
+        const std::string name(registers::registerName(e.row));
+        const std::string failure = writeAndVerify(*s, e.row, e.word);
+        if (!failure.empty()) {
+            std::string done = written.empty() ? std::string("none") : std::string();
+            for (const std::string &w : written)
+                done += (done.empty() ? "" : ", ") + w;
+            return fail(kBoardFailed, name + ": address " + std::to_string(s->address()) + ": " + failure
+                                          + "; written before it: " + done);
+        }
+        written.push_back(name);
+        std::printf("%s = %s (verified)\n", name.c_str(), reportedValue(e.row, e.word).c_str());
+        if (!flushOutput())
+            return kOutputFailed;
+    }
+    return kDone;
+}
+
+// ----- dump --------------------------------------------------------------------------------
+
+// The file `dump FILE` writes, into `path`: FILE, or where a symbolic link leads; an error text
+// when that is a dangling link or not a regular file. A name that does not exist yet is a new
+// file (`target` then all zero).
+std::optional<std::string> dumpTarget(const std::string &file, std::string &path,
+                                      struct stat &target)
+{
+    struct stat named {};
+    target = {};
+    if (lstat(file.c_str(), &named) != 0) {
+        if (errno != ENOENT)
+            return "cannot write " + file + ": " + std::strerror(errno);
+        path = file;
+        return std::nullopt;
+    }
+    char *resolved = realpath(file.c_str(), nullptr);
+    if (!resolved) {
+        if (S_ISLNK(named.st_mode) && errno == ENOENT)
+            return "cannot write " + file + ": the link leads to no file";
+        return "cannot write " + file + ": " + std::strerror(errno);
+    }
+    path = resolved;
+    std::free(resolved);
+    if (stat(path.c_str(), &target) != 0)
+        return "cannot write " + file + ": " + std::strerror(errno);
+    if (!S_ISREG(target.st_mode))
+        return "cannot write " + file + ": " + (path == file ? std::string() : path + " ")
+               + "is not a regular file";
+    return std::nullopt;
+}
+
+// Writes all of `text` to `fd`, then hands it to the disk; false with errno set when that fails.
+bool writeWhole(int fd, const std::string &text)
+{
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return fsync(fd) == 0;
+}
+
+// The profile goes to FILE (or the file its link leads to) through a temporary file in that
+// file's own folder, made with FILE's permissions before the board is asked, so that a file that
+// cannot be written stops it with nothing sent; FILE is replaced only by a whole profile, and the
+// temporary file is removed whatever stops the dump, Ctrl-C included.
+int commandDump(const Options &o, Session &s)
+{
+    const std::string file = o.args.empty() ? std::string() : o.args.front();
+    std::string target, temporary;
+    int fd = -1;
+    if (!file.empty()) {
+        struct stat existing {};
+        if (const auto refused = dumpTarget(file, target, existing))
+            return fail(kBadInput, *refused);
+        const std::size_t slash = target.rfind('/');
+        const bool here = slash == std::string::npos;
+        const std::string folder = here ? std::string(".") : target.substr(0, slash + 1);
+        const std::string base = here ? target : target.substr(slash + 1);
+        std::string pattern = (here ? std::string() : folder) + "." + base + ".XXXXXX";
+        fd = mkstemp(pattern.data());
+        if (fd < 0)
+            return fail(kBadInput, "cannot write " + file + ": cannot make a file in " + folder
+                                       + ": " + std::strerror(errno));
+        temporary = pattern;
+        mode_t mode = existing.st_mode & 07777;
+        if (!S_ISREG(existing.st_mode)) {
+            const mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        fchmod(fd, mode);
+        installInterruptHandlers();
+    }
+    const auto discard = [&] {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+        }
+    };
+    Outcome outcome;
+    const auto words = s.readRegisters(s.address(), outcome);
+    if (!words) {
+        discard();
+        return Session::failed(s.address(), outcome);
+    }
+    const std::string text = writeProfile(
+        {o.address, s.device(), o.baud, cmdline::localDateTime(cmdline::wallNs(), false)}, *words);
+    if (file.empty()) {
+        std::fputs(text.c_str(), stdout);
+        return kDone;
+    }
+    if (!writeWhole(fd, text) || ::close(std::exchange(fd, -1)) != 0
+        || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporary.c_str());
+        return fail(kOutputFailed, "cannot write " + file + ": " + why);
+    }
+    return kDone;
+}
+
+} // namespace
+
+int runDump(const Options &o)
+{
+    return onBoard(o, [&o](Session &s) { return commandDump(o, s); });
+}
+
+int runApply(const Options &o)
+{
+    std::ifstream in(o.args[0], std::ios::binary);
+    if (!in)
+        return fail(kBadInput, "cannot read " + o.args[0] + ": " + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto read = readProfile(text.str(), o.address);
+    if (const auto *error = std::get_if<std::string>(&read))
+        return fail(kBadInput, o.args[0] + ": " + *error);
+    const auto profile = std::get<std::vector<ProfileEntry>>(read);
+    if (o.dryRun)
+        return commandApply(o, profile, nullptr);
+    return onBoard(o, [&o, &profile](Session &s) { return commandApply(o, profile, &s); });
+}
+
+} // namespace cli

@@ -1,0 +1,103 @@
+#include "cli/session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "cli/commands.h"
+#include "cli/texts.h"
+#include "modbus/replycheck.h"
+
+namespace cli {
+
+namespace {
+
+// Columns a UTF-8 text takes on a terminal, counting each character as one.
+std::size_t columns(const std::string &s)
+{
+    return std::size_t(std::count_if(s.begin(), s.end(),
+                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+} // namespace
+
+int fail(int code, const std::string &message)
+{
+    std::fprintf(stderr, "vr2750k: %s\n", message.c_str());
+    return code;
+}
+
+std::string padded(const std::string &s, std::size_t width)
+{
+    const std::size_t used = columns(s);
+    return used >= width ? s : s + std::string(width - used, ' ');
+}
+
+std::string unit(int r)
+{
+    return std::string(registers::registerMap()[std::size_t(r)].unit);
+}
+
+Session::Session(const Options &o) : m_options(o), m_device(resolvePort(o.port)) {}
+
+Session::~Session() = default;
+
+std::optional<int> Session::open()
+{
+    auto opened = Line::open(m_device, m_options.baud);
+    if (auto *failure = std::get_if<OpenFailure>(&opened))
+        return fail(kPortFailed, describe(*failure, m_device));
+    m_line = std::move(std::get<std::unique_ptr<Line>>(opened));
+    // Ctrl-C ends a wait early, and the line is closed as it was found.
+    installInterruptHandlers();
+    m_bus = std::make_unique<Bus>(*m_line, m_options.timeoutMs, m_options.verbose);
+    return std::nullopt;
+}
+
+Outcome Session::exchange(const modbus::Frame &request, const Expectation &expected)
+{
+    return m_bus->exchange(request, expected, m_options.retries);
+}
+
+std::optional<Words> Session::readRegisters(std::uint8_t address, Outcome &o)
+{
+    o = exchange(modbus::pollRequest(address, modbus::kReadHoldingRegisters, 0,
+                                     registers::kRegisterCount),
+                 expectRead(address, registers::kRegisterCount));
+    if (!o.believed())
+        return std::nullopt;
+    Words words{};
+    for (std::size_t r = 0; r < words.size(); ++r)
+        words[r] = std::uint16_t(o.reply[3 + 2 * r] << 8 | o.reply[4 + 2 * r]);
+    return words;
+}
+
+int Session::failed(std::uint8_t address, const Outcome &o, const std::string &what)
+{
+    return fail(kBoardFailed, (what.empty() ? "" : what + ": ") + "address "
+                                  + std::to_string(address) + ": " + describe(o));
+}
+
+std::string writeAndVerify(Session &s, int r, std::uint16_t word)
+{
+    const int k = r - registers::kFirstSetting;
+    const modbus::Frame request = modbus::settingWriteRequest(s.address(), std::uint8_t(k), word);
+    const Outcome written = s.exchange(request, expectWrite(request, {s.address()}));
+    if (!written.believed())
+        return describe(written);
+    Outcome read;
+    const auto words = s.readRegisters(s.address(), read);
+    if (!words)
+        return "reading it back: " + describe(read);
+    const std::uint16_t held = (*words)[std::size_t(r)];
+    if (held != word) {
+        char text[160];
+        std::snprintf(text, sizeof text, "verification failed: the board holds %s (word %u), not %s (word %u)",
+                      registers::valueText(r, held).c_str(), unsigned(held),
+                      registers::valueText(r, word).c_str(), unsigned(word));
+        return text;
+    }
+    return {};
+}
+
+} // namespace cli
