@@ -14,6 +14,8 @@ namespace cli {
 
 namespace {
 
+// ----- address -----------------------------------------------------------------------------
+
 // What the bytes of an exchange that was not believed may mean, for a message: "; several
 // boards may be answering" where they were garbled.
 std::string collisionNote(const Outcome &o)

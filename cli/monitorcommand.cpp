@@ -18,8 +18,6 @@ namespace cli {
 
 namespace {
 
-// ----- monitor -----------------------------------------------------------------------------
-
 struct Tally {
     long polls = 0, good = 0, timeouts = 0, crcErrors = 0, exceptions = 0, otherAddress = 0,
          malformed = 0;

@@ -31,6 +31,8 @@ std::string hexText(const modbus::Frame &frame)
     return text;
 }
 
+// ----- apply -------------------------------------------------------------------------------
+
 int commandApply(const Options &o, const std::vector<ProfileEntry> &entries, Session *s)
 {
     if (!s) {

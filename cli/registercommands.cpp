@@ -30,8 +30,6 @@ std::optional<int> registerArgument(const std::string &text)
     return r < registers::kRegisterCount ? std::optional<int>(r) : std::nullopt;
 }
 
-// ----- read, get ---------------------------------------------------------------------------
-
 // The 24 registers as the board holds them (valueText). JSON: "values" by name, "words", and
 // "window", the values as the window shows them; CSV: a value column for each register, then a
 // word column for each; the text table names the window's value where it differs.

@@ -269,6 +269,15 @@ private slots:
         QTest::newRow("monitor --retries") << QStringList{"monitor", "--retries", "3", "--count", "1"} << c
                                            << "option --retries does not go with monitor";
         QTest::newRow("scan from above to") << QStringList{"scan", "--from", "9", "--to", "3"} << c << "above --to";
+        // How the words are read: options anywhere, "--" ends them, a value by "=" or the next word.
+        QTest::newRow("-- ends the options") << QStringList{"get", "--", "--json"} << c << "^vr2750k: usage: vr2750k get ";
+        QTest::newRow("a negative number is an argument") << QStringList{"set", "6", "-11"} << c << "this setting takes -10 to 10";
+        QTest::newRow("--help with a value is no option") << QStringList{"read", "--help=1"} << c << "unknown option --help ";
+        QTest::newRow("a switch given a value") << QStringList{"read", "--json=1"} << c << "option --json takes no value";
+        QTest::newRow("--csv is a switch with read") << QStringList{"read", "--csv", "x"} << c << "usage: vr2750k read";
+        QTest::newRow("--csv before monitor takes its file")
+            << QStringList{"--csv", "$DIR/never.csv", "monitor", "--count", "0"} << c << "--count takes a count of polls";
+        QTest::newRow("one baud rate outside scan") << QStringList{"read", "--baud", "9600,19200"} << c << "--baud takes one of 2400";
     }
 
     // Bad options and bad values: status 2, one line on standard error, nothing on the line.

@@ -103,6 +103,13 @@ private slots:
                                                    << 0 << "" << 0;
         QTest::newRow("unknown") << QStringList{"--fast"} << "unknown option --fast" << "" << 0
                                  << "" << 0;
+        QTest::newRow("unknown with a value") << QStringList{"--fast=1"} << "unknown option --fast=1"
+                                              << "" << 0 << "" << 0;
+        QTest::newRow("-- is no option here") << QStringList{"--", "--fixed"} << "unknown option --"
+                                              << "" << 0 << "" << 0;
+        QTest::newRow("a word that is no option") << QStringList{"--fixed", "link"}
+                                                  << "unknown option link" << "" << 0 << "" << 0;
+        QTest::newRow("-h=1") << QStringList{"-h=1"} << "unknown option -h=1" << "" << 0 << "" << 0;
     }
 
     void parse()
