@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "cmdline/arguments.h"
-
 #include "modbus/frame.h"
 
 namespace sim {
@@ -66,10 +65,10 @@ std::optional<std::vector<int>> toAddresses(const std::string &s)
     return addresses;
 }
 
-// One option: its name, whether it takes a value, and what it sets; an error is what the value
-// should have been.
 using cmdline::Takes;
 
+// One option: its name, whether it takes a value, and what it sets; an error is what the value
+// should have been.
 struct Setter {
     const char *name;
     Takes takes;
