@@ -94,9 +94,9 @@ const std::vector<Control> kFrame3 = {
 
 // One row of the value grid in Frame3: at the row's y the row-number label Label4 (x 600), the
 // caption label lblDanWei (x 1080), the value box txtValue(r) (x 3000) and at x 4080 either the
-// unit label lblDanWei (the measurements, rows 0 to 5) or the button cmdSet(r - 6). As the register
-// map has it, the caption of a live reading is greyed, and the button of a setting the window does
-// not write is hidden.
+// unit label lblDanWei (the measurements, rows 0 to 5) or the button cmdSet(r - 6). As the
+// register map has it, the caption of a live reading is greyed, and the button of a setting the
+// window does not write is hidden.
 struct GridRow {
     int y;
     int label4;       // index of the row-number label
@@ -198,8 +198,9 @@ std::vector<Control> frame3()
             controls.push_back({K::Label, "lblDanWei", g.unit, kRightX, g.rightY, g.unitW, kUnitH,
                                 map[r].unit, RedText | UnitFont});
         } else {
+            const unsigned style = map[r].windowWrites ? Plain : Hidden;
             controls.push_back({K::Button, "cmdSet", r - registers::kFirstSetting, kRightX,
-                                g.rightY, kSetW, kSetH, "设置", map[r].windowWrites ? Plain : Hidden});
+                                g.rightY, kSetW, kSetH, "设置", style});
         }
     }
     controls.insert(controls.end(), kFrame3.begin(), kFrame3.end());

@@ -620,8 +620,8 @@ int commandCalibrate(const Options &o, Session *s)
         return fail(kBadInput, std::string(messageFor(*refusal)));
     const auto &texts = std::get<registers::CalibrationTexts>(result);
     std::printf("# UL %s  UH %s  RL %s  RH %s\n", ul.c_str(), uh.c_str(), rl.c_str(), rh.c_str());
-    const std::pair<int, const std::string *> boxes[] = {{registers::kSlopeRow, &texts.slope},
-                                                         {registers::kInterceptRow, &texts.intercept}};
+    const std::pair<int, const std::string *> boxes[] = {
+        {registers::kSlopeRow, &texts.slope}, {registers::kInterceptRow, &texts.intercept}};
     for (const auto &[r, text] : boxes)
         std::printf("%d %s = %s\n", r, std::string(registers::registerName(r)).c_str(), text->c_str());
     // The window puts these into the boxes of those rows, whose settings take other ranges.

@@ -24,7 +24,8 @@ std::string integerText(double value)
 
 modbus::Frame probeVoltageRequest(std::uint8_t address)
 {
-    return modbus::pollRequest(address, modbus::kReadHoldingRegisters, std::uint8_t(kProbeVoltageRow), 1);
+    return modbus::pollRequest(address, modbus::kReadHoldingRegisters,
+                               std::uint8_t(kProbeVoltageRow), 1);
 }
 
 std::variant<CalibrationTexts, CalibrationRefusal>

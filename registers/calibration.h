@@ -10,8 +10,8 @@
 
 // The soil-temperature probe: the read of its live voltage, and its calibration, the straight line
 // through two reference points, resistance over voltage. The slope, scaled by 10^6 and rounded
-// down, is the text for the slope's box (row 7); the intercept, rounded to single precision, scaled
-// by 100 and rounded down, the text for the intercept's box (row 8).
+// down, is the text for the slope's box (row 7); the intercept, rounded to single precision,
+// scaled by 100 and rounded down, the text for the intercept's box (row 8).
 namespace registers {
 
 inline constexpr int kProbeVoltageRow = registerWith(Role::ProbeVoltage);        // 10

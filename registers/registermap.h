@@ -139,6 +139,22 @@ constexpr bool isWellFormed()
     return true;
 }
 
+// Every register named and captioned, no name or caption twice: scripts and the profile find a
+// register by either.
+constexpr bool hasDistinctNames()
+{
+    for (int r = 0; r < kRegisterCount; ++r) {
+        if (kRegisters[r].name.empty() || kRegisters[r].caption.empty())
+            return false;
+        for (int q = 0; q < r; ++q) {
+            const RegisterInfo &a = kRegisters[q], &b = kRegisters[r];
+            if (a.name == b.name || a.caption == b.caption)
+                return false;
+        }
+    }
+    return true;
+}
+
 constexpr int countOf(Role role)
 {
     int n = 0;
@@ -153,7 +169,9 @@ inline constexpr int kFirstSetting = table::firstSetting();            // settin
 inline constexpr int kSettingCount = kRegisterCount - kFirstSetting;  // ... registers 6 to 23
 
 static_assert(table::isWellFormed(), "measurements first, then the settings in order");
-static_assert(table::countOf(Role::ProbeVoltage) == 1 && table::countOf(Role::CalibrationSlope) == 1
+static_assert(table::hasDistinctNames(), "one name and one caption for each register");
+static_assert(table::countOf(Role::ProbeVoltage) == 1
+                  && table::countOf(Role::CalibrationSlope) == 1
                   && table::countOf(Role::CalibrationIntercept) == 1,
               "each role belongs to one register");
 

@@ -21,9 +21,9 @@ constexpr int kCarbonDioxide = registers::registerNamed("co2");
 constexpr int kSoilTemperatureVoltage = registers::kProbeVoltageRow;
 constexpr int kSoilMoistureVoltage = registers::registerNamed("soil_moisture_voltage");
 constexpr int kCarbonDioxideVoltage = registers::registerNamed("co2_voltage");
-static_assert(kAirTemperature >= 0 && kAirHumidity >= 0 && kIrradiance >= 0 && kSoilTemperature >= 0
-                  && kSoilMoisture >= 0 && kCarbonDioxide >= 0 && kSoilMoistureVoltage >= 0
-                  && kCarbonDioxideVoltage >= 0,
+static_assert(kAirTemperature >= 0 && kAirHumidity >= 0 && kIrradiance >= 0
+                  && kSoilTemperature >= 0 && kSoilMoisture >= 0 && kCarbonDioxide >= 0
+                  && kSoilMoistureVoltage >= 0 && kCarbonDioxideVoltage >= 0,
               "every register the simulation names is in the register map");
 
 // The drift keeps 98 % of its offset per sample and takes the rest as fresh randomness, so that it
@@ -99,7 +99,9 @@ RegisterWords Measurements::typicalWords(bool cold)
     // usual ranges.
     for (int r = registers::kFirstSetting; r < registers::kRegisterCount; ++r)
         words[static_cast<std::size_t>(r)] = registers::registerInfo(r).defaultWord;
-    const auto measured = [&words](int r) { return valueOf(r, words[static_cast<std::size_t>(r)]); };
+    const auto measured = [&words](int r) {
+        return valueOf(r, words[static_cast<std::size_t>(r)]);
+    };
     words[kSoilTemperatureVoltage] =
         wordOf(kSoilTemperatureVoltage, soilTemperatureVoltage(measured(kSoilTemperature)));
     words[kSoilMoistureVoltage] =

@@ -109,7 +109,8 @@ private slots:
 
     void rowOutsideTheMap()
     {
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, registers::registerInfo(registers::kRegisterCount));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range,
+                                 registers::registerInfo(registers::kRegisterCount));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, registers::registerInfo(-1));
         QCOMPARE(registers::registerNamed("no_such_register"), -1);
         QCOMPARE(registers::registerByName("no_such_register"), std::nullopt);
@@ -122,7 +123,8 @@ private slots:
         QCOMPARE(registers::kSlopeRow, 7);
         QCOMPARE(registers::kInterceptRow, 8);
         const auto sent = [](std::uint8_t address) {
-            return QString::fromStdString(modbus::requestText(registers::probeVoltageRequest(address)));
+            const modbus::Frame frame = registers::probeVoltageRequest(address);
+            return QString::fromStdString(modbus::requestText(frame));
         };
         QCOMPARE(sent(1), QStringLiteral("01 03 00 0A 00 01 A4 08 "));  // as the window echoes it
         QCOMPARE(sent(250).left(17), QStringLiteral("FA 03 00 0A 00 01"));
