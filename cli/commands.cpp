@@ -310,10 +310,12 @@ std::optional<int> settingRow(const std::string &text, std::string &error)
         return std::nullopt;
     }
     if (*r < registers::kFirstSetting) {
-        error = "row " + std::to_string(*r) + " is a measurement; settings are rows 6 to 23";
+        error = "row " + std::to_string(*r) + " is a measurement; settings are rows "
+                + std::to_string(registers::kFirstSetting) + " to "
+                + std::to_string(registers::kRegisterCount - 1);
         return std::nullopt;
     }
-    if (!windowWrites(*r)) {
+    if (!registers::registerInfo(*r).windowWrites) {
         error = "row " + std::to_string(*r) + " " + std::string(registers::registerName(*r))
                 + " is a live reading, which the window cannot write";
         return std::nullopt;
@@ -498,7 +500,7 @@ struct Presence {
 Presence presenceAt(Session &s, std::uint8_t address)
 {
     Presence p;
-    p.outcome = s.exchange(modbus::probeVoltageRequest(address), expectRead(address, 1));
+    p.outcome = s.exchange(registers::probeVoltageRequest(address), expectRead(address, 1));
     switch (p.outcome.kind) {
     case Outcome::Good:
     case Outcome::Exception:  // a refusal is an answer too
@@ -573,7 +575,7 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
 
 std::optional<std::uint16_t> readProbe(Session &s, Outcome &o)
 {
-    o = s.exchange(modbus::probeVoltageRequest(s.address()), expectRead(s.address(), 1));
+    o = s.exchange(registers::probeVoltageRequest(s.address()), expectRead(s.address(), 1));
     if (!o.believed())
         return std::nullopt;
     return std::uint16_t(o.reply[3] << 8 | o.reply[4]);
@@ -606,10 +608,11 @@ int commandCalibrate(const Options &o, Session *s)
         return fail(kBadInput, std::string(messageFor(*refusal)));
     const auto &texts = std::get<registers::CalibrationTexts>(result);
     std::printf("# UL %s  UH %s  RL %s  RH %s\n", ul.c_str(), uh.c_str(), rl.c_str(), rh.c_str());
-    const std::pair<int, const std::string *> boxes[] = {{7, &texts.slope}, {8, &texts.intercept}};
+    const std::pair<int, const std::string *> boxes[] = {
+        {registers::kSlopeRow, &texts.slope}, {registers::kInterceptRow, &texts.intercept}};
     for (const auto &[r, text] : boxes)
         std::printf("%d %s = %s\n", r, std::string(registers::registerName(r)).c_str(), text->c_str());
-    // The window puts these into the boxes of rows 7 and 8, whose settings take other ranges.
+    // The window puts these into the boxes of those rows, whose settings take other ranges.
     for (const auto &[r, text] : boxes) {
         const auto checked = registers::checkSettingWrite(r - registers::kFirstSetting, *text,
                                                           std::to_string(o.address));
@@ -673,7 +676,7 @@ int commandScan(const Options &o, Session &s)
                            + std::to_string(plan.to) + ")",
                  plan.sweepMs(baud, a) + plan.addressReadsMs(i + 1));
             const std::uint8_t address = std::uint8_t(a);
-            const Outcome r = s.bus().exchange(modbus::probeVoltageRequest(address),
+            const Outcome r = s.bus().exchange(registers::probeVoltageRequest(address),
                                                expectRead(address, 1), plan.retries);
             if (r.kind == Outcome::LineFailed)
                 return Session::failed(address, r);
