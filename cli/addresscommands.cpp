@@ -42,7 +42,7 @@ struct Presence {
 Presence presenceAt(Session &s, std::uint8_t address)
 {
     Presence p;
-    p.outcome = s.exchange(modbus::probeVoltageRequest(address), expectRead(address, 1));
+    p.outcome = s.exchange(registers::probeVoltageRequest(address), expectRead(address, 1));
     switch (p.outcome.kind) {
     case Outcome::Good:
     case Outcome::Exception:  // a refusal is an answer too
@@ -168,7 +168,7 @@ int commandScan(const Options &o, Session &s)
                            + std::to_string(plan.to) + ")",
                  plan.sweepMs(baud, a) + plan.addressReadsMs(i + 1));
             const std::uint8_t address = std::uint8_t(a);
-            const Outcome r = s.bus().exchange(modbus::probeVoltageRequest(address),
+            const Outcome r = s.bus().exchange(registers::probeVoltageRequest(address),
                                                expectRead(address, 1), plan.retries);
             if (r.kind == Outcome::LineFailed)
                 return Session::failed(address, r);

@@ -31,7 +31,8 @@ int runProbe(const Options &options);      // probecommands.cpp
 int runCalibrate(const Options &options);
 int runMonitor(const Options &options);    // monitorcommand.cpp
 
-// The device a --port text names: COMn as the window resolves it, anything else as it is.
+// The device a --port text names: a port's name (COM1 to COM25, spelt so) as the window resolves
+// it, anything else as it is.
 std::string resolvePort(const std::string &port);
 
 } // namespace cli

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/session.h"
-#include "serial/portnames.h"
+#include "serial/ports.h"
 
 namespace cli {
 
@@ -24,28 +24,16 @@ int commandPorts()
         QString device;
         std::optional<serial::PresentPort> adapter;
     };
-    const serial::PortInputs inputs = serial::currentPortInputs();
+    const serial::PortTable table = serial::portTable();
     std::vector<Row> rows;
-    QStringList reached;
-    for (int n = 1; n <= serial::kPortCount; ++n) {
-        serial::ResolvedPort port = serial::resolvePort(n, inputs);
-        if (!port.adapter) {
-            const QString target = QFileInfo(port.device).canonicalFilePath();
-            if (!target.isEmpty())
-                port.adapter = serial::adapterOf(target, inputs.present);
-        }
-        const bool named = port.origin != serial::PortOrigin::Present
-                           && port.origin != serial::PortOrigin::Default;
-        if (!port.adapter && !(named && QFileInfo::exists(port.device)))
+    for (const serial::PortEntry &entry : table.entries) {
+        const serial::ResolvedPort &port = entry.port;
+        if (!entry.adapter && !(serial::isNamed(port.origin) && QFileInfo::exists(port.device)))
             continue;
-        if (port.adapter)
-            reached << port.adapter->device;
-        rows.push_back({serial::portName(n).toStdString(), port.device, port.adapter});
+        rows.push_back({serial::portName(port.number).toStdString(), port.device, entry.adapter});
     }
-    for (const serial::PresentPort &present : inputs.present) {
-        if (!reached.contains(present.device))
-            rows.push_back({"-", present.device, present});
-    }
+    for (const serial::PresentPort &present : table.unnumbered)
+        rows.push_back({"-", present.device, present});
     for (const Row &r : rows) {
         std::string line = padded(r.com, 6) + r.device.toStdString();
         if (r.adapter) {
@@ -70,16 +58,12 @@ int commandPorts()
 
 std::string resolvePort(const std::string &port)
 {
-    if (port.size() > 3 && (port[0] == 'C' || port[0] == 'c') && (port[1] == 'O' || port[1] == 'o')
-        && (port[2] == 'M' || port[2] == 'm')
-        && port.find_first_not_of("0123456789", 3) == std::string::npos && port.size() <= 6) {
-        const int n = std::stoi(port.substr(3));
-        if (n >= 1 && n <= serial::kPortCount)
-            return serial::portDevice(n).toLocal8Bit().toStdString();
-    }
-    return port;
+    const serial::ResolvedPort resolved = serial::resolvePort(QString::fromLocal8Bit(port.c_str()));
+    // A path is used byte for byte as it was given.
+    if (resolved.origin == serial::PortOrigin::Given)
+        return port;
+    return resolved.device.toLocal8Bit().toStdString();
 }
-
 
 int runPorts(const Options &)
 {

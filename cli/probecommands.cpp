@@ -20,7 +20,7 @@ constexpr const char *kDefaultHighResistance = "119.4";
 
 std::optional<std::uint16_t> readProbe(Session &s, Outcome &o)
 {
-    o = s.exchange(modbus::probeVoltageRequest(s.address()), expectRead(s.address(), 1));
+    o = s.exchange(registers::probeVoltageRequest(s.address()), expectRead(s.address(), 1));
     if (!o.believed())
         return std::nullopt;
     return std::uint16_t(o.reply[3] << 8 | o.reply[4]);
@@ -53,10 +53,11 @@ int commandCalibrate(const Options &o, Session *s)
         return fail(kBadInput, std::string(messageFor(*refusal)));
     const auto &texts = std::get<registers::CalibrationTexts>(result);
     std::printf("# UL %s  UH %s  RL %s  RH %s\n", ul.c_str(), uh.c_str(), rl.c_str(), rh.c_str());
-    const std::pair<int, const std::string *> boxes[] = {{7, &texts.slope}, {8, &texts.intercept}};
+    const std::pair<int, const std::string *> boxes[] = {
+        {registers::kSlopeRow, &texts.slope}, {registers::kInterceptRow, &texts.intercept}};
     for (const auto &[r, text] : boxes)
         std::printf("%d %s = %s\n", r, std::string(registers::registerName(r)).c_str(), text->c_str());
-    // The window puts these into the boxes of rows 7 and 8, whose settings take other ranges.
+    // The window puts these into the boxes of those rows, whose settings take other ranges.
     for (const auto &[r, text] : boxes) {
         const auto checked = registers::checkSettingWrite(r - registers::kFirstSetting, *text,
                                                           std::to_string(o.address));

@@ -102,10 +102,12 @@ std::optional<int> settingRow(const std::string &text, std::string &error)
         return std::nullopt;
     }
     if (*r < registers::kFirstSetting) {
-        error = "row " + std::to_string(*r) + " is a measurement; settings are rows 6 to 23";
+        error = "row " + std::to_string(*r) + " is a measurement; settings are rows "
+                + std::to_string(registers::kFirstSetting) + " to "
+                + std::to_string(registers::kRegisterCount - 1);
         return std::nullopt;
     }
-    if (!windowWrites(*r)) {
+    if (!registers::registerInfo(*r).windowWrites) {
         error = "row " + std::to_string(*r) + " " + std::string(registers::registerName(*r))
                 + " is a live reading, which the window cannot write";
         return std::nullopt;
