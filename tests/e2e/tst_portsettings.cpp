@@ -102,7 +102,7 @@ bool TestPortSettings::pollReachesTheBoard()
             qWarning("message: %s", qPrintable(text));
         });
     tool.start();
-    if (!tool.comm().PortOpen())
+    if (!tool.comm().isOpen())
         return false;
     auto *poll = qobject_cast<QAbstractButton *>(tool.window().control("comDoOnce"));
     if (!poll)
@@ -158,7 +158,7 @@ void TestPortSettings::openingFailureSaysWhy()
             shown.append(text);
         });
     tool.start();
-    QVERIFY(!tool.comm().PortOpen());
+    QVERIFY(!tool.comm().isOpen());
     QCOMPARE(diagnostics.lines().size(), 1);
     QVERIFY2(diagnostics.lines().at(0).startsWith(expected), qPrintable(diagnostics.lines().at(0)));
     QVERIFY(shown.isEmpty());
