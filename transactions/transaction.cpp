@@ -63,10 +63,10 @@ Submitted Transaction::guardedSend(ReplyKind kind, const modbus::Frame &request)
     return submit({kind, request, modbus::readReplyLength(request[5]), true, {}});
 }
 
-Submitted Transaction::plainSend(ReplyKind kind, const modbus::Frame &request, int threshold,
-                                 std::function<void()> answered)
+Submitted Transaction::plainSend(ReplyKind kind, const modbus::Frame &request,
+                                 int expectedBytes, std::function<void()> answered)
 {
-    return submit({kind, request, threshold, false, std::move(answered)});
+    return submit({kind, request, expectedBytes, false, std::move(answered)});
 }
 
 Submitted Transaction::submit(Request request)
@@ -123,7 +123,7 @@ void Transaction::writeGuarded(const Request &request)
 {
     m_panel.showLamp(Lamp::ImgYellow);
     prepareLine();
-    m_comm.expectReply(request.threshold);
+    m_comm.expectReply(request.expectedBytes);
     record(request.kind, request.frame);
     const bool written = m_comm.write(bytesOf(request.frame));
     tolerate(written);
@@ -138,7 +138,7 @@ void Transaction::writePlain(const Request &request)
     m_panel.showEcho(QString(), QString());
     prepareLine();
     record(request.kind, request.frame);
-    m_comm.expectReply(request.threshold);
+    m_comm.expectReply(request.expectedBytes);
     m_panel.showRequest(latin1(modbus::requestText(request.frame)));
     if (!m_comm.isOpen()) {
         m_panel.showLamp(Lamp::imgNotConnected);

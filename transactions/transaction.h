@@ -67,10 +67,10 @@ public:
 
     // The plain send of setting writes and address operations: records the request and shows it
     // whether or not the port is open; writes it only when it is. The receive event comes when
-    // `threshold` bytes wait. `answered` is called once its reply is in or its time is up, not
+    // `expectedBytes` bytes wait. `answered` is called once its reply is in or its time is up, not
     // when it is dropped before.
-    [[nodiscard]] Submitted plainSend(ReplyKind kind, const modbus::Frame &request, int threshold,
-                                      std::function<void()> answered = {});
+    [[nodiscard]] Submitted plainSend(ReplyKind kind, const modbus::Frame &request,
+                                      int expectedBytes, std::function<void()> answered = {});
 
     // The handler of the control's receive event.
     void dispatch(const QByteArray &received);
@@ -110,7 +110,7 @@ private:
     {
         ReplyKind kind = ReplyKind::None;
         modbus::Frame frame{};
-        int threshold = 0;
+        int expectedBytes = 0;  // the receive event comes when as many wait
         bool guarded = false;
         std::function<void()> answered;
         // A poll that waits for the frame gap alone: it may still replace the poll whose reply is

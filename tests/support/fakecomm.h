@@ -21,7 +21,7 @@ public:
 
     // What the test sets up.
     bool portExists = true;        // opening fails while false
-    bool failOutput = false;       // writes fail
+    bool failWrites = false;       // writes fail
     // The clock received bytes are timed on; without one they leave no time behind, and the
     // line is silent at once after every reply.
     std::function<std::chrono::steady_clock::time_point()> now;
@@ -70,7 +70,7 @@ public:
     void expectReply(int bytes) override { replyBytes = bytes; }
     bool write(const QByteArray &bytes) override
     {
-        if (!m_open || failOutput) {
+        if (!m_open || failWrites) {
             m_error = QStringLiteral("Port not open");
             return false;
         }

@@ -252,7 +252,7 @@ void TestTransaction::pollReplyByteCount()
     rig.setText(Control::txtDataLength, count);
     rig.jobs.polling.singlePoll();
     rig.comm.receive(reply);
-    if (rig.comm.bytesWaiting() > 0)  // shorter than the armed threshold: the event comes anyway
+    if (rig.comm.bytesWaiting() > 0)  // shorter than the reply expected: the event comes anyway
         rig.comm.raiseReceive();
 
     for (int r = 0; r < boxes.size(); ++r)
@@ -301,7 +301,7 @@ void TestTransaction::replyBeforeAnyRequestIsOnlyEchoed()
 {
     Rig rig;
     rig.panel.showLamp(Lamp::imgNotConnected);
-    rig.comm.receive(readReply(1, {2352}));  // threshold 1 from start-up
+    rig.comm.receive(readReply(1, {2352}));  // a reply of 1 byte expected from start-up
 
     QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
     QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01 03 02 09 30 BE 00"));
@@ -486,7 +486,7 @@ void TestTransaction::trafficIsObserved_data()
 
     QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("portOpen");
-    QTest::addColumn<bool>("failOutput");
+    QTest::addColumn<bool>("failWrites");
     QTest::addColumn<QByteArray>("reply");  // empty: none comes
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("verdict");
@@ -522,7 +522,7 @@ void TestTransaction::trafficIsObserved()
 {
     QFETCH(QString, operation);
     QFETCH(bool, portOpen);
-    QFETCH(bool, failOutput);
+    QFETCH(bool, failWrites);
     QFETCH(QByteArray, reply);
     QFETCH(QString, sent);
     QFETCH(QString, verdict);
@@ -531,7 +531,7 @@ void TestTransaction::trafficIsObserved()
     Rig rig(portOpen);
     TrafficRecorder recorder;
     rig.jobs.transaction.setObserver(&recorder);
-    rig.comm.failOutput = failOutput;
+    rig.comm.failWrites = failWrites;
     rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
     run(rig, operation);
     QCOMPARE(recorder.entries.size(), 1);
