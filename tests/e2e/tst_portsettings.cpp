@@ -217,7 +217,7 @@ void TestPortSettings::startUpListsNoPortsUntilAToolTipIsNeeded()
     });
     tool.start();
     QVERIFY(QTest::qWaitForWindowExposed(&tool.window()));
-    QVERIFY(tool.comm().PortOpen());
+    QVERIFY(tool.comm().isOpen());
     QCOMPARE(listings, listingsAtStartUp);
 
     auto *ports = qobject_cast<QComboBox *>(tool.window().control("Combo1"));
