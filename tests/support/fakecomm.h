@@ -36,9 +36,20 @@ public:
     int closes = 0;
     int baudAtOpen = 0;            // the baud in force at the last opening
 
-    void setPortNumber(int number) override { port = number; }
+    // Both refused while the port is open, as the real control does.
+    void setPortNumber(int number) override
+    {
+        if (!m_open)
+            port = number;
+    }
     int portNumber() const override { return port; }
-    bool setBaud(int b) override { baud = b; return true; }
+    bool setBaud(int b) override
+    {
+        if (m_open)
+            return false;
+        baud = b;
+        return true;
+    }
     bool open() override
     {
         if (m_open)
