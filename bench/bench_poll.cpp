@@ -64,7 +64,7 @@ protected:
     // A lost port is said at once: the next poll only reports a closed port.
     void reportLoss(const serial::SerialControl &comm)
     {
-        QObject::connect(&comm, &serial::CommControl::PortLost, [&comm] {
+        QObject::connect(&comm, &serial::CommControl::portLost, [&comm] {
             std::fprintf(stderr, "port lost: %s\n", qPrintable(comm.errorString()));
         });
     }
@@ -87,7 +87,7 @@ public:
                 std::fprintf(stderr, "message: %s\n", qPrintable(text));
             });
         // Connected after the jobs' own handler, so it runs once the reply is shown.
-        QObject::connect(&m_tool.comm(), &serial::CommControl::OnComm, [this] {
+        QObject::connect(&m_tool.comm(), &serial::CommControl::replyReady, [this] {
             if (replyShown && m_window.text(Control::txtState).size() == kEchoOfWholeReply)
                 replyShown();
         });
@@ -103,9 +103,7 @@ public:
             return false;
         list->setCurrentIndex(position);
         emit list->activated(position);
-        return m_tool.comm().PortOpen()
-            && m_tool.comm().Settings().startsWith(QString::number(baud) + u',')
-            && m_messages == 0;
+        return m_tool.comm().isOpen() && m_tool.comm().baud() == baud && m_messages == 0;
     }
 
     void singlePoll() override { click("comDoOnce"); }
@@ -160,8 +158,7 @@ public:
             return false;
         m_panel.setBaudSelection(position);
         m_jobs.port.selectBaud();
-        return m_comm.PortOpen() && m_comm.Settings().startsWith(QString::number(baud) + u',')
-            && m_panel.messages.isEmpty();
+        return m_comm.isOpen() && m_comm.baud() == baud && m_panel.messages.isEmpty();
     }
 
     void singlePoll() override { m_jobs.polling.singlePoll(); }
