@@ -8,11 +8,21 @@
 
 #include <sys/types.h>
 
+#include "modbus/frame.h"
+#include "registers/registermap.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+// The poll that every measurement makes, a read of all the board's registers: its request and its
+// reply, in bytes on the line.
+inline constexpr int kPollRegisters = registers::kRegisterCount;
+inline constexpr int kRequestBytes = int(std::tuple_size_v<modbus::Frame>);
+inline constexpr int kPollReplyBytes = modbus::readReplyLength(kPollRegisters);
 
 // The "--name value" options of a benchmark driver.
 class Options final
