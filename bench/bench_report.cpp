@@ -5,6 +5,7 @@
 // the next run sets beside its own.
 //   bench_report --results FILE --micro FILE[,FILE...] --out BENCHMARKS.md
 //                [--mbpoll VERSION] [--xvfb VERSION] [--minutes M] [--quick 0|1]
+//                [--reference NAME]   (the earlier build of the tool that the run set beside it)
 //
 // The prose of the generated part is the template bench/report.md.in, built into the program:
 // this file works out the figures, the rows of the tables and the targets (one table, kTargets,
@@ -47,6 +48,8 @@ constexpr double kCliCpuTarget = 1.0;      // x mbpoll
 constexpr double kCliRssTargetMiB = 12.0;
 constexpr double kScanMarginMs = 3000;     // one board: at most this; several: a sweep + this
 constexpr int kScanBauds[] = {2400, 4800, 9600, 19200, 38400};  // `scan --baud all`
+constexpr double kReferenceStartUpMarginMs = 3.0;  // start-up: at most the reference's + this
+constexpr double kReferenceCpuTarget = 1.05;       // the real tool's CPU per poll: x reference
 constexpr double kSimTurnaroundMs = 3;     // the simulator's, when it paces its replies
 constexpr int kPollBytes = kRequestBytes + kPollReplyBytes;
 
@@ -259,6 +262,10 @@ public:
     double scanLimitMs(const QString &c) const;
     double everySpeedSweepsMs(const QString &c) const;
 
+    // The earlier build of the tool that the run set beside this one, by name.
+    void setReference(const QString &name) { m_reference = name; }
+    const QString &reference() const { return m_reference; }
+
     bool hasBefore() const { return !m_before.empty(); }
     const QString &beforeWhen() const { return m_beforeWhen; }
     // What the comparison with the run before found slower, once section 7 is written.
@@ -276,12 +283,15 @@ private:
     // The compared figures beside the run before's; the ones worse by more than the allowance go
     // to slower().
     QString comparisonRows(const Fill &fill) const;
+    // This build beside the earlier one; nothing when the run had none.
+    QString referenceRows(Fill &fill) const;
     QString targetRows() const;
     QString comparedFigures() const;
 
     std::map<QString, double> m_figures;
     std::map<QString, double> m_before;
     QString m_beforeWhen;
+    QString m_reference = QStringLiteral("the reference");
     // When this run was written, as the next one names it.
     QString m_when =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
@@ -459,6 +469,36 @@ Judged scanTarget(const Report &r, const char *boards)
             wall, r.scanLimitMs(c)};
 }
 
+Judged referenceStartUpTarget(const Report &r)
+{
+    const QString start = QStringLiteral("reference.startup.");
+    const double median = r.get(QStringLiteral("window.startup.median_ms"));
+    const double before = r.get(start + QStringLiteral("median_ms"));
+    return {QStringLiteral("Start-up to the window mapped, median of %1: at most %2's + %3 ms "
+                           "(section 8)")
+                .arg(int(r.get(start + QStringLiteral("runs"))))
+                .arg(r.reference())
+                .arg(kReferenceStartUpMarginMs),
+            QStringLiteral("%1 ms against %2 ms").arg(number(median, 1), number(before, 1)),
+            median, before + kReferenceStartUpMarginMs};
+}
+
+Judged referenceCpuTarget(const Report &r)
+{
+    double worst = 0;
+    QString figures;
+    for (int baud : kBauds) {
+        const double ratio = r.get(key("tool", baud, "load.cpu_per_poll_ms"))
+                             / r.get(key("reference", baud, "load.cpu_per_poll_ms"));
+        worst = std::isnan(ratio) || std::isnan(worst) ? std::nan("") : std::max(worst, ratio);
+        figures += (figures.isEmpty() ? QString() : QStringLiteral(", ")) + times(ratio)
+                   + QStringLiteral(" at ") + QString::number(baud);
+    }
+    return {QStringLiteral("CPU per poll, window (the real tool): at most %1 %2's (section 8)")
+                .arg(times(kReferenceCpuTarget), r.reference()),
+            figures, worst, kReferenceCpuTarget};
+}
+
 Judged nothingSlowerTarget(const Report &r)
 {
     const QStringList &slower = r.slower();
@@ -488,6 +528,8 @@ const Target kTargets[] = {
     {"cli.38400.load.cpu_per_poll_ms", cliRssTarget},
     {"cli.scan.one.wall_ms", [](const Report &r) { return scanTarget(r, "one"); }},
     {"cli.scan.three.wall_ms", [](const Report &r) { return scanTarget(r, "three"); }},
+    {"reference.startup.median_ms", referenceStartUpTarget},
+    {"reference.startup.median_ms", referenceCpuTarget},
     {kRunBefore, nothingSlowerTarget},
 };
 
@@ -614,6 +656,10 @@ std::optional<QString> Report::write(const QString &prose, const Options &option
     fill.blocks[QStringLiteral("before")] = hasBefore();
     fill.fields[QStringLiteral("before_when")] = m_beforeWhen;
     fill.fields[QStringLiteral("before_rows")] = comparisonRows(fill);
+    fill.blocks[QStringLiteral("reference")] = has(QStringLiteral("reference.startup.median_ms"));
+    fill.fields[QStringLiteral("reference")] = m_reference;
+    fill.fields[QStringLiteral("reference_rows")] =
+        fill.blocks[QStringLiteral("reference")] ? referenceRows(fill) : QString();
     fill.fields[QStringLiteral("targets")] = targetRows();
     fill.blocks[QStringLiteral("missing")] = !m_missing.isEmpty();
     fill.fields[QStringLiteral("missing")] = m_missing.join(QStringLiteral(", "));
@@ -930,6 +976,45 @@ QString Report::comparisonRows(const Fill &fill) const
     return rows;
 }
 
+QString Report::referenceRows(Fill &fill) const
+{
+    const QString start = QStringLiteral("reference.startup.");
+    const QString tool = QStringLiteral("window.startup.");
+    fill.fields[QStringLiteral("reference_runs")] =
+        QString::number(int(get(start + QStringLiteral("runs"))));
+    QString rows;
+    QTextStream out(&rows);
+    const double median = get(tool + QStringLiteral("median_ms"));
+    const double before = get(start + QStringLiteral("median_ms"));
+    out << "| Start-up to the window mapped, median of " << int(get(start + QStringLiteral("runs")))
+        << " | " << number(median, 1) << " ms (min "
+        << number(get(tool + QStringLiteral("min_ms")), 1) << ", max "
+        << number(get(tool + QStringLiteral("max_ms")), 1) << ") | " << number(before, 1)
+        << " ms (min " << number(get(start + QStringLiteral("min_ms")), 1) << ", max "
+        << number(get(start + QStringLiteral("max_ms")), 1) << "); COM1 open in "
+        << int(get(start + QStringLiteral("com1_open_runs"))) << " of "
+        << int(get(start + QStringLiteral("runs"))) << " | "
+        << (median >= before ? "+" : "") << number(median - before, 1) << " ms |\n";
+    for (int baud : kBauds) {
+        const QString k = key("tool", baud, "load.");
+        const QString r = key("reference", baud, "load.");
+        if (!has(k + QStringLiteral("cpu_per_poll_ms"))
+            || !has(r + QStringLiteral("cpu_per_poll_ms")))
+            continue;
+        const double cpu = get(k + QStringLiteral("cpu_per_poll_ms"));
+        const double earlier = get(r + QStringLiteral("cpu_per_poll_ms"));
+        out << "| CPU per poll, the real tool, " << baud << " baud, "
+            << int(get(k + QStringLiteral("interval_ms"))) << " ms | " << number(cpu, 3) << " ms; "
+            << number(get(k + QStringLiteral("switches_per_poll")), 0) << " wake-ups ("
+            << int(get(k + QStringLiteral("polls"))) << " polls) | " << number(earlier, 3)
+            << " ms; " << number(get(r + QStringLiteral("switches_per_poll")), 0) << " wake-ups ("
+            << int(get(r + QStringLiteral("polls"))) << " polls) | " << times(cpu / earlier)
+            << " |\n";
+    }
+    out.flush();
+    return rows;
+}
+
 QString Report::comparedFigures() const
 {
     QJsonObject o;
@@ -951,6 +1036,8 @@ int main(int argc, char *argv[])
     if (!options.parse(app.arguments().mid(1)) || !options.require({"results", "micro", "out"}))
         return 2;
     Report report;
+    if (options.has(QStringLiteral("reference")))
+        report.setReference(options.text(QStringLiteral("reference")));
     if (!report.readResults(options.text(QStringLiteral("results")))) {
         std::fprintf(stderr, "bench_report: no results\n");
         return 1;
