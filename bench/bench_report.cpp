@@ -183,17 +183,19 @@ struct Fill {
     std::map<QString, bool> blocks;
 };
 
-// `text` with its blocks kept or dropped and its fields filled, in one pass, so that a field's
-// text is never read as the template's. A marker alone on its line goes with the line's end. A
-// field or block that `fill` does not name is an error, said on stderr.
+// `text` without its notes ({{! ...}}), with its blocks kept or dropped and its fields filled, in
+// one pass, so that a field's text is never read as the template's. A marker alone on its line
+// goes with the line's end. A field or block that `fill` does not name is an error, said on stderr.
 std::optional<QString> filled(QString text, const Fill &fill)
 {
+    static const QRegularExpression note(QStringLiteral("\\{\\{![^}]*\\}\\}\\n?"));
     static const QRegularExpression lineMarker(QStringLiteral("^(\\{\\{[#/]\\w+\\}\\})\\n"),
                                                QRegularExpression::MultilineOption);
     static const QRegularExpression block(
         QStringLiteral("\\{\\{#(\\w+)\\}\\}(.*?)\\{\\{/\\1\\}\\}"),
         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression field(QStringLiteral("\\{\\{(\\w+)\\}\\}"));
+    text.remove(note);
     text.replace(lineMarker, QStringLiteral("\\1"));
     for (QRegularExpressionMatch m = block.match(text); m.hasMatch(); m = block.match(text)) {
         const auto kept = fill.blocks.find(m.captured(1));
