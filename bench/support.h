@@ -1,15 +1,12 @@
 #pragma once
 
-// What the benchmark drivers and the report share: their options, the figures they write, order
-// statistics, and what the kernel accounts to a process.
+// What the benchmark drivers and the report share: the poll they measure, their options, the
+// figures they write, order statistics, and what the kernel accounts to a process.
 
 #include <QString>
 #include <QStringList>
 
 #include <sys/types.h>
-
-#include "modbus/frame.h"
-#include "registers/registermap.h"
 
 #include <cstdint>
 #include <map>
@@ -17,6 +14,9 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "modbus/frame.h"
+#include "registers/registermap.h"
 
 // The poll that every measurement makes, a read of all the board's registers: its request and its
 // reply, in bytes on the line.
