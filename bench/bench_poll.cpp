@@ -73,7 +73,7 @@ protected:
 #ifdef VR_BENCH_WINDOW
 
 constexpr int kSettleMs = 500;  // after start-up: the window is mapped and drawn
-constexpr int kEchoOfWholeReply = 53 * 3;  // " XX" for each byte of a 24-register reply
+constexpr int kEchoOfWholeReply = kPollReplyBytes * 3;  // " XX" for each byte of the reply
 
 // The tool driven as a technician drives it: texts typed into boxes, buttons pressed.
 class Subject final : public PollSubject
@@ -211,8 +211,6 @@ private:
     QString m_prefix;
 };
 
-constexpr int kRequestBytes = 8;
-constexpr int kReplyBytes = 53;        // a reply of 24 registers
 constexpr int kReplyTimeoutMs = 3000;  // far beyond any line time here
 constexpr int kQuietMs = 20;           // between single polls, and before the log is read
 
@@ -323,7 +321,7 @@ bool PollBench::overhead(int warmups, int polls)
     // The line's own time for one poll: the request and the reply, 10 bit times a byte, plus the
     // board's turnaround between them.
     const std::int64_t charNs = m_log.charNs();
-    const std::int64_t limitNs = (kRequestBytes + kReplyBytes) * charNs + m_log.turnaroundNs();
+    const std::int64_t limitNs = (kRequestBytes + kPollReplyBytes) * charNs + m_log.turnaroundNs();
     std::vector<double> measured, excess, ratio, toLine, simLate, receive;
     for (int k = warmups; k < warmups + polls; ++k) {
         const SimLog::RequestTime &request = requests[firstRequest + std::size_t(k)];
