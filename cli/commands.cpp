@@ -135,9 +135,9 @@ public:
     const std::string &device() const { return m_device; }
     std::uint8_t address() const { return std::uint8_t(m_options.address); }
 
-    Outcome exchange(const modbus::Frame &request, const Expectation &expected)
+    Outcome exchange(const modbus::Frame &request, Asked asked)
     {
-        return m_bus->exchange(request, expected, m_options.retries);
+        return m_bus->exchange(request, asked, m_options.retries);
     }
 
     // The 24 registers by the window's poll request (function 3, start 0, count 24).
@@ -145,7 +145,7 @@ public:
     {
         o = exchange(modbus::pollRequest(address, modbus::kReadHoldingRegisters, 0,
                                          registers::kRegisterCount),
-                     expectRead(address, registers::kRegisterCount));
+                     Asked::Read);
         if (!o.believed())
             return std::nullopt;
         Words words{};
@@ -296,7 +296,7 @@ std::string writeAndVerify(Session &s, int r, std::uint16_t word)
 {
     const int k = r - registers::kFirstSetting;
     const modbus::Frame request = modbus::settingWriteRequest(s.address(), std::uint8_t(k), word);
-    const Outcome written = s.exchange(request, expectWrite(request, {s.address()}));
+    const Outcome written = s.exchange(request, Asked::SettingWrite);
     if (!written.believed())
         return describe(written);
     Outcome read;
@@ -493,7 +493,7 @@ std::string collisionNote(const Outcome &o)
 
 int commandAddress(Session &s)
 {
-    const Outcome o = s.exchange(modbus::addressReadRequest(), expectReadFromAny(1));
+    const Outcome o = s.exchange(modbus::addressReadRequest(), Asked::AddressRead);
     if (!o.believed())
         return fail(kBoardFailed, "address read: " + describe(o) + collisionNote(o)
                                       + (garbled(o) ? " (scan finds each)" : ""));
@@ -510,19 +510,13 @@ struct Presence {
 Presence presenceAt(Session &s, std::uint8_t address)
 {
     Presence p;
-    p.outcome = s.exchange(modbus::probeVoltageRequest(address), expectRead(address, 1));
-    switch (p.outcome.kind) {
-    case Outcome::Good:
-    case Outcome::Exception:  // a refusal is an answer too
+    p.outcome = s.exchange(modbus::probeVoltageRequest(address), Asked::VoltageRead);
+    if (p.outcome.answered())  // a refusal is an answer too
         p.kind = Presence::Answers;
-        break;
-    case Outcome::NoReply:
+    else if (p.outcome.is(Reason::NoReply))
         p.kind = Presence::Silent;
-        break;
-    default:
+    else
         p.kind = Presence::Unclear;
-        break;
-    }
     return p;
 }
 
@@ -561,13 +555,13 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
     }
 
     const modbus::Frame request = modbus::addressChangeRequest(from, to);
-    const Outcome written = s.exchange(request, expectWrite(request, {from, to}));
+    const Outcome written = s.exchange(request, Asked::AddressChange);
     const std::string done = std::to_string(from) + " -> " + std::to_string(to) + " (confirmed)\n";
     if (written.believed()) {
         std::fputs(done.c_str(), stdout);
         return kDone;
     }
-    if (written.kind == Outcome::Exception || written.kind == Outcome::LineFailed
+    if (written.is(Reason::Exception) || written.kind == Outcome::LineFailed
         || written.kind == Outcome::Interrupted)
         return Session::failed(from, written, "address change");
     // Its answer was lost: where the board answers now decides.
@@ -585,7 +579,7 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
 
 std::optional<std::uint16_t> readProbe(Session &s, Outcome &o)
 {
-    o = s.exchange(modbus::probeVoltageRequest(s.address()), expectRead(s.address(), 1));
+    o = s.exchange(modbus::probeVoltageRequest(s.address()), Asked::VoltageRead);
     if (!o.believed())
         return std::nullopt;
     return std::uint16_t(o.reply[3] << 8 | o.reply[4]);
@@ -659,13 +653,13 @@ int commandScan(const Options &o, Session &s)
         if (!s.bus().line().setBaud(baud))
             return fail(kPortFailed, "cannot set " + std::to_string(baud) + " baud on " + s.device());
         show(baud, "address read", plan.addressReadsMs(i));
-        const Outcome read = s.bus().exchange(modbus::addressReadRequest(), expectReadFromAny(1),
+        const Outcome read = s.bus().exchange(modbus::addressReadRequest(), Asked::AddressRead,
                                               plan.retries);
         if (read.kind == Outcome::LineFailed)
             return Session::failed(modbus::kAddressReadStation, read, "address read");
-        if (read.kind == Outcome::Interrupted || read.kind == Outcome::NoReply)
+        if (read.kind == Outcome::Interrupted || read.is(Reason::NoReply))
             continue;
-        if (read.kind == Outcome::Good) {
+        if (read.believed()) {
             ++found;
             if (!report("address " + std::to_string(read.reply[0]) + " baud " + std::to_string(baud)
                         + "\n"))
@@ -686,10 +680,10 @@ int commandScan(const Options &o, Session &s)
                  plan.sweepMs(baud, a) + plan.addressReadsMs(i + 1));
             const std::uint8_t address = std::uint8_t(a);
             const Outcome r = s.bus().exchange(modbus::probeVoltageRequest(address),
-                                               expectRead(address, 1), plan.retries);
+                                               Asked::VoltageRead, plan.retries);
             if (r.kind == Outcome::LineFailed)
                 return Session::failed(address, r);
-            if (r.kind != Outcome::Good && r.kind != Outcome::Exception && !garbled(r))
+            if (!r.answered() && !garbled(r))
                 continue;
             ++found;
             if (garbled(r)) {
@@ -786,18 +780,19 @@ int commandMonitor(const Options &o, Session &s)
     Tally t;
     const modbus::Frame request = modbus::pollRequest(s.address(), modbus::kReadHoldingRegisters, 0,
                                                       registers::kRegisterCount);
-    const Expectation expected = expectRead(s.address(), registers::kRegisterCount);
     const auto interval = std::chrono::milliseconds(o.intervalMs);
     auto next = Clock::now();
     while (!interrupted() && (!o.count || t.polls < *o.count)) {
         const std::string time = isoTime(true);
-        const Outcome r = s.bus().exchange(request, expected, 0);
+        const Outcome r = s.bus().exchange(request, Asked::Read, 0);
         if (r.kind == Outcome::Interrupted)
             break;
         ++t.polls;
         std::string line = time;
-        switch (r.kind) {
-        case Outcome::Good: {
+        // A failed line gave no verdict: it counts as no reply's (Reason::NoRequest, never a
+        // whole frame's verdict, stands for it).
+        switch (r.kind == Outcome::Judged ? r.reason : Reason::NoRequest) {
+        case Reason::Believed: {
             ++t.good;
             t.responses.add(r.responseMs);
             std::string values = time, words;
@@ -818,16 +813,15 @@ int commandMonitor(const Options &o, Session &s)
                 return csvFailed();
             break;
         }
-        case Outcome::NoReply:
-        case Outcome::Short: ++t.timeouts; break;
-        case Outcome::BadCrc: ++t.crcErrors; break;
-        case Outcome::Exception: ++t.exceptions; break;
-        case Outcome::OtherAddress: ++t.otherAddress; break;
-        case Outcome::Malformed: ++t.malformed; break;
-        case Outcome::LineFailed:
-        case Outcome::Interrupted: break;
+        case Reason::NoReply:
+        case Reason::Short: ++t.timeouts; break;
+        case Reason::BadCrc: ++t.crcErrors; break;
+        case Reason::Exception: ++t.exceptions; break;
+        case Reason::OtherAddress: ++t.otherAddress; break;
+        case Reason::NoRequest: break;
+        default: ++t.malformed; break;
         }
-        if (r.kind != Outcome::Good)
+        if (!r.believed())
             line += "  " + describe(r);
         std::printf("%s\n", line.c_str());
         if (!flushOutput())

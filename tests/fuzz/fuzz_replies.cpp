@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const auto kind : {transactions::ReplyKind::None, transactions::ReplyKind::Poll,
                             transactions::ReplyKind::ProbeLow, transactions::ReplyKind::ProbeHigh,
                             transactions::ReplyKind::AddressChange,
-                            transactions::ReplyKind::AddressOrWrite}) {
+                            transactions::ReplyKind::AddressRead,
+                            transactions::ReplyKind::SettingWrite}) {
         const auto reply = transactions::decodeReply(
             kind, QByteArrayView(exact, qsizetype(n)), request);
         if (reply.echo.size() != qsizetype(3 * n) || reply.values.size() > 24)
