@@ -3,6 +3,7 @@
 
 #include "rig.h"
 #include "transactions/replies.h"
+#include "transactions/traffic.h"
 
 using transactions::decodeReply;
 using modbus::Reason;
@@ -40,6 +41,9 @@ private slots:
     void decode_data();
     void decode();
     void echoIsEveryByte();
+    void reasonTexts();
+    void tooltips_data();
+    void tooltips();
 };
 
 void TestReplies::decode_data()
@@ -158,6 +162,61 @@ void TestReplies::echoIsEveryByte()
     const auto decoded = decodeReply(ReplyKind::Poll, hex("01 83 02 C0 F1"), kPoll);
     QCOMPARE(decoded.echo, QStringLiteral(" 01 83 02 C0 F1"));
     QCOMPARE(decoded.exceptionCode, 2);
+}
+
+// The session log's words for a reason, with the exception code where the device gave one.
+void TestReplies::reasonTexts()
+{
+    using transactions::reasonText;
+    QCOMPARE(reasonText(Reason::Believed), QStringLiteral("ok"));
+    QCOMPARE(reasonText(Reason::BadCrc), QStringLiteral("bad CRC"));
+    QCOMPARE(reasonText(Reason::Exception, 2), QStringLiteral("exception 2"));
+    QCOMPARE(reasonText(Reason::Exception, -1), QStringLiteral("exception"));
+    QCOMPARE(reasonText(Reason::OtherAddress), QStringLiteral("other address"));
+    QCOMPARE(reasonText(Reason::Short), QStringLiteral("short"));
+    QCOMPARE(reasonText(Reason::OtherRegister), QStringLiteral("other register"));
+    QCOMPARE(reasonText(Reason::BadCount), QStringLiteral("bad byte count"));
+    QCOMPARE(reasonText(Reason::BadAddress), QStringLiteral("bad address"));
+    QCOMPARE(reasonText(Reason::NoReply), QStringLiteral("no reply"));
+    QCOMPARE(transactions::verdictText(nullptr), QStringLiteral("not checked"));
+}
+
+// The receive box's tooltip, found by the reason of the decoded reply.
+void TestReplies::tooltips_data()
+{
+    QTest::addColumn<ReplyKind>("kind");
+    QTest::addColumn<modbus::Frame>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("tooltip");
+
+    QTest::newRow("believed") << ReplyKind::Poll << kPoll << readReply(1, {1}) << QString();
+    QTest::newRow("before any request") << ReplyKind::None << kPoll << readReply(1, {1})
+                                        << QStringLiteral("未发送请求，收到的数据不是回复");
+    QTest::newRow("exception 2") << ReplyKind::Poll << kPoll << withCrc(hex("01 83 02"))
+                                 << QStringLiteral("设备拒绝了请求（异常码 2）");
+    QTest::newRow("exception cut off") << ReplyKind::Poll << kPoll << hex("01 83")
+                                       << QStringLiteral("设备拒绝了请求（异常回复）");
+    QTest::newRow("bad CRC") << ReplyKind::ProbeLow << kProbe << hex("01 03 02 09 30 00 00")
+                             << QStringLiteral("CRC 校验错误：回复在线路上出错");
+    QTest::newRow("no data") << ReplyKind::ProbeLow << kProbe << withCrc(hex("01 03 00"))
+                             << QStringLiteral("回复中没有电压数据");
+    QTest::newRow("bad address") << ReplyKind::AddressRead << kRead << readReply(0, {0})
+                                 << QStringLiteral("回复中的地址无效（应为 1 到 250）");
+    QTest::newRow("other register") << ReplyKind::SettingWrite << kWrite
+                                    << hex("01 06 0A 04 00 FF 8B 93")
+                                    << QStringLiteral("回复的寄存器与写入的不符");
+}
+
+void TestReplies::tooltips()
+{
+    QFETCH(ReplyKind, kind);
+    QFETCH(modbus::Frame, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, tooltip);
+
+    const QString shown = transactions::rejectionReason(decodeReply(kind, reply, request));
+    QCOMPARE(shown, tooltip);
+    QCOMPARE(shown.isNull(), tooltip.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestReplies)
