@@ -3,8 +3,9 @@
 #include <QComboBox>
 
 // The port list Combo1: "COM1" to "COM25", each entry's tooltip naming the device it stands for
-// now. The tooltips are looked up again each time the list opens, so that an adapter plugged in
-// since shows up under its entry.
+// now. Listing the ports present takes milliseconds, so the tooltips are looked up when one is
+// first asked for, not while the window is built, and again each time the list opens, so that an
+// adapter plugged in since shows up under its entry.
 class PortList final : public QComboBox
 {
 public:
@@ -13,5 +14,6 @@ public:
     void showPopup() override;
 
 private:
-    void refreshToolTips();
+    class Entries;
+    Entries *m_entries;
 };

@@ -13,12 +13,17 @@
 //                 --prefix KEY [--boards 3,17,200]
 //     the command line's `scan --baud all` with its defaults, start to exit, against a simulator
 //     whose boards are at the addresses given (default 1), at the simulator's speed.
+//   bench_process --measure load ... --tool PATH
+//     the same of a real vr2750k-tool (this build's or an earlier one's) on the display in
+//     DISPLAY, driven by libbench_drive.so beside this program (bench/bench_drive.cpp): the baud
+//     chosen, the interval typed in, "循环" pressed.
 //   bench_process --measure startup --tool PATH --link COM1-LINK --out RESULTS --prefix KEY
-//                 [--runs 10]
+//                 [--runs 10] [--reference PATH --reference-prefix KEY]
 //     the real tool from its exec to the X server's MapNotify of its window, with COM1 on the
-//     simulator's pseudo-terminal, which must be open once the window is mapped. It listens to
-//     the root window's substructure on the display in DISPLAY, so no window manager may run
-//     there and nothing else may map windows meanwhile (a bare Xvfb).
+//     simulator's pseudo-terminal, which must be open once the window is mapped. With a
+//     reference (an earlier build of the tool), the two start in turn, `runs` times each. It
+//     listens to the root window's substructure on the display in DISPLAY, so no window manager
+//     may run there and nothing else may map windows meanwhile (a bare Xvfb).
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -201,9 +206,21 @@ int load(const Options &options)
     const int pauseMs = std::max(kMinPauseMs, int(std::lround(interval - lineMs)));
     const QString link = options.text(QStringLiteral("link"));
 
-    // mbpoll, or the command line's monitor, which keeps a period of its own.
+    // mbpoll, the command line's monitor, which keeps a period of its own, or the real tool
+    // polling cyclically.
     QProcess mbpoll;
-    if (options.has(QStringLiteral("cli"))) {
+    const bool tool = options.has(QStringLiteral("tool"));
+    if (tool) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString driver =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/libbench_drive.so");
+        environment.insert(QStringLiteral("LD_PRELOAD"), driver);
+        environment.insert(QStringLiteral("VR2750K_COM1"), link);
+        environment.insert(QStringLiteral("VR_BENCH_DRIVE_BAUD"), QString::number(log.baud()));
+        environment.insert(QStringLiteral("VR_BENCH_DRIVE_INTERVAL"), QString::number(interval));
+        mbpoll.setProcessEnvironment(environment);
+        mbpoll.setProgram(options.text(QStringLiteral("tool")));
+    } else if (options.has(QStringLiteral("cli"))) {
         mbpoll.setProgram(options.text(QStringLiteral("cli")));
         mbpoll.setArguments({QStringLiteral("monitor"), QStringLiteral("--interval"),
                              QString::number(interval), QStringLiteral("--port"), link,
@@ -241,6 +258,10 @@ int load(const Options &options)
     };
     QEventLoop loop;
     QTimer watch;
+    QTimer timeout;  // a tool that does not poll
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(interval * int(last) * 2 + kStopMs);
     int taken = 0;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!log.update() || mbpoll.state() != QProcess::Running) {
@@ -260,7 +281,7 @@ int load(const Options &options)
     watch.start(kWatchMs);
     loop.exec();
     watch.stop();
-    ::kill(pid, SIGINT);
+    ::kill(pid, tool ? SIGTERM : SIGINT);
     if (!mbpoll.waitForFinished(kStopMs))
         mbpoll.kill();
     if (taken < 2 || !readable || !rssStartUp) {
@@ -416,12 +437,41 @@ int scan(const Options &options)
     return ok ? 0 : 1;
 }
 
+// The start-ups of one build of the tool.
+struct StartUps {
+    std::string tool;
+    QString prefix;
+    std::vector<double> times, rss, settledRss;
+    int open = 0;
+
+    [[nodiscard]] bool write(const Results &results) const
+    {
+        const QString p = prefix + u'.';
+        return results.add(p + QStringLiteral("runs"), double(times.size()))
+            && results.add(p + QStringLiteral("com1_open_runs"), open)
+            && results.add(p + QStringLiteral("median_ms"), stats::median(times))
+            && results.add(p + QStringLiteral("min_ms"),
+                           *std::min_element(times.begin(), times.end()))
+            && results.add(p + QStringLiteral("max_ms"), stats::maximum(times))
+            && results.add(p + QStringLiteral("rss_mapped_kib"), stats::median(rss))
+            && results.add(p + QStringLiteral("rss_settled_kib"), stats::median(settledRss));
+    }
+};
+
 int startup(const Options &options)
 {
     if (!options.require({"tool", "link", "out", "prefix"}))
         return 2;
     const int runs = int(options.number(QStringLiteral("runs"), 10));
-    const std::string tool = options.text(QStringLiteral("tool")).toStdString();
+    std::vector<StartUps> builds{
+        {options.text(QStringLiteral("tool")).toStdString(), options.text(QStringLiteral("prefix")),
+         {}, {}, {}, 0}};
+    if (options.has(QStringLiteral("reference"))) {
+        if (!options.require({"reference-prefix"}))
+            return 2;
+        builds.push_back({options.text(QStringLiteral("reference")).toStdString(),
+                          options.text(QStringLiteral("reference-prefix")), {}, {}, {}, 0});
+    }
     const QString link = options.text(QStringLiteral("link"));
     const QString device = QFileInfo(link).canonicalFilePath();
     if (device.isEmpty()) {
@@ -455,36 +505,33 @@ int startup(const Options &options)
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     const xcb_atom_t netWmPid = atom(c, "_NET_WM_PID");  // a round trip: the mask is in force
 
-    std::vector<double> times;
-    std::vector<double> rss, settledRss;
-    int open = 0;
+    // The builds in turn, so that whatever else the machine does weighs on each alike.
     for (int i = 0; i < runs; ++i) {
-        const std::optional<Run> run = startOnce(c, netWmPid, tool, environment, device);
-        if (!run) {
-            std::fprintf(stderr, "run %d mapped no window\n", i + 1);
-            xcb_disconnect(c);
-            return 1;
+        for (StartUps &build : builds) {
+            const std::optional<Run> run = startOnce(c, netWmPid, build.tool, environment, device);
+            if (!run) {
+                std::fprintf(stderr, "run %d of %s mapped no window\n", i + 1, build.tool.c_str());
+                xcb_disconnect(c);
+                return 1;
+            }
+            std::printf("  %s start %2d: %.1f ms, %ld KiB, %ld KiB 1 s later%s\n",
+                        qPrintable(build.prefix), i + 1, run->ms, run->rssKiB,
+                        run->settledRssKiB, run->com1Open ? "" : " (COM1 not open)");
+            build.times.push_back(run->ms);
+            build.rss.push_back(double(run->rssKiB));
+            build.settledRss.push_back(double(run->settledRssKiB));
+            build.open += run->com1Open ? 1 : 0;
+            usleep(kBetweenRunsUs);
         }
-        std::printf("  start %2d: %.1f ms, %ld KiB, %ld KiB 1 s later%s\n", i + 1, run->ms,
-                    run->rssKiB, run->settledRssKiB, run->com1Open ? "" : " (COM1 not open)");
-        times.push_back(run->ms);
-        rss.push_back(double(run->rssKiB));
-        settledRss.push_back(double(run->settledRssKiB));
-        open += run->com1Open ? 1 : 0;
-        usleep(kBetweenRunsUs);
     }
     xcb_disconnect(c);
 
     const Results results(options.text(QStringLiteral("out")));
-    const QString p = options.text(QStringLiteral("prefix")) + u'.';
-    const bool ok = results.add(p + QStringLiteral("runs"), runs)
-        && results.add(p + QStringLiteral("com1_open_runs"), open)
-        && results.add(p + QStringLiteral("median_ms"), stats::median(times))
-        && results.add(p + QStringLiteral("min_ms"), *std::min_element(times.begin(), times.end()))
-        && results.add(p + QStringLiteral("max_ms"), stats::maximum(times))
-        && results.add(p + QStringLiteral("rss_mapped_kib"), stats::median(rss))
-        && results.add(p + QStringLiteral("rss_settled_kib"), stats::median(settledRss));
-    return ok ? 0 : 1;
+    for (const StartUps &build : builds) {
+        if (!build.write(results))
+            return 1;
+    }
+    return 0;
 }
 
 } // namespace

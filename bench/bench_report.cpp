@@ -5,6 +5,7 @@
 // the next run sets beside its own.
 //   bench_report --results FILE --micro FILE[,FILE...] --out BENCHMARKS.md
 //                [--mbpoll VERSION] [--xvfb VERSION] [--minutes M] [--quick 0|1]
+//                [--reference NAME]   (the earlier build of the tool that the run set beside it)
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -42,6 +43,8 @@ constexpr double kCliCpuTarget = 1.0;      // x mbpoll
 constexpr double kCliRssTargetMiB = 12.0;
 constexpr double kScanMarginMs = 3000;     // one board: at most this; several: a sweep + this
 constexpr int kScanBauds[] = {2400, 4800, 9600, 19200, 38400};  // `scan --baud all`
+constexpr double kReferenceStartUpMarginMs = 3.0;  // start-up: at most the reference's + this
+constexpr double kReferenceCpuTarget = 1.05;       // the real tool's CPU per poll: x reference
 constexpr int kPollBytes = 8 + 53;
 
 const QString kHandMarker = QStringLiteral(
@@ -181,6 +184,9 @@ private:
     // A scan's limit, and what it took when it swept every speed, from its figures under `c`.
     double scanLimitMs(const QString &c) const;
     double everySpeedSweepsMs(const QString &c) const;
+    // This build beside an earlier one, named `reference`; nothing when the run had none.
+    void referenceRows(QTextStream &out, const QString &reference) const;
+    void referenceTargets(std::vector<Target> &all, const QString &reference) const;
     // The compared figures beside the run before's; the ones worse by more than the allowance.
     QStringList comparisonRows(QTextStream &out) const;
     QString comparedFigures() const;
@@ -306,8 +312,12 @@ QString Report::write(const Options &options) const
     microRows(rows);
     commandLineRows(rows);
     const QStringList slower = comparisonRows(rows);
+    const QString reference =
+        options.text(QStringLiteral("reference"), QStringLiteral("the reference"));
+    referenceRows(rows, reference);
     std::vector<Target> all = targets();
     commandLineTargets(all);
+    referenceTargets(all, reference);
     if (!m_before.empty()) {
         all.push_back({QStringLiteral("Nothing slower than in the run before (%1) by more than the "
                                       "run-to-run spread (section 7)")
@@ -827,6 +837,83 @@ void Report::commandLineTargets(std::vector<Target> &all) const
     }
 }
 
+void Report::referenceRows(QTextStream &out, const QString &reference) const
+{
+    const QString start = QStringLiteral("reference.startup.");
+    if (!has(start + QStringLiteral("median_ms")))
+        return;
+    const QString tool = QStringLiteral("window.startup.");
+    out << "## 8. Beside an earlier build: " << reference << "\n\n"
+        << "The tool as built here beside " << reference
+        << ", an earlier commit's `vr2750k-tool` built in release mode in a folder of its own "
+           "and named to `bench/run` by `VR_BENCH_REFERENCE`. Start-up: the two started in turn, "
+        << int(get(start + QStringLiteral("runs")))
+        << " times each, on the same X server and simulator, measured as in section 4. CPU per "
+           "poll: both real programs polling cyclically side by side with the runs of section 3, "
+           "each on a simulator of its own and both on the second X server, measured as mbpoll "
+           "is there; `bench/bench_drive.cpp`, preloaded into each, chooses the simulator's baud, "
+           "types the interval and presses \"循环\" once the window has settled, and does nothing "
+           "more.\n\n"
+        << "| Figure | Tool | " << reference << " | Difference |\n|---|---|---|---|\n";
+    const double median = get(tool + QStringLiteral("median_ms"));
+    const double before = get(start + QStringLiteral("median_ms"));
+    out << "| Start-up to the window mapped, median of " << int(get(start + QStringLiteral("runs")))
+        << " | " << number(median, 1) << " ms (min "
+        << number(get(tool + QStringLiteral("min_ms")), 1) << ", max "
+        << number(get(tool + QStringLiteral("max_ms")), 1) << ") | " << number(before, 1)
+        << " ms (min " << number(get(start + QStringLiteral("min_ms")), 1) << ", max "
+        << number(get(start + QStringLiteral("max_ms")), 1) << "); COM1 open in "
+        << int(get(start + QStringLiteral("com1_open_runs"))) << " of "
+        << int(get(start + QStringLiteral("runs"))) << " | "
+        << (median >= before ? "+" : "") << number(median - before, 1) << " ms |\n";
+    for (int baud : kBauds) {
+        const QString k = key("tool", baud, "load.");
+        const QString r = key("reference", baud, "load.");
+        if (!has(k + QStringLiteral("cpu_per_poll_ms"))
+            || !has(r + QStringLiteral("cpu_per_poll_ms")))
+            continue;
+        const double cpu = get(k + QStringLiteral("cpu_per_poll_ms"));
+        const double earlier = get(r + QStringLiteral("cpu_per_poll_ms"));
+        out << "| CPU per poll, the real tool, " << baud << " baud, "
+            << int(get(k + QStringLiteral("interval_ms"))) << " ms | " << number(cpu, 3) << " ms; "
+            << number(get(k + QStringLiteral("switches_per_poll")), 0) << " wake-ups ("
+            << int(get(k + QStringLiteral("polls"))) << " polls) | " << number(earlier, 3)
+            << " ms; " << number(get(r + QStringLiteral("switches_per_poll")), 0) << " wake-ups ("
+            << int(get(r + QStringLiteral("polls"))) << " polls) | " << times(cpu / earlier)
+            << " |\n";
+    }
+    out << "\n";
+}
+
+void Report::referenceTargets(std::vector<Target> &all, const QString &reference) const
+{
+    const QString start = QStringLiteral("reference.startup.");
+    if (!has(start + QStringLiteral("median_ms")))
+        return;
+    const double median = get(QStringLiteral("window.startup.median_ms"));
+    const double before = get(start + QStringLiteral("median_ms"));
+    all.push_back({QStringLiteral("Start-up to the window mapped, median of %1: at most %2's + %3 "
+                                  "ms (section 8)")
+                       .arg(int(get(start + QStringLiteral("runs"))))
+                       .arg(reference)
+                       .arg(kReferenceStartUpMarginMs),
+                   QStringLiteral("%1 ms against %2 ms").arg(number(median, 1), number(before, 1)),
+                   median <= before + kReferenceStartUpMarginMs});
+    double worst = 0;
+    QString figures;
+    for (int baud : kBauds) {
+        const double ratio = get(key("tool", baud, "load.cpu_per_poll_ms"))
+                             / get(key("reference", baud, "load.cpu_per_poll_ms"));
+        worst = std::isnan(ratio) || std::isnan(worst) ? std::nan("") : std::max(worst, ratio);
+        figures += (figures.isEmpty() ? QString() : QStringLiteral(", ")) + times(ratio)
+                   + QStringLiteral(" at ") + QString::number(baud);
+    }
+    all.push_back({QStringLiteral("CPU per poll, window (the real tool): at most %1 %2's "
+                                  "(section 8)")
+                       .arg(times(kReferenceCpuTarget), reference),
+                   figures, worst <= kReferenceCpuTarget});
+}
+
 QStringList Report::comparisonRows(QTextStream &out) const
 {
     QStringList slower;
@@ -855,7 +942,7 @@ QStringList Report::comparisonRows(QTextStream &out) const
             << change << " | " << plain(allowance) << " | "
             << (worse ? QStringLiteral("**slower**") : QStringLiteral("within")) << " |\n";
         if (worse)
-            slower.append(QLatin1String(c.what));
+            slower.append(QString::fromUtf8(c.what));
     }
     out << "\n";
     return slower;

@@ -250,30 +250,61 @@ std::pair<qint64, qint64> changedAt(const char *folder)
 }
 #endif
 
+// What lists the ports present, and what it listed last.
+struct PortListing
+{
+    PortEnumerator enumerator = enumeratePorts;
+#ifndef Q_OS_WIN
+    using Stamp = std::pair<std::pair<qint64, qint64>, std::pair<qint64, qint64>>;
+    std::optional<Stamp> listedAt;
+    QList<PresentPort> listed;
+#endif
+};
+
+PortListing &portListing()
+{
+    static PortListing listing;
+    return listing;
+}
+
+#ifndef Q_OS_WIN
+// Whether the device comes from the environment, the command line or the settings file.
+bool isNamed(PortOrigin origin)
+{
+    return origin == PortOrigin::Environment || origin == PortOrigin::CommandLine
+        || origin == PortOrigin::SettingsFile;
+}
+#endif
+
 } // namespace
+
+void setPortEnumerator(PortEnumerator enumerator)
+{
+    portListing() = PortListing{};
+    if (enumerator)
+        portListing().enumerator = std::move(enumerator);
+}
 
 QList<PresentPort> presentPorts()
 {
+    PortListing &listing = portListing();
 #ifdef Q_OS_WIN
-    return enumeratePorts();
+    return listing.enumerator();
 #else
     // Listing the ports takes milliseconds (each built-in UART is probed), and the port list
     // resolves all its entries at once; the list is kept until a device node appears in or
     // leaves /dev or /dev/serial/by-id. The tool resolves its ports on the one user-interface
     // thread.
-    using Stamp = std::pair<std::pair<qint64, qint64>, std::pair<qint64, qint64>>;
-    static std::optional<Stamp> listedAt;
-    static QList<PresentPort> listed;
-    const Stamp now{changedAt("/dev"), changedAt("/dev/serial/by-id")};
-    if (listedAt != now) {
-        listed = enumeratePorts();
-        listedAt = now;
+    const PortListing::Stamp now{changedAt("/dev"), changedAt("/dev/serial/by-id")};
+    if (listing.listedAt != now) {
+        listing.listed = listing.enumerator();
+        listing.listedAt = now;
     }
-    return listed;
+    return listing.listed;
 #endif
 }
 
-PortInputs currentPortInputs()
+PortInputs namedPortInputs()
 {
     PortInputs inputs;
     for (int n = 1; n <= kPortCount; ++n) {
@@ -284,8 +315,14 @@ PortInputs currentPortInputs()
     inputs.commandLine = commandLinePorts();
     inputs.settingsFile = readSettingsFile().ports;
     inputs.settingsFilePath = settingsFilePath();
-    inputs.present = presentPorts();
     inputs.workingDirectory = QDir::currentPath();
+    return inputs;
+}
+
+PortInputs currentPortInputs()
+{
+    PortInputs inputs = namedPortInputs();
+    inputs.present = presentPorts();
     return inputs;
 }
 
@@ -321,7 +358,16 @@ ResolvedPort resolvePort(int n)
 
 QString portDevice(int n)
 {
+#ifdef Q_OS_WIN
     return resolvePort(n).device;
+#else
+    PortInputs inputs = namedPortInputs();
+    const ResolvedPort named = resolvePort(n, inputs);
+    if (n < 1 || isNamed(named.origin))
+        return named.device;
+    inputs.present = presentPorts();
+    return resolvePort(n, inputs).device;
+#endif
 }
 
 QString portToolTip(int n)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace serial {
@@ -85,8 +86,19 @@ QString portToolTip(const ResolvedPort &port, const PortInputs &inputs);
 // The devices given on the command line (--port COMn=DEVICE); set once at start.
 void setCommandLinePorts(const QMap<int, QString> &ports);
 
+// What lists the serial ports present. Listing them takes milliseconds, so it is done only where
+// the ports present are needed.
+using PortEnumerator = std::function<QList<PresentPort>()>;
+
+// Lists the ports present with `enumerator` from now on (tests count the listings with it); an
+// empty one restores the system's list. The list kept so far is forgotten.
+void setPortEnumerator(PortEnumerator enumerator);
+
 // The ports present now, as QSerialPortInfo lists them, with their /dev/serial/by-id names.
 QList<PresentPort> presentPorts();
+
+// The environment, the command line and the settings file (read now), without the ports present.
+PortInputs namedPortInputs();
 
 // The environment, the command line, the settings file (read now) and the ports present now.
 PortInputs currentPortInputs();
@@ -94,7 +106,8 @@ PortInputs currentPortInputs();
 // What port n stands for now. On Windows its device is "COMn" itself.
 ResolvedPort resolvePort(int n);
 
-// The device that port n stands for now (see resolvePort). Empty for n below 1.
+// The device that port n stands for now (see resolvePort). Empty for n below 1. The ports present
+// are listed only when neither the environment, the command line nor the settings file names n.
 QString portDevice(int n);
 
 // The tooltip of port n's entry now.

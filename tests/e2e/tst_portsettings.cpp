@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -38,6 +39,8 @@ private slots:
     void commandLineReachesTheBoard();
     void relativePathFromTheWorkingDirectory();
     void openingFailureSaysWhy();
+    void startUpListsNoPortsUntilAToolTipIsNeeded_data();
+    void startUpListsNoPortsUntilAToolTipIsNeeded();
     void toolProcessTakesTheFileAndPort_data();
     void toolProcessTakesTheFileAndPort();
     void helpAndVersionNeedNoDisplay_data();
@@ -72,6 +75,7 @@ void TestPortSettings::init()
 void TestPortSettings::cleanup()
 {
     serial::setCommandLinePorts({});
+    serial::setPortEnumerator({});
     qunsetenv("VR2750K_COM1");
     QDir::setCurrent(m_workingDirectory);
     m_sim.reset();
@@ -169,6 +173,64 @@ void TestPortSettings::openingFailureSaysWhy()
     QCOMPARE(shown, QStringList{messages::kPortBusy});
     QCOMPARE(diagnostics.lines().size(), 2);
     QCOMPARE(diagnostics.lines().at(1), diagnostics.lines().at(0));
+}
+
+void TestPortSettings::startUpListsNoPortsUntilAToolTipIsNeeded_data()
+{
+    QTest::addColumn<QString>("namedBy");  // what names COM1
+    QTest::addColumn<bool>("listOpened");  // the tooltips needed by opening the list, else asked
+    QTest::addColumn<int>("listingsAtStartUp");
+
+    QTest::newRow("environment, tooltip asked") << "environment" << false << 0;
+    QTest::newRow("--port, list opened") << "--port" << true << 0;
+    QTest::newRow("settings file, tooltip asked") << "settings file" << false << 0;
+    QTest::newRow("settings file, list opened") << "settings file" << true << 0;
+    // Only then does the resolution need the ports present: the board's terminal is the first.
+    QTest::newRow("nothing, list opened") << "nothing" << true << 1;
+}
+
+// The tool lists the ports present (milliseconds) before its window is mapped only when COM1's
+// device is not named otherwise; its port list's tooltips list them when they are first needed.
+void TestPortSettings::startUpListsNoPortsUntilAToolTipIsNeeded()
+{
+    QFETCH(QString, namedBy);
+    QFETCH(bool, listOpened);
+    QFETCH(int, listingsAtStartUp);
+
+    QVERIFY(startBoard());
+    int listings = 0;
+    serial::setPortEnumerator([&] {
+        ++listings;
+        return QList<serial::PresentPort>{{m_link, {}, QStringLiteral("VR2750K board"), {}, {}}};
+    });
+    if (namedBy == QLatin1String("environment"))
+        qputenv("VR2750K_COM1", m_link.toLocal8Bit());
+    else if (namedBy == QLatin1String("--port"))
+        serial::setCommandLinePorts({{1, m_link}});
+    else if (namedBy == QLatin1String("settings file"))
+        writeSettings("COM1=" + m_link.toLocal8Bit() + "\n");
+
+    Tool tool;
+    tool.window().setMessagePresenter([](const QString &text, transactions::MessageKind,
+                                         const QString &) {
+        qWarning("message: %s", qPrintable(text));
+    });
+    tool.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&tool.window()));
+    QVERIFY(tool.comm().PortOpen());
+    QCOMPARE(listings, listingsAtStartUp);
+
+    auto *ports = qobject_cast<QComboBox *>(tool.window().control("Combo1"));
+    QVERIFY(ports);
+    if (listOpened)
+        ports->showPopup();
+    const QString tip = ports->itemData(0, Qt::ToolTipRole).toString();
+    if (listOpened)
+        ports->hidePopup();
+    QVERIFY(listings >= 1);
+    QCOMPARE(tip.section(u'\n', 0, 0), m_link);
+    QCOMPARE(tip, serial::portToolTip(1));
+    QVERIFY2(tip.contains(QStringLiteral("VR2750K board")), qPrintable(tip));
 }
 
 void TestPortSettings::toolProcessTakesTheFileAndPort_data()

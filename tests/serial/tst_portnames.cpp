@@ -98,6 +98,8 @@ private slots:
     void settingsFileLocation_data();
     void settingsFileLocation();
     void thisProcessResolvesEachSource();
+    void presentPortsListedOnlyWhenNeeded_data();
+    void presentPortsListedOnlyWhenNeeded();
     void names();
     void numberOfName_data();
     void numberOfName();
@@ -120,6 +122,7 @@ void TestPortNames::cleanup()
     for (int n = 1; n <= serial::kPortCount; ++n)
         qunsetenv(qPrintable(QString("VR2750K_COM%1").arg(n)));
     serial::setCommandLinePorts({});
+    serial::setPortEnumerator({});
     QDir::setCurrent(m_workingDirectory);
 }
 
@@ -413,6 +416,65 @@ void TestPortNames::thisProcessResolvesEachSource()
     QCOMPARE(tips.size(), serial::kPortCount);
     QCOMPARE(tips.at(5), serial::portToolTip(6));
     QCOMPARE(serial::portDevice(0), QString());
+}
+
+void TestPortNames::presentPortsListedOnlyWhenNeeded_data()
+{
+    QTest::addColumn<QByteArray>("environment");  // VR2750K_COM1
+    QTest::addColumn<Ports>("commandLine");
+    QTest::addColumn<QByteArray>("settingsFile");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("listings");  // of the ports present, to find COM1's device
+
+    const Ports none;
+    QTest::newRow("environment") << QByteArray("/dev/ttyUSB7") << none << QByteArray()
+                                 << "/dev/ttyUSB7" << 0;
+    QTest::newRow("command line") << QByteArray() << Ports{{1, "/dev/ttyUSB8"}} << QByteArray()
+                                  << "/dev/ttyUSB8" << 0;
+    QTest::newRow("settings file") << QByteArray() << none << QByteArray("COM1=/dev/ttyUSB9\n")
+                                   << "/dev/ttyUSB9" << 0;
+    QTest::newRow("another port named") << QByteArray() << Ports{{2, "/dev/ttyUSB8"}}
+                                        << QByteArray("COM3=/dev/ttyUSB9\n") << "/dev/ttyUSB3"
+                                        << 1;
+    QTest::newRow("named nowhere") << QByteArray() << none << QByteArray() << "/dev/ttyUSB3" << 1;
+}
+
+// The ports present are listed for a port's device only when nothing else names that port (they
+// come fourth); a tooltip lists them for the adapter's details.
+void TestPortNames::presentPortsListedOnlyWhenNeeded()
+{
+    QFETCH(QByteArray, environment);
+    QFETCH(Ports, commandLine);
+    QFETCH(QByteArray, settingsFile);
+    QFETCH(QString, device);
+    QFETCH(int, listings);
+
+    int listed = 0;
+    serial::setPortEnumerator([&listed] {
+        ++listed;
+        return QList<PresentPort>{usb("/dev/ttyUSB3", "usb-Acme_RS485-if00-port0")};
+    });
+    if (!environment.isEmpty())
+        qputenv("VR2750K_COM1", environment);
+    serial::setCommandLinePorts(commandLine);
+    if (!settingsFile.isEmpty()) {
+        const QString path = serial::settingsFilePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(settingsFile), qint64(settingsFile.size()));
+    }
+
+    QCOMPARE(serial::portDevice(0), QString());
+    QCOMPARE(listed, 0);
+    QCOMPARE(serial::portDevice(1), device);
+    QCOMPARE(listed, listings);
+    QCOMPARE(serial::portDevice(1), device);
+    QVERIFY(listed <= 1);  // kept while no device node comes or goes
+    const QString tip = serial::portToolTip(1);
+    QCOMPARE(tip.section(u'\n', 0, 0), device);
+    QCOMPARE(tip.contains(QStringLiteral("USB-RS485 Cable")), device == "/dev/ttyUSB3");
+    QVERIFY(listed >= 1);
 }
 
 void TestPortNames::names()
