@@ -789,8 +789,8 @@ int commandMonitor(const Options &o, Session &s)
             break;
         ++t.polls;
         std::string line = time;
-        // A failed line gave no verdict: it counts as no reply's (Reason::NoRequest, never a
-        // whole frame's verdict, stands for it).
+        // A failed line gave no verdict and is counted in no tally: Reason::NoRequest, which no
+        // whole frame is judged, stands for it.
         switch (r.kind == Outcome::Judged ? r.reason : Reason::NoRequest) {
         case Reason::Believed: {
             ++t.good;
