@@ -30,6 +30,7 @@
 #include "app/screenfit.h"
 #include "app/statuslamp.h"
 #include "app/windowstyle.h"
+#include "registers/calibration.h"
 
 // The pictures are compiled into the library; this makes sure they are registered.
 static void initResources()
@@ -517,10 +518,10 @@ void frmMain::showValues(const QStringList &texts)
 
 void frmMain::showCalibration(const QString &slope, const QString &intercept)
 {
-    m_txtValue[7]->setText(slope);
-    m_txtValue[8]->setText(intercept);
-    m_edited->markEdited(7);
-    m_edited->markEdited(8);
+    m_txtValue[registers::kSlopeRow]->setText(slope);
+    m_txtValue[registers::kInterceptRow]->setText(intercept);
+    m_edited->markEdited(registers::kSlopeRow);
+    m_edited->markEdited(registers::kInterceptRow);
 }
 
 void frmMain::releaseValue(int row, const QString &written)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "registers/registermap.h"
 #include "serial/commcontrol.h"
 
 using transactions::Control;
@@ -23,7 +24,7 @@ Jobs::Jobs(serial::CommControl &comm, transactions::Panel &panel, transactions::
 void Jobs::startUp()
 {
     m_panel.setText(Control::txtStationID, QStringLiteral("1"));
-    m_panel.setText(Control::txtDataLength, QStringLiteral("24"));
+    m_panel.setText(Control::txtDataLength, QString::number(registers::kRegisterCount));
     port.startUp();
     polling.resetCounters();
     polling.enable();

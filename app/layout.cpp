@@ -3,6 +3,7 @@
 #include "registers/registermap.h"
 
 #include <array>
+#include <iterator>
 #include <string>
 
 namespace layout {
@@ -70,6 +71,7 @@ const std::vector<Control> kFrame10 = {
     {K::Label, "Label8",           2, 4320, 360, 735, 255, "数据长度", Grey},
     {K::Text,  "txtDataLength",  kNo, 5040, 360, 495, 270, "24",       Centred},
 };
+static_assert(registers::kRegisterCount == 24, "txtDataLength's caption polls every register");
 
 // Frame3 besides its value grid.
 const std::vector<Control> kFrame3 = {
@@ -92,7 +94,9 @@ const std::vector<Control> kFrame3 = {
 
 // One row of the value grid in Frame3: at the row's y the row-number label Label4 (x 600), the
 // caption label lblDanWei (x 1080), the value box txtValue(r) (x 3000) and at x 4080 either the
-// unit label lblDanWei (rows 0 to 5) or the button cmdSet(r - 6).
+// unit label lblDanWei (the measurements, rows 0 to 5) or the button cmdSet(r - 6). As the
+// register map has it, the caption of a live reading is greyed, and the button of a setting the
+// window does not write is hidden.
 struct GridRow {
     int y;
     int label4;       // index of the row-number label
@@ -100,40 +104,39 @@ struct GridRow {
     int captionY;
     int captionW;
     int captionH;
-    bool captionDisabled;
     int unit;         // lblDanWei index of the unit; kNo in rows with a button
     int unitW;
     int rightY;       // y of the unit label or of the button
-    bool buttonHidden;
 };
 
-constexpr std::array<GridRow, registers::kRegisterCount> kGrid{{
-    //  y    Label4 caption  capY  capW  capH  disabled  unit  unitW  rightY  hidden
-    { 360,    0,     2,     360, 1395,  225,  false,      0,  855,    360,  false},
-    { 713,    1,     1,     713, 1395,  225,  false,      3,  615,    720,  false},
-    {1066,    2,     8,    1066, 1395,  225,  false,     10,  615,   1080,  false},
-    {1419,    3,    12,    1419, 1395,  225,  false,     14,  855,   1440,  false},
-    {1772,    4,     9,    1772,  915,  225,  false,     13,  615,   1800,  false},
-    {2125,    5,    24,    2125,  915,  225,  false,     25,  615,   2160,  false},
-    {2715,    6,     6,    2715, 1395,  225,  false,    kNo,    0,   2760,  false},
-    {3075,    7,     5,    3075, 1395,  225,  false,    kNo,    0,   3105,  false},
-    {3420,    8,     4,    3420, 1395,  225,  false,    kNo,    0,   3465,  false},
-    {3780,    9,     7,    3780, 1395,  225,  false,    kNo,    0,   3810,  false},
-    {4125,   10,    11,    4125, 1875,  225,  true,     kNo,    0,   4155,  true },
-    {4485,   11,    15,    4485, 1875,  225,  false,    kNo,    0,   4515,  false},
-    {4830,   12,    17,    4800, 1875,  225,  false,    kNo,    0,   4860,  false},
-    {5190,   20,    18,    5190, 1875,  225,  false,    kNo,    0,   5205,  false},
-    {5535,   19,    19,    5520, 1875,  225,  true,     kNo,    0,   5565,  true },
-    {5895,   18,    20,    5880, 1875,  225,  false,    kNo,    0,   5910,  false},
-    {6255,   17,    21,    6255, 1875,  225,  false,    kNo,    0,   6255,  false},
-    {6600,   16,    22,    6600, 1875,  225,  false,    kNo,    0,   6615,  false},
-    {6960,   15,    23,    6960, 1875,  225,  false,    kNo,    0,   6960,  false},
-    {7320,   14,    16,    7320, 1875,  300,  true,     kNo,    0,   7320,  false},
-    {7695,   13,    26,    7680, 1875,  225,  false,    kNo,    0,   7710,  false},
-    {8040,   21,    27,    8040, 1875,  225,  false,    kNo,    0,   8055,  false},
-    {8400,   22,    28,    8400, 1875,  225,  false,    kNo,    0,   8415,  false},
-    {8760,   23,    29,    8760, 1875,  225,  false,    kNo,    0,   8760,  false},
-}};
+constexpr GridRow kGrid[] = {
+    //  y  Label4 caption    capY   capW  capH    unit  unitW  rightY
+    { 360,      0,      2,    360,  1395,  225,      0,   855,    360},
+    { 713,      1,      1,    713,  1395,  225,      3,   615,    720},
+    {1066,      2,      8,   1066,  1395,  225,     10,   615,   1080},
+    {1419,      3,     12,   1419,  1395,  225,     14,   855,   1440},
+    {1772,      4,      9,   1772,   915,  225,     13,   615,   1800},
+    {2125,      5,     24,   2125,   915,  225,     25,   615,   2160},
+    {2715,      6,      6,   2715,  1395,  225,    kNo,     0,   2760},
+    {3075,      7,      5,   3075,  1395,  225,    kNo,     0,   3105},
+    {3420,      8,      4,   3420,  1395,  225,    kNo,     0,   3465},
+    {3780,      9,      7,   3780,  1395,  225,    kNo,     0,   3810},
+    {4125,     10,     11,   4125,  1875,  225,    kNo,     0,   4155},
+    {4485,     11,     15,   4485,  1875,  225,    kNo,     0,   4515},
+    {4830,     12,     17,   4800,  1875,  225,    kNo,     0,   4860},
+    {5190,     20,     18,   5190,  1875,  225,    kNo,     0,   5205},
+    {5535,     19,     19,   5520,  1875,  225,    kNo,     0,   5565},
+    {5895,     18,     20,   5880,  1875,  225,    kNo,     0,   5910},
+    {6255,     17,     21,   6255,  1875,  225,    kNo,     0,   6255},
+    {6600,     16,     22,   6600,  1875,  225,    kNo,     0,   6615},
+    {6960,     15,     23,   6960,  1875,  225,    kNo,     0,   6960},
+    {7320,     14,     16,   7320,  1875,  300,    kNo,     0,   7320},
+    {7695,     13,     26,   7680,  1875,  225,    kNo,     0,   7710},
+    {8040,     21,     27,   8040,  1875,  225,    kNo,     0,   8055},
+    {8400,     22,     28,   8400,  1875,  225,    kNo,     0,   8415},
+    {8760,     23,     29,   8760,  1875,  225,    kNo,     0,   8760},
+};
+static_assert(std::size(kGrid) == registers::kRegisterCount, "one grid row per register");
 
 const std::vector<Control> kFrame1 = {
     // kind      name            index     x     y     w    h caption                     style
@@ -189,14 +192,15 @@ std::vector<Control> frame3()
         controls.push_back({K::Label, "Label4", g.label4, kNumberX, g.y, kNumberSize, kNumberSize,
                             rowNumbers()[r], Grey});
         controls.push_back({K::Label, "lblDanWei", g.caption, kCaptionX, g.captionY, g.captionW,
-                            g.captionH, map[r].caption, g.captionDisabled ? Disabled : Plain});
+                            g.captionH, map[r].caption, map[r].live ? Disabled : Plain});
         controls.push_back({K::Text, "txtValue", r, kValueX, g.y, kValueW, kValueH, "0", Centred});
-        if (g.unit != kNo) {
+        if (map[r].setting == registers::kNoSetting) {
             controls.push_back({K::Label, "lblDanWei", g.unit, kRightX, g.rightY, g.unitW, kUnitH,
                                 map[r].unit, RedText | UnitFont});
         } else {
+            const unsigned style = map[r].windowWrites ? Plain : Hidden;
             controls.push_back({K::Button, "cmdSet", r - registers::kFirstSetting, kRightX,
-                                g.rightY, kSetW, kSetH, "设置", g.buttonHidden ? Hidden : Plain});
+                                g.rightY, kSetW, kSetH, "设置", style});
         }
     }
     controls.insert(controls.end(), kFrame3.begin(), kFrame3.end());

@@ -5,7 +5,7 @@
 #include "app/quitonsignals.h"
 #include "app/tool.h"
 #include "serial/diagnostics.h"
-#include "serial/portnames.h"
+#include "serial/ports.h"
 #include "serial/settingsfile.h"
 
 int main(int argc, char *argv[])

@@ -3,7 +3,61 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
-#include "serial/portnames.h"
+#include "serial/ports.h"
+
+namespace {
+
+// Where an entry's device comes from, as its tooltip's last line says it; nothing on Windows,
+// where the entry is the system's port itself.
+QString originText(const serial::ResolvedPort &port, const QString &settingsFilePath)
+{
+    using serial::PortOrigin;
+    switch (port.origin) {
+    case PortOrigin::Environment:
+        return QStringLiteral("由环境变量 %1 指定").arg(serial::environmentVariable(port.number));
+    case PortOrigin::CommandLine:
+        return QStringLiteral("由命令行选项 --port %1=… 指定").arg(serial::portName(port.number));
+    case PortOrigin::SettingsFile:
+        return QStringLiteral("由设置文件 %1 指定").arg(settingsFilePath);
+    case PortOrigin::Present:
+        return QStringLiteral("本机现有的第 %1 个串口").arg(port.number);
+    case PortOrigin::System:
+    case PortOrigin::Given:
+        return {};
+    case PortOrigin::Default:
+        break;
+    }
+    return QStringLiteral("默认设备；可在设置文件 %1 中写 %2=设备 指定其他设备")
+        .arg(settingsFilePath, serial::portName(port.number));
+}
+
+} // namespace
+
+QString portToolTip(const serial::PortEntry &entry, const QString &settingsFilePath)
+{
+    QStringList lines{entry.port.device};
+    if (entry.adapter) {
+        if (!entry.adapter->description.isEmpty())
+            lines.append(entry.adapter->description);
+        if (!entry.adapter->manufacturer.isEmpty())
+            lines.append(QStringLiteral("制造商：%1").arg(entry.adapter->manufacturer));
+        if (!entry.adapter->serialNumber.isEmpty())
+            lines.append(QStringLiteral("序列号：%1").arg(entry.adapter->serialNumber));
+    }
+    const QString origin = originText(entry.port, settingsFilePath);
+    if (!origin.isEmpty())
+        lines.append(origin);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList portToolTips()
+{
+    const serial::PortTable table = serial::portTable();
+    QStringList tips;
+    for (const serial::PortEntry &entry : table.entries)
+        tips.append(portToolTip(entry, table.settingsFilePath));
+    return tips;
+}
 
 // The entries as any combo box keeps them, but for their tooltips: those are looked up at the
 // first question for one and kept until the list opens again.
@@ -33,7 +87,7 @@ public:
 private:
     void lookUp() const
     {
-        m_tips = serial::portToolTips();
+        m_tips = portToolTips();
         m_looked = true;
     }
 

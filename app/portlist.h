@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QComboBox>
+#include <QString>
+#include <QStringList>
+
+#include "serial/portnames.h"
 
 // The port list Combo1: "COM1" to "COM25", each entry's tooltip naming the device it stands for
 // now. Listing the ports present takes milliseconds, so the tooltips are looked up when one is
@@ -17,3 +21,10 @@ private:
     class Entries;
     Entries *m_entries;
 };
+
+// An entry's tooltip: the device; the adapter's description, maker and serial number where known;
+// and where the device comes from (the settings file named by its path).
+QString portToolTip(const serial::PortEntry &entry, const QString &settingsFilePath);
+
+// The tooltips of the entries COM1 to COM25 now, from one table of the ports.
+QStringList portToolTips();

@@ -34,7 +34,7 @@
 #include "registers/registermap.h"
 #include "registers/registernames.h"
 #include "registers/settingcheck.h"
-#include "serial/portnames.h"
+#include "serial/ports.h"
 
 namespace cli {
 
@@ -180,28 +180,16 @@ int commandPorts()
         QString device;
         std::optional<serial::PresentPort> adapter;
     };
-    const serial::PortInputs inputs = serial::currentPortInputs();
+    const serial::PortTable table = serial::portTable();
     std::vector<Row> rows;
-    QStringList reached;
-    for (int n = 1; n <= serial::kPortCount; ++n) {
-        serial::ResolvedPort port = serial::resolvePort(n, inputs);
-        if (!port.adapter) {
-            const QString target = QFileInfo(port.device).canonicalFilePath();
-            if (!target.isEmpty())
-                port.adapter = serial::adapterOf(target, inputs.present);
-        }
-        const bool named = port.origin != serial::PortOrigin::Present
-                           && port.origin != serial::PortOrigin::Default;
-        if (!port.adapter && !(named && QFileInfo::exists(port.device)))
+    for (const serial::PortEntry &entry : table.entries) {
+        const serial::ResolvedPort &port = entry.port;
+        if (!entry.adapter && !(serial::isNamed(port.origin) && QFileInfo::exists(port.device)))
             continue;
-        if (port.adapter)
-            reached << port.adapter->device;
-        rows.push_back({serial::portName(n).toStdString(), port.device, port.adapter});
+        rows.push_back({serial::portName(port.number).toStdString(), port.device, entry.adapter});
     }
-    for (const serial::PresentPort &present : inputs.present) {
-        if (!reached.contains(present.device))
-            rows.push_back({"-", present.device, present});
-    }
+    for (const serial::PresentPort &present : table.unnumbered)
+        rows.push_back({"-", present.device, present});
     for (const Row &r : rows) {
         std::string line = padded(r.com, 6) + r.device.toStdString();
         if (r.adapter) {
@@ -322,10 +310,12 @@ std::optional<int> settingRow(const std::string &text, std::string &error)
         return std::nullopt;
     }
     if (*r < registers::kFirstSetting) {
-        error = "row " + std::to_string(*r) + " is a measurement; settings are rows 6 to 23";
+        error = "row " + std::to_string(*r) + " is a measurement; settings are rows "
+                + std::to_string(registers::kFirstSetting) + " to "
+                + std::to_string(registers::kRegisterCount - 1);
         return std::nullopt;
     }
-    if (!windowWrites(*r)) {
+    if (!registers::registerInfo(*r).windowWrites) {
         error = "row " + std::to_string(*r) + " " + std::string(registers::registerName(*r))
                 + " is a live reading, which the window cannot write";
         return std::nullopt;
@@ -510,7 +500,7 @@ struct Presence {
 Presence presenceAt(Session &s, std::uint8_t address)
 {
     Presence p;
-    p.outcome = s.exchange(modbus::probeVoltageRequest(address), Asked::VoltageRead);
+    p.outcome = s.exchange(registers::probeVoltageRequest(address), Asked::VoltageRead);
     if (p.outcome.answered())  // a refusal is an answer too
         p.kind = Presence::Answers;
     else if (p.outcome.is(Reason::NoReply))
@@ -579,7 +569,7 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
 
 std::optional<std::uint16_t> readProbe(Session &s, Outcome &o)
 {
-    o = s.exchange(modbus::probeVoltageRequest(s.address()), Asked::VoltageRead);
+    o = s.exchange(registers::probeVoltageRequest(s.address()), Asked::VoltageRead);
     if (!o.believed())
         return std::nullopt;
     return std::uint16_t(o.reply[3] << 8 | o.reply[4]);
@@ -612,10 +602,11 @@ int commandCalibrate(const Options &o, Session *s)
         return fail(kBadInput, std::string(messageFor(*refusal)));
     const auto &texts = std::get<registers::CalibrationTexts>(result);
     std::printf("# UL %s  UH %s  RL %s  RH %s\n", ul.c_str(), uh.c_str(), rl.c_str(), rh.c_str());
-    const std::pair<int, const std::string *> boxes[] = {{7, &texts.slope}, {8, &texts.intercept}};
+    const std::pair<int, const std::string *> boxes[] = {
+        {registers::kSlopeRow, &texts.slope}, {registers::kInterceptRow, &texts.intercept}};
     for (const auto &[r, text] : boxes)
         std::printf("%d %s = %s\n", r, std::string(registers::registerName(r)).c_str(), text->c_str());
-    // The window puts these into the boxes of rows 7 and 8, whose settings take other ranges.
+    // The window puts these into the boxes of those rows, whose settings take other ranges.
     for (const auto &[r, text] : boxes) {
         const auto checked = registers::checkSettingWrite(r - registers::kFirstSetting, *text,
                                                           std::to_string(o.address));
@@ -679,7 +670,7 @@ int commandScan(const Options &o, Session &s)
                            + std::to_string(plan.to) + ")",
                  plan.sweepMs(baud, a) + plan.addressReadsMs(i + 1));
             const std::uint8_t address = std::uint8_t(a);
-            const Outcome r = s.bus().exchange(modbus::probeVoltageRequest(address),
+            const Outcome r = s.bus().exchange(registers::probeVoltageRequest(address),
                                                Asked::VoltageRead, plan.retries);
             if (r.kind == Outcome::LineFailed)
                 return Session::failed(address, r);
@@ -847,14 +838,11 @@ int commandMonitor(const Options &o, Session &s)
 
 std::string resolvePort(const std::string &port)
 {
-    if (port.size() > 3 && (port[0] == 'C' || port[0] == 'c') && (port[1] == 'O' || port[1] == 'o')
-        && (port[2] == 'M' || port[2] == 'm')
-        && port.find_first_not_of("0123456789", 3) == std::string::npos && port.size() <= 6) {
-        const int n = std::stoi(port.substr(3));
-        if (n >= 1 && n <= serial::kPortCount)
-            return serial::portDevice(n).toLocal8Bit().toStdString();
-    }
-    return port;
+    const serial::ResolvedPort resolved = serial::resolvePort(QString::fromLocal8Bit(port.c_str()));
+    // A path is used byte for byte as it was given.
+    if (resolved.origin == serial::PortOrigin::Given)
+        return port;
+    return resolved.device.toLocal8Bit().toStdString();
 }
 
 int run(const Options &o)

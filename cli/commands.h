@@ -16,7 +16,8 @@ enum ExitCode : int {
 // Runs one parsed command line; returns the exit status.
 int run(const Options &options);
 
-// The device a --port text names: COMn as the window resolves it, anything else as it is.
+// The device a --port text names: a port's name (COM1 to COM25, spelt so) as the window resolves
+// it, anything else as it is.
 std::string resolvePort(const std::string &port);
 
 } // namespace cli

@@ -23,16 +23,6 @@ std::string trimmed(const std::string &s)
 
 } // namespace
 
-bool isLiveValue(int r)
-{
-    return r == 10 || r == 14 || r == 19;
-}
-
-bool windowWrites(int r)
-{
-    return r >= registers::kFirstSetting && r < registers::kRegisterCount && r != 10 && r != 14;
-}
-
 bool writesBack(int r, std::uint16_t word)
 {
     const auto checked = registers::checkSettingWrite(r - registers::kFirstSetting,
@@ -61,7 +51,7 @@ std::string writeProfile(const ProfileHeader &header,
         const std::string line = std::string(registers::registerName(r)) + " = "
                                  + registers::valueText(r, word);
         const std::string shown = registers::displayText(r, word);
-        if (isLiveValue(r))
+        if (registers::registerInfo(r).live)
             out << "# " << line << "  (live reading, not applied)\n";
         else if (!writesBack(r, word))
             out << line << "  # word " << word
@@ -103,7 +93,7 @@ std::variant<std::vector<ProfileEntry>, std::string> readProfile(const std::stri
         if (!seen.insert(*r).second)
             return where + name + " is given twice";
         const std::string row = "row " + std::to_string(*r) + " " + name;
-        if (!windowWrites(*r))
+        if (!registers::registerInfo(*r).windowWrites)
             return where + row + " is a live reading, which the window cannot write";
         const auto checked = registers::checkSettingWrite(*r - registers::kFirstSetting, value, station);
         if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))

@@ -13,9 +13,9 @@
 // into that word (valueText), so a dump then an apply writes every word the window's checks
 // allow unchanged; the word 0xFFFF reads -0.01, 6.5535 or 65535 where the window shows zero. A
 // word the window's checks refuse (row 7 holding 327.68) is dumped with a comment saying so,
-// and apply refuses the whole profile before sending anything. The live voltages (rows 10, 14
-// and 19) are readings, not configuration: a dump writes them as comments, so an apply leaves
-// them, and a line for row 10 or 14, which the window cannot write, is refused.
+// and apply refuses the whole profile before sending anything. The live voltages (the register
+// map's live rows: 10, 14 and 19) are readings, not configuration: a dump writes them as comments,
+// so an apply leaves them, and a line for one the window cannot write (10 or 14) is refused.
 namespace cli {
 
 struct ProfileHeader {
@@ -40,13 +40,6 @@ struct ProfileEntry {
 // The settings of a profile in the order written, each checked as the window checks a setting
 // write; or one line saying what is wrong ("LINE: ..."), so that nothing is sent.
 std::variant<std::vector<ProfileEntry>, std::string> readProfile(const std::string &text, int address);
-
-// Whether register r is one of the live voltages, which the board measures itself.
-bool isLiveValue(int r);
-
-// Whether the window writes row r: the settings, but for the live voltages of rows 10 and 14,
-// whose write buttons it hides.
-bool windowWrites(int r);
 
 // Whether setting row r's write, with the window's checks, turns valueText(r, word) back into
 // `word`: false for the words no value the window takes reaches (row 7 above 10.00, say).

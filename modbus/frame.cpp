@@ -50,11 +50,6 @@ Frame pollRequest(std::uint8_t address, std::uint8_t function, std::uint8_t star
     return closed({address, function, 0, start, 0, count, 0, 0});
 }
 
-Frame probeVoltageRequest(std::uint8_t address)
-{
-    return closed({address, kReadHoldingRegisters, 0, kProbeVoltageRegister, 0, 1, 0, 0});
-}
-
 Frame settingWriteRequest(std::uint8_t address, std::uint8_t setting, std::uint16_t value)
 {
     return closed({address, kWriteSingleRegister, kSettingBlockHigh, setting,

@@ -13,7 +13,6 @@ inline constexpr std::uint8_t kReadHoldingRegisters = 3;
 inline constexpr std::uint8_t kWriteSingleRegister = 6;
 inline constexpr std::uint8_t kAddressReadStation = 250;  // the address the address read goes to
 inline constexpr std::uint8_t kHighestAddress = 250;      // device addresses run from 1 to this
-inline constexpr std::uint8_t kProbeVoltageRegister = 10;
 inline constexpr std::uint8_t kSettingBlockHigh = 0x0A;   // settings are written at 0x0A00 + k
 inline constexpr std::uint8_t kAddressRegisterHigh = 0x0B; // the device address is written at 0x0B00
 
@@ -35,9 +34,9 @@ constexpr CrcBytes crcBytes(std::uint16_t crc)
 // Computes the CRC over bytes 0 to 5 as they stand and stores it in bytes 6 and 7.
 CrcBytes closeFrame(Frame &frame);
 
-// The five requests, each closed by its CRC.
+// The requests, each closed by its CRC. A read of `count` registers from `start` on, the probe
+// voltage's alone included, is a poll request.
 Frame pollRequest(std::uint8_t address, std::uint8_t function, std::uint8_t start, std::uint8_t count);
-Frame probeVoltageRequest(std::uint8_t address);
 Frame settingWriteRequest(std::uint8_t address, std::uint8_t setting, std::uint16_t value);
 Frame addressChangeRequest(std::uint8_t oldAddress, std::uint8_t newAddress);
 Frame addressReadRequest();

@@ -22,6 +22,12 @@ std::string integerText(double value)
 
 } // namespace
 
+modbus::Frame probeVoltageRequest(std::uint8_t address)
+{
+    return modbus::pollRequest(address, modbus::kReadHoldingRegisters,
+                               std::uint8_t(kProbeVoltageRow), 1);
+}
+
 std::variant<CalibrationTexts, CalibrationRefusal>
 computeCalibration(std::string_view lowVoltage, std::string_view highVoltage,
                    std::string_view lowResistance, std::string_view highResistance)

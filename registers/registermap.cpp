@@ -9,34 +9,6 @@ namespace {
 
 using R = DisplayRule;
 
-constexpr std::array<RegisterInfo, kRegisterCount> kMap{{
-    // caption                         unit      display rule            k           scale
-    {"温度值",                          "℃",     R::HundredthsWrap20000, kNoSetting, 0},
-    {"湿度值",                          "%Rh",    R::HundredthsWrap20000, kNoSetting, 0},
-    {"辐照度",                          "W/M2",   R::Whole,               kNoSetting, 0},
-    {"土壤温度",                        "℃",     R::HundredthsWrap32768, kNoSetting, 0},
-    {"土壤水分",                        "%",      R::HundredthsWrap32768, kNoSetting, 0},
-    {"二氧化碳",                        "ppm",    R::Whole,               kNoSetting, 0},
-    {"环境温度校准",                    "",       R::HundredthsWrap32768, 0,          100},
-    {"环境湿度校准",                    "",       R::HundredthsWrap32768, 1,          100},
-    {"土壤温度系数",                    "",       R::TenThousandths,      2,          10000},
-    {"土壤温度偏移",                    "",       R::Whole,               3,          1},
-    {"土壤温度电压实时值",              "",       R::Whole,               4,          1},
-    {"土壤温度电压最大值",              "",       R::Whole,               5,          1},
-    {"土壤水分系数",                    "",       R::TenThousandths,      6,          10000},
-    {"土壤水分偏移值",                  "",       R::Whole,               7,          1},
-    {"土壤水分电压实时值",              "",       R::Whole,               8,          1},
-    {"土壤水分电压最小值",              "",       R::Whole,               9,          1},
-    {"土壤水分电压最大值",              "",       R::Whole,               10,         1},
-    {"土壤水分显示最小值",              "",       R::Whole,               11,         1},
-    {"土壤水分显示最大值",              "",       R::Whole,               12,         1},
-    {"二氧化碳电压实时值",              "",       R::Whole,               13,         1},
-    {"二氧化碳电压最小值",              "",       R::Whole,               14,         1},
-    {"二氧化碳电压最大值",              "",       R::Whole,               15,         1},
-    {"二氧化碳显示最小值",              "",       R::Whole,               16,         1},
-    {"二氧化碳显示最大值",              "",       R::Whole,               17,         1},
-}};
-
 // Words above the threshold are negative: the word minus 65536, so that a negative value reads back
 // exactly as the write encoding (which adds 65536) stored it.
 int wrapped(int v, int threshold)
@@ -56,11 +28,6 @@ std::string fixedPoint(int v, int decimals)
 
 } // namespace
 
-const std::array<RegisterInfo, kRegisterCount> &registerMap()
-{
-    return kMap;
-}
-
 std::string displayText(int r, std::uint16_t word)
 {
     return valueText(r, word == 0xFFFF ? 0 : word);
@@ -69,7 +36,7 @@ std::string displayText(int r, std::uint16_t word)
 std::string valueText(int r, std::uint16_t word)
 {
     const int v = word;
-    switch (kMap.at(static_cast<std::size_t>(r)).rule) {
+    switch (registerInfo(r).rule) {
     case R::HundredthsWrap20000:
         return fixedPoint(wrapped(v, 20000), 2);
     case R::HundredthsWrap32768:
@@ -84,7 +51,8 @@ std::string valueText(int r, std::uint16_t word)
 
 bool isWithinBound(int setting, float x)
 {
-    return setting >= 2 || (x >= -10.0f && x <= 10.0f);
+    const float bound = registerInfo(setting + kFirstSetting).bound;
+    return bound == kNoBound || (x >= -bound && x <= bound);
 }
 
 std::optional<float> toSingle(double entered)
@@ -98,7 +66,7 @@ std::optional<std::uint16_t> encodeSetting(int setting, float x)
 {
     if (!std::isfinite(x))
         return std::nullopt;
-    const int scale = kMap.at(static_cast<std::size_t>(setting + kFirstSetting)).writeScale;
+    const int scale = registerInfo(setting + kFirstSetting).writeScale;
     float word = x * static_cast<float>(scale);
     if (word < 0.0f)
         word = word + 65536.0f;

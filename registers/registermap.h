@@ -1,17 +1,14 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace registers {
-
-inline constexpr int kRegisterCount = 24;  // rows of the value grid, register indexes 0 to 23
-inline constexpr int kSettingCount = 18;   // settings 0 to 17 ...
-inline constexpr int kFirstSetting = 6;    // ... are registers 6 to 23
-inline constexpr int kNoSetting = -1;
 
 // How a register word becomes the text of its value box.
 enum class DisplayRule {
@@ -21,16 +18,195 @@ enum class DisplayRule {
     Whole,                // v in decimal digits
 };
 
+// What a register is to the jobs that single it out; most registers are nothing in particular.
+enum class Role {
+    None,
+    ProbeVoltage,          // the soil-temperature probe's live voltage: the probe read asks for it
+    CalibrationSlope,      // the probe calibration's slope goes into this row's box
+    CalibrationIntercept,  // and its intercept into this one
+};
+
+inline constexpr int kNoSetting = -1;
+inline constexpr float kNoBound = 0.0f;
+
+// Everything about one register, in one row.
 struct RegisterInfo {
+    std::string_view name;     // stable ASCII name, for scripts: "air_temperature", ...
     std::string_view caption;  // the text beside the value box
     std::string_view unit;     // measurements only; empty for settings
     DisplayRule rule;
     int setting;               // setting index k, or kNoSetting for a measurement
     int writeScale;            // the entered value is multiplied by this before it is written
+    float bound;               // the entered value must lie within -bound to bound; kNoBound: any
+    bool windowWrites;         // the window writes it: a setting whose write button is shown
+    bool live;                 // a setting row holding a reading the board makes itself
+    std::uint16_t defaultWord; // the word of a board fresh from the factory (settings only)
+    Role role;
 };
 
-// The register map, indexed by register index r.
-const std::array<RegisterInfo, kRegisterCount> &registerMap();
+namespace table {
+
+using R = DisplayRule;
+constexpr float kTen = 10.0f;
+constexpr std::uint16_t kMeasured = 0;  // no default: the word is what the board measures
+
+// clang-format off
+// The board's registers, indexed by register index r: the rows of the value grid.
+inline constexpr RegisterInfo kRegisters[] = {
+    // name                           caption               unit    display rule
+    //   k           scale  bound     write  live   default    role
+    {"air_temperature",              "温度值",             "℃",    R::HundredthsWrap20000,
+         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"air_humidity",                 "湿度值",             "%Rh",  R::HundredthsWrap20000,
+         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"irradiance",                   "辐照度",             "W/M2", R::Whole,
+         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"soil_temperature",             "土壤温度",           "℃",    R::HundredthsWrap32768,
+         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"soil_moisture",                "土壤水分",           "%",    R::HundredthsWrap32768,
+         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"co2",                          "二氧化碳",           "ppm",  R::Whole,
+         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"air_temperature_calibration",  "环境温度校准",       "",     R::HundredthsWrap32768,
+         0,          100,   kTen,     true,  false, 0,         Role::None},
+    {"air_humidity_calibration",     "环境湿度校准",       "",     R::HundredthsWrap32768,
+         1,          100,   kTen,     true,  false, 0,         Role::CalibrationSlope},
+    {"soil_temperature_coefficient", "土壤温度系数",       "",     R::TenThousandths,
+         2,          10000, kNoBound, true,  false, 10000,     Role::CalibrationIntercept},
+    {"soil_temperature_offset",      "土壤温度偏移",       "",     R::Whole,
+         3,          1,     kNoBound, true,  false, 0,         Role::None},
+    {"soil_temperature_voltage",     "土壤温度电压实时值", "",     R::Whole,
+         4,          1,     kNoBound, false, true,  kMeasured, Role::ProbeVoltage},
+    {"soil_temperature_voltage_max", "土壤温度电压最大值", "",     R::Whole,
+         5,          1,     kNoBound, true,  false, 3300,      Role::None},
+    {"soil_moisture_coefficient",    "土壤水分系数",       "",     R::TenThousandths,
+         6,          10000, kNoBound, true,  false, 10000,     Role::None},
+    {"soil_moisture_offset",         "土壤水分偏移值",     "",     R::Whole,
+         7,          1,     kNoBound, true,  false, 0,         Role::None},
+    {"soil_moisture_voltage",        "土壤水分电压实时值", "",     R::Whole,
+         8,          1,     kNoBound, false, true,  kMeasured, Role::None},
+    {"soil_moisture_voltage_min",    "土壤水分电压最小值", "",     R::Whole,
+         9,          1,     kNoBound, true,  false, 400,       Role::None},
+    {"soil_moisture_voltage_max",    "土壤水分电压最大值", "",     R::Whole,
+         10,         1,     kNoBound, true,  false, 2800,      Role::None},
+    {"soil_moisture_display_min",    "土壤水分显示最小值", "",     R::Whole,
+         11,         1,     kNoBound, true,  false, 0,         Role::None},
+    {"soil_moisture_display_max",    "土壤水分显示最大值", "",     R::Whole,
+         12,         1,     kNoBound, true,  false, 100,       Role::None},
+    {"co2_voltage",                  "二氧化碳电压实时值", "",     R::Whole,
+         13,         1,     kNoBound, true,  true,  kMeasured, Role::None},
+    {"co2_voltage_min",              "二氧化碳电压最小值", "",     R::Whole,
+         14,         1,     kNoBound, true,  false, 400,       Role::None},
+    {"co2_voltage_max",              "二氧化碳电压最大值", "",     R::Whole,
+         15,         1,     kNoBound, true,  false, 2000,      Role::None},
+    {"co2_display_min",              "二氧化碳显示最小值", "",     R::Whole,
+         16,         1,     kNoBound, true,  false, 0,         Role::None},
+    {"co2_display_max",              "二氧化碳显示最大值", "",     R::Whole,
+         17,         1,     kNoBound, true,  false, 5000,      Role::None},
+};
+// clang-format on
+
+} // namespace table
+
+inline constexpr int kRegisterCount = int(std::size(table::kRegisters));  // 24, all polled at once
+
+namespace table {
+
+// The checks of the table, made as it compiles.
+
+constexpr int firstSetting()
+{
+    int r = 0;
+    while (r < kRegisterCount && kRegisters[r].setting == kNoSetting)
+        ++r;
+    return r;
+}
+
+// Measurements first, then settings 0, 1, ... in register order, with a write scale each; a
+// register the window writes or the simulator presets is a setting, and a live one is not preset.
+constexpr bool isWellFormed()
+{
+    for (int r = 0; r < kRegisterCount; ++r) {
+        const RegisterInfo &i = kRegisters[r];
+        const bool setting = r >= firstSetting();
+        if (setting ? i.setting != r - firstSetting() || i.writeScale <= 0 || !i.unit.empty()
+                    : i.setting != kNoSetting || i.windowWrites || i.defaultWord != 0
+                          || i.bound != kNoBound)
+            return false;
+        if (i.live && i.defaultWord != 0)
+            return false;
+    }
+    return true;
+}
+
+// Every register named and captioned, no name or caption twice: scripts and the profile find a
+// register by either.
+constexpr bool hasDistinctNames()
+{
+    for (int r = 0; r < kRegisterCount; ++r) {
+        if (kRegisters[r].name.empty() || kRegisters[r].caption.empty())
+            return false;
+        for (int q = 0; q < r; ++q) {
+            const RegisterInfo &a = kRegisters[q], &b = kRegisters[r];
+            if (a.name == b.name || a.caption == b.caption)
+                return false;
+        }
+    }
+    return true;
+}
+
+constexpr int countOf(Role role)
+{
+    int n = 0;
+    for (const RegisterInfo &i : kRegisters)
+        n += i.role == role ? 1 : 0;
+    return n;
+}
+
+} // namespace table
+
+inline constexpr int kFirstSetting = table::firstSetting();            // settings 0 to 17 are ...
+inline constexpr int kSettingCount = kRegisterCount - kFirstSetting;  // ... registers 6 to 23
+
+static_assert(table::isWellFormed(), "measurements first, then the settings in order");
+static_assert(table::hasDistinctNames(), "one name and one caption for each register");
+static_assert(table::countOf(Role::ProbeVoltage) == 1
+                  && table::countOf(Role::CalibrationSlope) == 1
+                  && table::countOf(Role::CalibrationIntercept) == 1,
+              "each role belongs to one register");
+
+// The register map, indexed by register index r: every row.
+constexpr const RegisterInfo (&registerMap())[kRegisterCount]
+{
+    return table::kRegisters;
+}
+
+// Register r's row; std::out_of_range unless 0 <= r < kRegisterCount.
+constexpr const RegisterInfo &registerInfo(int r)
+{
+    if (r < 0 || r >= kRegisterCount)
+        throw std::out_of_range("registers::registerInfo");
+    return table::kRegisters[r];
+}
+
+// The register with the role (one of those that belong to one register).
+constexpr int registerWith(Role role)
+{
+    int r = 0;
+    while (r < kRegisterCount - 1 && table::kRegisters[r].role != role)
+        ++r;
+    return r;
+}
+
+// The register named `name` ("soil_moisture"), or -1.
+constexpr int registerNamed(std::string_view name)
+{
+    for (int r = 0; r < kRegisterCount; ++r) {
+        if (table::kRegisters[r].name == name)
+            return r;
+    }
+    return -1;
+}
 
 // The text shown in value box r for the register word `word`. The word 0xFFFF shows as zero.
 std::string displayText(int r, std::uint16_t word);
@@ -41,7 +217,8 @@ std::string displayText(int r, std::uint16_t word);
 // reach the word at all.
 std::string valueText(int r, std::uint16_t word);
 
-// Settings 0 and 1 take only -10 to 10, both included, tested on the single-precision value.
+// Whether x lies within setting k's bound (settings 0 and 1 take only -10 to 10, both included),
+// tested on the single-precision value.
 bool isWithinBound(int setting, float x);
 
 // The register word that setting k carries for the entered value x: scaled in single precision,

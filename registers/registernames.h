@@ -3,11 +3,12 @@
 #include <optional>
 #include <string_view>
 
-// Stable ASCII names of the 24 registers, for scripts: the command line's NAME arguments, the keys
-// of its JSON and CSV output and the lines of a settings profile.
+// The registers by their stable ASCII names (the register map's first column), for scripts: the
+// command line's NAME arguments, the keys of its JSON and CSV output and the lines of a settings
+// profile.
 namespace registers {
 
-// The name of register r (0 to 23): "air_temperature", ..., "co2_display_max".
+// The name of register r: "air_temperature", ..., "co2_display_max".
 std::string_view registerName(int r);
 
 // The register index of a name or a caption ("soil_temperature_offset" or "土壤温度偏移").

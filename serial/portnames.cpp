@@ -1,30 +1,16 @@
 #include "serial/portnames.h"
 
-#include "serial/settingsfile.h"
-
-#include <QByteArray>
 #include <QDir>
-#include <QFileInfo>
-#include <QHash>
-#include <QSerialPortInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <utility>
-
-#ifndef Q_OS_WIN
-#include <sys/stat.h>
-#endif
 
 namespace serial {
 
 namespace {
 
 const QString kByIdFolder = QStringLiteral("/dev/serial/by-id");
-
-QByteArray variableName(int n)
-{
-    return QByteArrayLiteral("VR2750K_COM") + QByteArray::number(n);
-}
 
 QString baseName(const QString &device)
 {
@@ -93,24 +79,6 @@ QString absoluteDevice(const QString &device, const QString &workingDirectory)
     return QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(device));
 }
 
-QString originText(const ResolvedPort &port, const PortInputs &inputs)
-{
-    switch (port.origin) {
-    case PortOrigin::Environment:
-        return QStringLiteral("由环境变量 %1 指定").arg(QString::fromLatin1(variableName(port.number)));
-    case PortOrigin::CommandLine:
-        return QStringLiteral("由命令行选项 --port %1=… 指定").arg(portName(port.number));
-    case PortOrigin::SettingsFile:
-        return QStringLiteral("由设置文件 %1 指定").arg(inputs.settingsFilePath);
-    case PortOrigin::Present:
-        return QStringLiteral("本机现有的第 %1 个串口").arg(port.number);
-    case PortOrigin::Default:
-        break;
-    }
-    return QStringLiteral("默认设备；可在设置文件 %1 中写 %2=设备 指定其他设备")
-        .arg(inputs.settingsFilePath, portName(port.number));
-}
-
 } // namespace
 
 QString portName(int n)
@@ -130,6 +98,17 @@ int portNumber(const QString &name)
         n = n * 10 + (c.unicode() - '0');
     }
     return n <= kPortCount ? n : 0;
+}
+
+QString environmentVariable(int n)
+{
+    return QStringLiteral("VR2750K_COM%1").arg(n);
+}
+
+bool isNamed(PortOrigin origin)
+{
+    return origin == PortOrigin::Environment || origin == PortOrigin::CommandLine
+        || origin == PortOrigin::SettingsFile;
 }
 
 QList<NumberedPort> numberPorts(QList<PresentPort> present)
@@ -169,229 +148,54 @@ ResolvedPort resolvePort(int n, const PortInputs &inputs)
             continue;
         resolved.device = absoluteDevice(device, inputs.workingDirectory);
         resolved.origin = origin;
-        resolved.adapter = adapterOf(resolved.device, inputs.present);
         return resolved;
     }
     const QList<NumberedPort> numbered = numberPorts(inputs.present);
     if (n <= numbered.size()) {
         resolved.device = numbered.at(n - 1).port.device;
         resolved.origin = PortOrigin::Present;
-        resolved.adapter = numbered.at(n - 1).port;
         return resolved;
     }
     resolved.device = QStringLiteral("/dev/ttyS%1").arg(n - 1);
     resolved.origin = PortOrigin::Default;
-    resolved.adapter = adapterOf(resolved.device, inputs.present);
     return resolved;
 }
 
-QString portToolTip(const ResolvedPort &port, const PortInputs &inputs)
+ResolvedPort resolvePort(const QString &text, const PortInputs &inputs)
 {
-    QStringList lines{port.device};
-    if (port.adapter) {
-        if (!port.adapter->description.isEmpty())
-            lines.append(port.adapter->description);
-        if (!port.adapter->manufacturer.isEmpty())
-            lines.append(QStringLiteral("制造商：%1").arg(port.adapter->manufacturer));
-        if (!port.adapter->serialNumber.isEmpty())
-            lines.append(QStringLiteral("序列号：%1").arg(port.adapter->serialNumber));
-    }
-    lines.append(originText(port, inputs));
-    return lines.join(QLatin1Char('\n'));
+    if (const int n = portNumber(text))
+        return resolvePort(n, inputs);
+    return {0, text, PortOrigin::Given};
 }
 
-namespace {
-
-// The devices given on the command line.
-QMap<int, QString> &commandLinePorts()
+PortTable portTable(const PortInputs &inputs, const LinkTarget &linkTarget)
 {
-    static QMap<int, QString> ports;
-    return ports;
-}
-
-} // namespace
-
-void setCommandLinePorts(const QMap<int, QString> &ports)
-{
-    commandLinePorts() = ports;
-}
-
-namespace {
-
-QList<PresentPort> enumeratePorts()
-{
-    // The by-id links, by the device each points to.
-    QHash<QString, QString> byId;
-    const QFileInfoList links = QDir(kByIdFolder).entryInfoList(QDir::System | QDir::Files);
-    for (const QFileInfo &link : links) {
-        const QString target = link.canonicalFilePath();
-        if (!target.isEmpty())
-            byId.insert(target, link.fileName());
-    }
-    QList<PresentPort> present;
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports) {
-        const QString device = info.systemLocation();
-        present.append({device, byId.value(QFileInfo(device).canonicalFilePath()),
-                        info.description(), info.manufacturer(), info.serialNumber()});
-    }
-    return present;
-}
-
-#ifndef Q_OS_WIN
-// When a folder last changed (a node added, removed or renamed), to the nanosecond; zero when
-// it does not exist.
-std::pair<qint64, qint64> changedAt(const char *folder)
-{
-    struct stat info {};
-    if (::stat(folder, &info) != 0)
-        return {0, 0};
-    return {qint64(info.st_mtim.tv_sec), qint64(info.st_mtim.tv_nsec)};
-}
-#endif
-
-// What lists the ports present, and what it listed last.
-struct PortListing
-{
-    PortEnumerator enumerator = enumeratePorts;
-#ifndef Q_OS_WIN
-    using Stamp = std::pair<std::pair<qint64, qint64>, std::pair<qint64, qint64>>;
-    std::optional<Stamp> listedAt;
-    QList<PresentPort> listed;
-#endif
-};
-
-PortListing &portListing()
-{
-    static PortListing listing;
-    return listing;
-}
-
-#ifndef Q_OS_WIN
-// Whether the device comes from the environment, the command line or the settings file.
-bool isNamed(PortOrigin origin)
-{
-    return origin == PortOrigin::Environment || origin == PortOrigin::CommandLine
-        || origin == PortOrigin::SettingsFile;
-}
-#endif
-
-} // namespace
-
-void setPortEnumerator(PortEnumerator enumerator)
-{
-    portListing() = PortListing{};
-    if (enumerator)
-        portListing().enumerator = std::move(enumerator);
-}
-
-QList<PresentPort> presentPorts()
-{
-    PortListing &listing = portListing();
-#ifdef Q_OS_WIN
-    return listing.enumerator();
-#else
-    // Listing the ports takes milliseconds (each built-in UART is probed), and the port list
-    // resolves all its entries at once; the list is kept until a device node appears in or
-    // leaves /dev or /dev/serial/by-id. The tool resolves its ports on the one user-interface
-    // thread.
-    const PortListing::Stamp now{changedAt("/dev"), changedAt("/dev/serial/by-id")};
-    if (listing.listedAt != now) {
-        listing.listed = listing.enumerator();
-        listing.listedAt = now;
-    }
-    return listing.listed;
-#endif
-}
-
-PortInputs namedPortInputs()
-{
-    PortInputs inputs;
+    PortTable table;
+    table.settingsFilePath = inputs.settingsFilePath;
+    const QList<NumberedPort> numbered = numberPorts(inputs.present);
+    QStringList reached;
     for (int n = 1; n <= kPortCount; ++n) {
-        const QString value = qEnvironmentVariable(variableName(n).constData());
-        if (!value.isEmpty())
-            inputs.environment.insert(n, value);
+        PortEntry entry{resolvePort(n, inputs), std::nullopt};
+        const QString &device = entry.port.device;
+        if (entry.port.origin == PortOrigin::Present)
+            entry.adapter = numbered.at(n - 1).port;
+        else
+            entry.adapter = adapterOf(device, inputs.present);
+        // A device reached through another link than its by-id one is still the adapter it is.
+        if (!entry.adapter && linkTarget) {
+            const QString target = linkTarget(device);
+            if (!target.isEmpty())
+                entry.adapter = adapterOf(target, inputs.present);
+        }
+        if (entry.adapter)
+            reached.append(entry.adapter->device);
+        table.entries.append(entry);
     }
-    inputs.commandLine = commandLinePorts();
-    inputs.settingsFile = readSettingsFile().ports;
-    inputs.settingsFilePath = settingsFilePath();
-    inputs.workingDirectory = QDir::currentPath();
-    return inputs;
-}
-
-PortInputs currentPortInputs()
-{
-    PortInputs inputs = namedPortInputs();
-    inputs.present = presentPorts();
-    return inputs;
-}
-
-namespace {
-
-// Port n resolved from the inputs; a device reached through another link than its by-id one
-// is still recognised as the adapter it is.
-ResolvedPort resolveNow(int n, const PortInputs &inputs)
-{
-    ResolvedPort resolved = resolvePort(n, inputs);
-    if (!resolved.adapter && !resolved.device.isEmpty()) {
-        const QString target = QFileInfo(resolved.device).canonicalFilePath();
-        if (!target.isEmpty())
-            resolved.adapter = adapterOf(target, inputs.present);
+    for (const PresentPort &present : inputs.present) {
+        if (!reached.contains(present.device))
+            table.unnumbered.append(present);
     }
-    return resolved;
-}
-
-} // namespace
-
-ResolvedPort resolvePort(int n)
-{
-#ifdef Q_OS_WIN
-    ResolvedPort resolved;
-    resolved.number = n;
-    if (n >= 1)
-        resolved.device = portName(n);
-    return resolved;
-#else
-    return resolveNow(n, currentPortInputs());
-#endif
-}
-
-QString portDevice(int n)
-{
-#ifdef Q_OS_WIN
-    return resolvePort(n).device;
-#else
-    PortInputs inputs = namedPortInputs();
-    const ResolvedPort named = resolvePort(n, inputs);
-    if (n < 1 || isNamed(named.origin))
-        return named.device;
-    inputs.present = presentPorts();
-    return resolvePort(n, inputs).device;
-#endif
-}
-
-QString portToolTip(int n)
-{
-#ifdef Q_OS_WIN
-    return portName(n);
-#else
-    const PortInputs inputs = currentPortInputs();
-    return portToolTip(resolveNow(n, inputs), inputs);
-#endif
-}
-
-QStringList portToolTips()
-{
-    QStringList tips;
-#ifdef Q_OS_WIN
-    for (int n = 1; n <= kPortCount; ++n)
-        tips.append(portName(n));
-#else
-    const PortInputs inputs = currentPortInputs();
-    for (int n = 1; n <= kPortCount; ++n)
-        tips.append(portToolTip(resolveNow(n, inputs), inputs));
-#endif
-    return tips;
+    return table;
 }
 
 } // namespace serial

@@ -3,11 +3,13 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
 
+// The names of the ports and what each stands for, worked out from the inputs handed in. Nothing
+// here looks at the process or the machine: serial/ports.h gathers this process's inputs, and
+// serial/presentports.h lists the ports present.
 namespace serial {
 
 inline constexpr int kPortCount = 25;  // the port list: COM1 to COM25
@@ -16,8 +18,12 @@ inline constexpr int kPortCount = 25;  // the port list: COM1 to COM25
 QString portName(int n);
 
 // The port number of an entry's name "COMn" (n from 1 to kPortCount, no leading zero); 0 for any
-// other text.
+// other text. This is the one spelling of a port's name, in the window's --port and settings
+// file and on the command line alike: "com1" and "COM01" name no port.
 int portNumber(const QString &name);
+
+// The environment variable that names port n's device: "VR2750K_COMn".
+QString environmentVariable(int n);
 
 // A serial port present on this machine, as the system lists it.
 struct PresentPort
@@ -36,14 +42,20 @@ struct NumberedPort
     PresentPort port;
 };
 
-// Where the device of a port comes from, first to last.
+// Where the device of a port comes from: for a port's name, the first of Environment to Default.
 enum class PortOrigin {
     Environment,   // VR2750K_COMn
     CommandLine,   // --port COMn=DEVICE
     SettingsFile,  // COMn=DEVICE in the settings file
     Present,       // the n-th of the ports present now
     Default,       // /dev/ttyS<n-1>
+    System,        // on Windows, the system's own port COMn
+    Given,         // the text named no port: it is the device's path itself
 };
+
+// Whether the device was named for the port: by the environment, the command line or the
+// settings file. Only a port named nowhere needs the ports present.
+bool isNamed(PortOrigin origin);
 
 // Everything that decides what the ports stand for at one moment.
 struct PortInputs
@@ -51,18 +63,17 @@ struct PortInputs
     QMap<int, QString> environment;   // port number -> VR2750K_COMn, where set and not empty
     QMap<int, QString> commandLine;   // port number -> DEVICE of --port COMn=DEVICE
     QMap<int, QString> settingsFile;  // port number -> DEVICE of a COMn=DEVICE line
-    QString settingsFilePath;         // named in tooltips
+    QString settingsFilePath;         // where a COMn=DEVICE line would go
     QList<PresentPort> present;       // the ports present, in any order
     QString workingDirectory;         // a relative device path is taken from here
 };
 
-// What port n stands for.
+// What a port's name, or a path, stands for.
 struct ResolvedPort
 {
-    int number = 0;
-    QString device;  // an absolute path; empty for n below 1
+    int number = 0;  // 1 means COM1; 0 for a path
+    QString device;  // for a port, an absolute path (empty for n below 1); a path as it was given
     PortOrigin origin = PortOrigin::Default;
-    std::optional<PresentPort> adapter;  // the present port that device is, when known
 };
 
 // The present ports numbered from COM1: built-in UARTs first, by name and number (ttyS2 before
@@ -77,43 +88,31 @@ std::optional<PresentPort> adapterOf(const QString &device, const QList<PresentP
 // n-th present port, and /dev/ttyS<n-1>. A relative path is taken from the working directory.
 ResolvedPort resolvePort(int n, const PortInputs &inputs);
 
-// A port list entry's tooltip: the device; the adapter's description, maker and serial number
-// where known; and where the device comes from.
-QString portToolTip(const ResolvedPort &port, const PortInputs &inputs);
+// A port's name ("COM3", see portNumber) resolved as port n is; any other text is a device's
+// path, kept as it is (origin Given).
+ResolvedPort resolvePort(const QString &text, const PortInputs &inputs);
 
-// --- The ports of this process, now ---
+// One entry of the port list: what it stands for, and the present port that is, when known.
+struct PortEntry
+{
+    ResolvedPort port;
+    std::optional<PresentPort> adapter;
+};
 
-// The devices given on the command line (--port COMn=DEVICE); set once at start.
-void setCommandLinePorts(const QMap<int, QString> &ports);
+// The ports as both programs show them: the window's port list, each entry's tooltip, and the
+// command line's `ports`.
+struct PortTable
+{
+    QList<PortEntry> entries;        // COM1 to COM25, in order
+    QList<PresentPort> unnumbered;   // the present ports no entry reaches, in the system's order
+    QString settingsFilePath;        // where a COMn=DEVICE line would go
+};
 
-// What lists the serial ports present. Listing them takes milliseconds, so it is done only where
-// the ports present are needed.
-using PortEnumerator = std::function<QList<PresentPort>()>;
+// The device a link leads to; empty when the path is no link or leads nowhere.
+using LinkTarget = std::function<QString(const QString &path)>;
 
-// Lists the ports present with `enumerator` from now on (tests count the listings with it); an
-// empty one restores the system's list. The list kept so far is forgotten.
-void setPortEnumerator(PortEnumerator enumerator);
-
-// The ports present now, as QSerialPortInfo lists them, with their /dev/serial/by-id names.
-QList<PresentPort> presentPorts();
-
-// The environment, the command line and the settings file (read now), without the ports present.
-PortInputs namedPortInputs();
-
-// The environment, the command line, the settings file (read now) and the ports present now.
-PortInputs currentPortInputs();
-
-// What port n stands for now. On Windows its device is "COMn" itself.
-ResolvedPort resolvePort(int n);
-
-// The device that port n stands for now (see resolvePort). Empty for n below 1. The ports present
-// are listed only when neither the environment, the command line nor the settings file names n.
-QString portDevice(int n);
-
-// The tooltip of port n's entry now.
-QString portToolTip(int n);
-
-// The tooltips of all kPortCount entries, from one look at the inputs.
-QStringList portToolTips();
+// The table of the ports from the inputs. An entry's device is recognised as a present port by
+// its device or by-id link, and else, with `linkTarget`, by the device that its link leads to.
+PortTable portTable(const PortInputs &inputs, const LinkTarget &linkTarget = {});
 
 } // namespace serial

@@ -1,6 +1,7 @@
 #include "serial/serialcontrol.h"
 
 #include "serial/portnames.h"
+#include "serial/ports.h"
 #include "serial/settingsfile.h"
 #ifndef Q_OS_WIN
 #include "serial/deviceopening.h"
@@ -364,7 +365,7 @@ bool SerialControl::applySettings(const LineSettings &line)
 bool SerialControl::open()
 {
     // The device is looked up at every opening: an adapter plugged in since is found.
-    m_device = portDevice(m_commPort);
+    m_device = resolvePort(portName(m_commPort)).device;
 #ifdef Q_OS_WIN
     m_openedPath = m_device;
 #else

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modbus/frame.h"
+#include "registers/calibration.h"
 
 namespace sim {
 
@@ -11,12 +11,20 @@ namespace {
 
 using registers::DisplayRule;
 
-constexpr int kSoilTemperature = 3;
-constexpr int kSoilMoisture = 4;
-constexpr int kCarbonDioxide = 5;
-constexpr int kSoilTemperatureVoltage = modbus::kProbeVoltageRegister;  // the probe voltage
-constexpr int kSoilMoistureVoltage = 14;
-constexpr int kCarbonDioxideVoltage = 19;
+// The registers the simulation singles out, by their names in the register map.
+constexpr int kAirTemperature = registers::registerNamed("air_temperature");
+constexpr int kAirHumidity = registers::registerNamed("air_humidity");
+constexpr int kIrradiance = registers::registerNamed("irradiance");
+constexpr int kSoilTemperature = registers::registerNamed("soil_temperature");
+constexpr int kSoilMoisture = registers::registerNamed("soil_moisture");
+constexpr int kCarbonDioxide = registers::registerNamed("co2");
+constexpr int kSoilTemperatureVoltage = registers::kProbeVoltageRow;
+constexpr int kSoilMoistureVoltage = registers::registerNamed("soil_moisture_voltage");
+constexpr int kCarbonDioxideVoltage = registers::registerNamed("co2_voltage");
+static_assert(kAirTemperature >= 0 && kAirHumidity >= 0 && kIrradiance >= 0
+                  && kSoilTemperature >= 0 && kSoilMoisture >= 0 && kCarbonDioxide >= 0
+                  && kSoilMoistureVoltage >= 0 && kCarbonDioxideVoltage >= 0,
+              "every register the simulation names is in the register map");
 
 // The drift keeps 98 % of its offset per sample and takes the rest as fresh randomness, so that it
 // wanders with the channel's spread as its standard deviation.
@@ -69,9 +77,9 @@ double valueOf(int r, std::uint16_t word)
 Measurements::Measurements(std::uint64_t seed, bool cold)
     : channels_{{
           // register          typical              spread noise  low     high
-          {0,                   cold ? -5.0 : 20.0,  2.0,   0.05,  -40.0,  80.0},
-          {1,                   50.0,                5.0,   0.2,   0.0,    100.0},
-          {2,                   350.0,               80.0,  5.0,   0.0,    1400.0},
+          {kAirTemperature,     cold ? -5.0 : 20.0,  2.0,   0.05,  -40.0,  80.0},
+          {kAirHumidity,        50.0,                5.0,   0.2,   0.0,    100.0},
+          {kIrradiance,         350.0,               80.0,  5.0,   0.0,    1400.0},
           {kSoilTemperature,    cold ? -0.5 : 18.5,  1.5,   0.03,  -30.0,  70.0},
           {kSoilMoisture,       32.0,                3.0,   0.1,   0.0,    100.0},
           {kCarbonDioxide,      600.0,               80.0,  5.0,   350.0,  5000.0},
@@ -87,22 +95,19 @@ RegisterWords Measurements::typicalWords(bool cold)
     for (const Channel &c : typical.channels_)
         words[static_cast<std::size_t>(c.reg)] = wordOf(c.reg, c.typical);
 
-    // Default settings: no calibration offsets, unit coefficients, the probes' usual ranges.
-    words[8] = 10000;    // soil-temperature coefficient 1.0000
-    words[11] = 3300;    // soil-temperature voltage, maximum
-    words[12] = 10000;   // soil-moisture coefficient 1.0000
-    words[15] = 400;     // soil-moisture voltage, minimum
-    words[16] = 2800;    // soil-moisture voltage, maximum
-    words[18] = 100;     // soil-moisture display, maximum
-    words[20] = 400;     // carbon-dioxide voltage, minimum
-    words[21] = 2000;    // carbon-dioxide voltage, maximum
-    words[23] = 5000;    // carbon-dioxide display, maximum
+    // Default settings, the register map's: no calibration offsets, unit coefficients, the probes'
+    // usual ranges.
+    for (int r = registers::kFirstSetting; r < registers::kRegisterCount; ++r)
+        words[static_cast<std::size_t>(r)] = registers::registerInfo(r).defaultWord;
+    const auto measured = [&words](int r) {
+        return valueOf(r, words[static_cast<std::size_t>(r)]);
+    };
     words[kSoilTemperatureVoltage] =
-        wordOf(kSoilTemperatureVoltage, soilTemperatureVoltage(valueOf(3, words[3])));
+        wordOf(kSoilTemperatureVoltage, soilTemperatureVoltage(measured(kSoilTemperature)));
     words[kSoilMoistureVoltage] =
-        wordOf(kSoilMoistureVoltage, soilMoistureVoltage(valueOf(4, words[4])));
+        wordOf(kSoilMoistureVoltage, soilMoistureVoltage(measured(kSoilMoisture)));
     words[kCarbonDioxideVoltage] =
-        wordOf(kCarbonDioxideVoltage, carbonDioxideVoltage(valueOf(5, words[5])));
+        wordOf(kCarbonDioxideVoltage, carbonDioxideVoltage(measured(kCarbonDioxide)));
     return words;
 }
 
@@ -116,12 +121,12 @@ void Measurements::step(RegisterWords &words)
 {
     std::normal_distribution<double> unit(0.0, 1.0);
     const double renewal = std::sqrt(1.0 - kDriftMemory * kDriftMemory);
-    std::array<double, 6> value{};
-    for (std::size_t i = 0; i < channels_.size(); ++i) {
-        Channel &c = channels_[i];
+    std::array<double, registers::kRegisterCount> value{};  // by register
+    for (Channel &c : channels_) {
         c.drift = c.drift * kDriftMemory + c.spread * renewal * unit(rng_);
-        value[i] = std::clamp(c.typical + c.drift + c.noise * unit(rng_), c.low, c.high);
-        words[static_cast<std::size_t>(c.reg)] = wordOf(c.reg, value[i]);
+        const double v = std::clamp(c.typical + c.drift + c.noise * unit(rng_), c.low, c.high);
+        value[static_cast<std::size_t>(c.reg)] = v;
+        words[static_cast<std::size_t>(c.reg)] = wordOf(c.reg, v);
     }
     words[kSoilTemperatureVoltage] =
         wordOf(kSoilTemperatureVoltage, soilTemperatureVoltage(value[kSoilTemperature]));

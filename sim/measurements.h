@@ -9,7 +9,8 @@
 namespace sim {
 
 // The board's live readings: each measurement drifts slowly around its typical value with a little
-// noise on top, and the three live probe voltages (registers 10, 14 and 19) follow them.
+// noise on top, and the three live probe voltages (the register map's live rows 10, 14 and 19)
+// follow them.
 class Measurements final
 {
 public:

@@ -42,7 +42,8 @@ bool parseRegisterText(std::string_view text, RegisterWords &words, std::string 
         const long v = toLong(value).value_or(-65536);
         if (r < 0 || r >= long(result.size()) || v < -32768 || v > 65535 || (fields >> extra)) {
             error = "line " + std::to_string(number)
-                    + ": expected REGISTER (0 to 23) and VALUE (-32768 to 65535)";
+                    + ": expected REGISTER (0 to " + std::to_string(registers::kRegisterCount - 1)
+                    + ") and VALUE (-32768 to 65535)";
             return false;
         }
         result[std::size_t(r)] = static_cast<std::uint16_t>(v < 0 ? v + 65536 : v);

@@ -56,8 +56,9 @@ public:
     // txtValue(0) on, one text per box, each then in black; the boxes beyond keep their texts, and
     // so does a box the technician has edited since a reply last set it.
     virtual void showValues(const QStringList &texts) = 0;
-    // The probe calibration's slope into txtValue(7) and its intercept into txtValue(8), both then
-    // counted as edited: polls leave them for the technician to read off.
+    // The probe calibration's slope into the box of its row, txtValue(7), and its intercept into
+    // txtValue(8) (registers::kSlopeRow and kInterceptRow), both then counted as edited: polls
+    // leave them for the technician to read off.
     virtual void showCalibration(const QString &slope, const QString &intercept) = 0;
     // The write of txtValue(row) as `written` has been answered, or its time is up: the box goes
     // back to showing what polls read, unless the technician has changed it since.

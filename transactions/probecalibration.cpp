@@ -1,6 +1,5 @@
 #include "transactions/probecalibration.h"
 
-#include "modbus/frame.h"
 #include "registers/calibration.h"
 #include "registers/numbertext.h"
 #include "transactions/messages.h"
@@ -19,7 +18,7 @@ void ProbeCalibration::readProbe(ReplyKind kind)
         return;
     m_transaction.clearCmdText();
     m_panel.showEcho(QString(), QString());
-    m_polling.guardedSend(kind, modbus::probeVoltageRequest(*address));
+    m_polling.guardedSend(kind, registers::probeVoltageRequest(*address));
 }
 
 void ProbeCalibration::readProbeLow()

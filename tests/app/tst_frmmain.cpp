@@ -14,7 +14,9 @@
 
 #include "app/appearance.h"
 #include "app/frmmain.h"
+#include "app/portlist.h"
 #include "serial/portnames.h"
+#include "serial/ports.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/windowbench.h"
 
@@ -267,7 +269,7 @@ void TestFrmMain::portToolTipsFollowTheDevicesWhenTheListOpens()
     qunsetenv("VR2750K_COM3");
     QCOMPARE(tip.section(u'\n', 0, 0), device);
     QVERIFY2(tip.contains(QStringLiteral("VR2750K_COM3")), qPrintable(tip));  // where it comes from
-    QCOMPARE(ports->itemData(3, Qt::ToolTipRole).toString(), serial::portToolTip(4));
+    QCOMPARE(ports->itemData(3, Qt::ToolTipRole).toString(), portToolTips().at(3));
 }
 
 void TestFrmMain::receiveBoxScrollsAndMarksRejectedBytes_data()
@@ -332,8 +334,9 @@ void TestFrmMain::listsShowSelectionsWithoutHandlers()
     QCOMPARE(ports->count(), serial::kPortCount);
     for (int n = 1; n <= serial::kPortCount; ++n) {
         QCOMPARE(ports->itemText(n - 1), QStringLiteral("COM%1").arg(n));
-        QCOMPARE(ports->itemData(n - 1, Qt::ToolTipRole).toString(), serial::portToolTip(n));
-        QCOMPARE(serial::portToolTip(n).section(u'\n', 0, 0), serial::portDevice(n));
+        const QString tip = portToolTips().at(n - 1);
+        QCOMPARE(ports->itemData(n - 1, Qt::ToolTipRole).toString(), tip);
+        QCOMPARE(tip.section(u'\n', 0, 0), serial::resolvePort(serial::portName(n)).device);
     }
     QCOMPARE(bench.window.portSelection(), 3);  // "COM4" in the design
 

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,6 +225,44 @@ private slots:
         }
         QCOMPARE(row[header.indexOf("soil_temperature_coefficient")], QStringLiteral("0.5000"));
         m_board.newRequests();
+    }
+
+    void portNameSpeltOneWay_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");  // a pattern standard error must match; "" for empty
+
+        // COM7 stands for a device that is missing; "com7" in the working directory is a link to
+        // the board.
+        QTest::newRow("COM7: the port") << "COM7" << 3 << "^vr2750k: cannot open .*/no board: no such port";
+        QTest::newRow("com7: a path, as in the window") << "com7" << 0 << "";
+        QTest::newRow("COM07: a path") << "COM07" << 3 << "^vr2750k: cannot open COM07: no such port";
+        QTest::newRow("COM26: a path") << "COM26" << 3 << "^vr2750k: cannot open COM26: no such port";
+    }
+
+    // A port is named "COM1" to "COM25" and no other way, as in the window's --port and settings
+    // file; any other text is a device's path.
+    void portNameSpeltOneWay()
+    {
+        QFETCH(QString, port);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+        QFile::remove(file(QStringLiteral("com7")));
+        QVERIFY(QFile::link(m_board.path(), file(QStringLiteral("com7"))));
+
+        const Run r = run({"get", "9", "--port", port, "--timeout", "300"},
+                          {"VR2750K_COM7=" + file(QStringLiteral("no board"))});
+        QCOMPARE(r.exitCode, exitCode);
+        if (err.isEmpty())
+            QCOMPARE(r.err, QString());
+        else
+            QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
+        QCOMPARE(m_board.newRequests(exitCode == 0 ? 1 : 0), exitCode == 0 ? QStringList{kPoll} : QStringList{});
     }
 
     void badInput_data()

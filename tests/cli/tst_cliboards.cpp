@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include "registers/calibration.h"
 #include "tests/cli/cliprocess.h"
 
 namespace {
@@ -16,7 +17,7 @@ const QString kAddressRead = hex(modbus::addressReadRequest());
 
 QString probe(int address)
 {
-    return hex(modbus::probeVoltageRequest(std::uint8_t(address)));
+    return hex(registers::probeVoltageRequest(std::uint8_t(address)));
 }
 
 QStringList times(int n, const QString &frame)

@@ -66,7 +66,7 @@ private slots:
         QTest::addColumn<int>("word");
         const std::vector<int> words{0, 1, 0x7FFF, 0x8000, 0x8001, 0xFFFE, 0xFFFF};
         for (int r = registers::kFirstSetting; r < registers::kRegisterCount; ++r) {
-            if (!cli::windowWrites(r))
+            if (!registers::registerInfo(r).windowWrites)
                 continue;
             std::vector<int> cases = words;
             if (r == 6 || r == 7)
@@ -105,7 +105,7 @@ private slots:
         const QString line = lineOf(profile, row);
         QVERIFY2(!line.isEmpty(), profile.c_str());
         const auto read = cli::readProfile(profile, 1);
-        if (cli::isLiveValue(row)) {  // row 19: a comment, not applied
+        if (registers::registerInfo(row).live) {  // row 19: a comment, not applied
             QVERIFY(line.startsWith("# "));
             QVERIFY(line.endsWith("(live reading, not applied)"));
             QVERIFY(std::holds_alternative<std::vector<cli::ProfileEntry>>(read));
@@ -145,7 +145,7 @@ private slots:
     void everyWord()
     {
         for (int r = registers::kFirstSetting; r < registers::kRegisterCount; ++r) {
-            if (!cli::windowWrites(r))
+            if (!registers::registerInfo(r).windowWrites)
                 continue;
             for (int word = 0; word <= 0xFFFF; ++word) {
                 if (cli::writesBack(r, std::uint16_t(word)) != reachable(r, std::uint16_t(word)))

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/tool.h"
-#include "serial/portnames.h"
+#include "serial/ports.h"
 #include "tests/support/simprocess.h"
 #include "registers/registermap.h"
 #include "tests/support/messages.h"

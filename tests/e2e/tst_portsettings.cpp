@@ -13,7 +13,9 @@
 
 #include "app/options.h"
 #include "app/tool.h"
-#include "serial/portnames.h"
+#include "app/portlist.h"
+#include "serial/ports.h"
+#include "serial/presentports.h"
 #include "serial/settingsfile.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/files.h"
@@ -140,8 +142,8 @@ void TestPortSettings::relativePathFromTheWorkingDirectory()
     QVERIFY(startBoard());
     QVERIFY(QDir::setCurrent(m_dir->filePath(QStringLiteral("site visit"))));
     qputenv("VR2750K_COM1", "COM 1");
-    QCOMPARE(serial::portDevice(1), m_link);
-    QCOMPARE(serial::portToolTip(1).section(u'\n', 0, 0), m_link);
+    QCOMPARE(serial::resolvePort(QStringLiteral("COM1")).device, m_link);
+    QCOMPARE(portToolTips().at(0).section(u'\n', 0, 0), m_link);
     QVERIFY(pollReachesTheBoard());
 }
 
@@ -229,7 +231,7 @@ void TestPortSettings::startUpListsNoPortsUntilAToolTipIsNeeded()
         ports->hidePopup();
     QVERIFY(listings >= 1);
     QCOMPARE(tip.section(u'\n', 0, 0), m_link);
-    QCOMPARE(tip, serial::portToolTip(1));
+    QCOMPARE(tip, portToolTips().at(0));
     QVERIFY2(tip.contains(QStringLiteral("VR2750K board")), qPrintable(tip));
 }
 

@@ -22,8 +22,8 @@ private slots:
             << modbus::pollRequest(1, 3, 0, 24) << 0x45 << 0xC0;
         QTest::newRow("FA 03 00 00 00 01 91 81 address read")
             << modbus::addressReadRequest() << 0x91 << 0x81;
-        QTest::newRow("01 03 00 0A 00 01 A4 08 probe voltage")
-            << modbus::probeVoltageRequest(1) << 0xA4 << 0x08;
+        QTest::newRow("01 03 00 0A 00 01 A4 08 read of register 10 alone")
+            << modbus::pollRequest(1, 3, 10, 1) << 0xA4 << 0x08;
         QTest::newRow("01 06 0B 00 00 01 4A 2E address change")
             << modbus::addressChangeRequest(1, 1) << 0x4A << 0x2E;
         QTest::newRow("01 06 0A 11 12 34 D7 60 setting 17 write")

@@ -27,7 +27,7 @@ QString text(std::string_view words)
 }
 
 const modbus::Frame kRead = modbus::pollRequest(1, modbus::kReadHoldingRegisters, 0, 1);
-const modbus::Frame kProbe = modbus::probeVoltageRequest(1);
+const modbus::Frame kProbe = kRead;  // the voltage read is a read of one register too
 const modbus::Frame kAddressRead = modbus::addressReadRequest();
 const modbus::Frame kWrite = modbus::settingWriteRequest(1, 3, 5);
 const modbus::Frame kChange = modbus::addressChangeRequest(1, 17);

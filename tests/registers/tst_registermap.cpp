@@ -3,17 +3,133 @@
 #include <cfloat>
 #include <cmath>
 
+#include "modbus/hextext.h"
+#include "registers/calibration.h"
 #include "registers/registermap.h"
+#include "registers/registernames.h"
 
 using registers::displayText;
 using registers::encodeSetting;
+using registers::Role;
 
-// The display rule of every register and the write encoding of every setting.
+Q_DECLARE_METATYPE(registers::Role)
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+} // namespace
+
+// The rows of the register map, the display rule of every register and the write encoding of
+// every setting.
 class tst_RegisterMap : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // What each row says beyond its caption and display: the window's write button, the live
+    // readings, the bound, the factory word and the role.
+    void rows_data()
+    {
+        QTest::addColumn<int>("r");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("windowWrites");
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<float>("bound");
+        QTest::addColumn<int>("defaultWord");
+        QTest::addColumn<Role>("role");
+        const float no = registers::kNoBound;
+        struct Row {
+            const char *name;
+            bool writes, live;
+            float bound;
+            int word;
+            Role role;
+        };
+        const Row rows[] = {
+            {"air_temperature", false, false, no, 0, Role::None},
+            {"air_humidity", false, false, no, 0, Role::None},
+            {"irradiance", false, false, no, 0, Role::None},
+            {"soil_temperature", false, false, no, 0, Role::None},
+            {"soil_moisture", false, false, no, 0, Role::None},
+            {"co2", false, false, no, 0, Role::None},
+            {"air_temperature_calibration", true, false, 10, 0, Role::None},
+            {"air_humidity_calibration", true, false, 10, 0, Role::CalibrationSlope},
+            {"soil_temperature_coefficient", true, false, no, 10000, Role::CalibrationIntercept},
+            {"soil_temperature_offset", true, false, no, 0, Role::None},
+            {"soil_temperature_voltage", false, true, no, 0, Role::ProbeVoltage},
+            {"soil_temperature_voltage_max", true, false, no, 3300, Role::None},
+            {"soil_moisture_coefficient", true, false, no, 10000, Role::None},
+            {"soil_moisture_offset", true, false, no, 0, Role::None},
+            {"soil_moisture_voltage", false, true, no, 0, Role::None},
+            {"soil_moisture_voltage_min", true, false, no, 400, Role::None},
+            {"soil_moisture_voltage_max", true, false, no, 2800, Role::None},
+            {"soil_moisture_display_min", true, false, no, 0, Role::None},
+            {"soil_moisture_display_max", true, false, no, 100, Role::None},
+            {"co2_voltage", true, true, no, 0, Role::None},
+            {"co2_voltage_min", true, false, no, 400, Role::None},
+            {"co2_voltage_max", true, false, no, 2000, Role::None},
+            {"co2_display_min", true, false, no, 0, Role::None},
+            {"co2_display_max", true, false, no, 5000, Role::None},
+        };
+        QCOMPARE(int(std::size(rows)), registers::kRegisterCount);
+        for (int r = 0; r < int(std::size(rows)); ++r) {
+            const Row &w = rows[r];
+            QTest::addRow("%d %s", r, w.name)
+                << r << w.name << w.writes << w.live << w.bound << w.word << w.role;
+        }
+    }
+
+    void rows()
+    {
+        QFETCH(int, r);
+        QFETCH(QString, name);
+        QFETCH(bool, windowWrites);
+        QFETCH(bool, live);
+        QFETCH(float, bound);
+        QFETCH(int, defaultWord);
+        QFETCH(Role, role);
+        const registers::RegisterInfo &info = registers::registerInfo(r);
+        QCOMPARE(text(info.name), name);
+        QCOMPARE(info.windowWrites, windowWrites);
+        QCOMPARE(info.live, live);
+        QCOMPARE(info.bound, bound);
+        QCOMPARE(int(info.defaultWord), defaultWord);
+        QCOMPARE(info.role, role);
+        // A name or a caption finds its own row, and only it.
+        QCOMPARE(registers::registerByName(info.name), std::optional<int>(r));
+        QCOMPARE(registers::registerByName(info.caption), std::optional<int>(r));
+        QCOMPARE(registers::registerNamed(info.name), r);
+        if (role != Role::None)
+            QCOMPARE(registers::registerWith(role), r);
+    }
+
+    void rowOutsideTheMap()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range,
+                                 registers::registerInfo(registers::kRegisterCount));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, registers::registerInfo(-1));
+        QCOMPARE(registers::registerNamed("no_such_register"), -1);
+        QCOMPARE(registers::registerByName("no_such_register"), std::nullopt);
+    }
+
+    // The probe read asks for the probe voltage's register alone; the calibration's rows are 7, 8.
+    void probeRead()
+    {
+        QCOMPARE(registers::kProbeVoltageRow, 10);
+        QCOMPARE(registers::kSlopeRow, 7);
+        QCOMPARE(registers::kInterceptRow, 8);
+        const auto sent = [](std::uint8_t address) {
+            const modbus::Frame frame = registers::probeVoltageRequest(address);
+            return QString::fromStdString(modbus::requestText(frame));
+        };
+        QCOMPARE(sent(1), QStringLiteral("01 03 00 0A 00 01 A4 08 "));  // as the window echoes it
+        QCOMPARE(sent(250).left(17), QStringLiteral("FA 03 00 0A 00 01"));
+    }
+
     void mapIsConsistent()
     {
         const auto &map = registers::registerMap();

@@ -1,4 +1,6 @@
 #include "serial/portnames.h"
+#include "serial/ports.h"
+#include "serial/presentports.h"
 #include "serial/settingsfile.h"
 
 #include <QDir>
@@ -90,8 +92,10 @@ private slots:
     void resolution();
     void numbering_data();
     void numbering();
-    void toolTip_data();
-    void toolTip();
+    void textResolution_data();
+    void textResolution();
+    void table_data();
+    void table();
     void settingsFile_data();
     void settingsFile();
     void settingsFileProblemsReportedOncePerContent();
@@ -238,43 +242,113 @@ void TestPortNames::numbering()
         QCOMPARE(serial::resolvePort(int(i) + 1, inputs({}, {}, {}, present)).device, order.at(i));
 }
 
-void TestPortNames::toolTip_data()
+void TestPortNames::textResolution_data()
 {
-    QTest::addColumn<PortInputs>("inputs");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("port");
-    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<PortOrigin>("origin");
 
-    const QList<PresentPort> present{usb("/dev/ttyUSB0", "usb-Acme_RS485_A1-if00-port0", "A1"),
-                                     {"/dev/ttyUSB1", "usb-Plain", "", "", ""}};
-    QTest::newRow("a present adapter, all known")
-        << inputs({}, {}, {}, present) << 1
-        << QStringList{"/dev/ttyUSB0", "USB-RS485 Cable", "制造商：Acme", "序列号：A1",
-                       "本机现有的第 1 个串口"};
-    QTest::newRow("an adapter that tells nothing")
-        << inputs({}, {}, {}, present) << 2 << QStringList{"/dev/ttyUSB1", "本机现有的第 2 个串口"};
-    QTest::newRow("a setting naming an adapter by its by-id link")
-        << inputs({}, {}, {{4, "/dev/serial/by-id/usb-Acme_RS485_A1-if00-port0"}}, present) << 4
-        << QStringList{"/dev/serial/by-id/usb-Acme_RS485_A1-if00-port0", "USB-RS485 Cable",
-                       "制造商：Acme", "序列号：A1",
-                       "由设置文件 /home/user/.config/vr2750k/ports.conf 指定"};
-    QTest::newRow("the environment, relative")
-        << inputs({{1, "com1"}}, {}, {}) << 1
-        << QStringList{"/home/user/site/com1", "由环境变量 VR2750K_COM1 指定"};
-    QTest::newRow("the command line") << inputs({}, {{7, "/tmp/a b"}}, {}) << 7
-                                      << QStringList{"/tmp/a b", "由命令行选项 --port COM7=… 指定"};
-    QTest::newRow("the default")
-        << inputs({}, {}, {}) << 3
-        << QStringList{"/dev/ttyS2", "默认设备；可在设置文件 /home/user/.config/vr2750k/ports.conf "
-                                     "中写 COM3=设备 指定其他设备"};
+    QTest::newRow("COM3") << "COM3" << 3 << "/dev/ttyUSB0" << PortOrigin::Environment;
+    QTest::newRow("COM25") << "COM25" << 25 << "/dev/ttyS24" << PortOrigin::Default;
+    QTest::newRow("a path as it is") << "/dev/ttyUSB9" << 0 << "/dev/ttyUSB9" << PortOrigin::Given;
+    QTest::newRow("a relative path as it is") << "pty/a" << 0 << "pty/a" << PortOrigin::Given;
+    QTest::newRow("com3: a path") << "com3" << 0 << "com3" << PortOrigin::Given;
+    QTest::newRow("COM03: a path") << "COM03" << 0 << "COM03" << PortOrigin::Given;
+    QTest::newRow("COM26: a path") << "COM26" << 0 << "COM26" << PortOrigin::Given;
+    QTest::newRow("COM0: a path") << "COM0" << 0 << "COM0" << PortOrigin::Given;
 }
 
-void TestPortNames::toolTip()
+// A text names a port only as the port list spells it; anything else is a device's path.
+void TestPortNames::textResolution()
+{
+    QFETCH(QString, text);
+    QFETCH(int, port);
+    QFETCH(QString, device);
+    QFETCH(PortOrigin, origin);
+
+    const serial::ResolvedPort resolved =
+        serial::resolvePort(text, inputs({{3, "/dev/ttyUSB0"}}, {}, {}));
+    QCOMPARE(resolved.number, port);
+    QCOMPARE(resolved.device, device);
+    QCOMPARE(resolved.origin, origin);
+
+    // This process resolves a text the same way.
+    qputenv("VR2750K_COM3", "/dev/ttyUSB0");
+    serial::setPortEnumerator([] { return QList<PresentPort>{}; });
+    const serial::ResolvedPort now = serial::resolvePort(text);
+    QCOMPARE(now.number, port);
+    QCOMPARE(now.device, device);
+    QCOMPARE(now.origin, origin);
+}
+
+void TestPortNames::table_data()
+{
+    QTest::addColumn<PortInputs>("inputs");
+    QTest::addColumn<QStringList>("adapters");    // the adapter's device of COM1, COM2, ...; "" none
+    QTest::addColumn<QStringList>("unnumbered");  // the devices of the ports no entry reaches
+
+    const PresentPort acme = usb("/dev/ttyUSB0", "usb-Acme_RS485_A1-if00-port0", "A1");
+    const PresentPort zeta = usb("/dev/ttyUSB1", "usb-Zeta_485-if00-port0");
+    const PresentPort s0 = uart("/dev/ttyS0");
+    const QString acmeById = "/dev/serial/by-id/usb-Acme_RS485_A1-if00-port0";
+    const auto tail = [](QStringList head) {
+        while (head.size() < serial::kPortCount)
+            head.append(QString());
+        return head;
+    };
+
+    QTest::newRow("nothing present") << inputs({}, {}, {}) << tail({}) << QStringList{};
+    QTest::newRow("present ports numbered")
+        << inputs({}, {}, {}, {zeta, acme, s0})
+        << tail({"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1"}) << QStringList{};
+    QTest::newRow("a named port takes an adapter by its by-id link")
+        << inputs({}, {}, {{1, acmeById}}, {acme, zeta})
+        << tail({"/dev/ttyUSB0", "/dev/ttyUSB1"}) << QStringList{};
+    QTest::newRow("an adapter no entry reaches")
+        << inputs({{1, "/dev/pts/4"}, {2, "/dev/pts/5"}}, {}, {}, {acme})
+        << tail({}) << QStringList{"/dev/ttyUSB0"};
+    QTest::newRow("the default ttyS is the UART present")
+        << inputs({{1, "/dev/pts/4"}, {2, "/dev/pts/5"}}, {}, {}, {uart("/dev/ttyS2")})
+        << tail({"", "", "/dev/ttyS2"}) << QStringList{};
+    QTest::newRow("through another link: the device it leads to")
+        << inputs({}, {{2, "/tmp/site visit/COM 2"}}, {}, {acme, zeta})
+        << tail({"/dev/ttyUSB0", "/dev/ttyUSB1"}) << QStringList{};
+    QTest::newRow("a link leading to no present port")
+        << inputs({}, {{1, "/tmp/site visit/COM 1"}}, {}, {zeta})
+        << tail({}) << QStringList{"/dev/ttyUSB1"};
+}
+
+// One table for the window's port list and the command line's ports: each entry with the
+// present port it is, and the present ports no entry reaches.
+void TestPortNames::table()
 {
     QFETCH(PortInputs, inputs);
-    QFETCH(int, port);
-    QFETCH(QStringList, lines);
+    QFETCH(QStringList, adapters);
+    QFETCH(QStringList, unnumbered);
 
-    QCOMPARE(serial::portToolTip(serial::resolvePort(port, inputs), inputs).split(u'\n'), lines);
+    // "/tmp/site visit/COM 2" leads to ttyUSB1, "/tmp/site visit/COM 1" to a pseudo-terminal.
+    const serial::PortTable table = serial::portTable(inputs, [](const QString &path) {
+        return path == "/tmp/site visit/COM 2" ? QStringLiteral("/dev/ttyUSB1")
+             : path == "/tmp/site visit/COM 1" ? QStringLiteral("/dev/pts/3")
+                                                : QString();
+    });
+    QCOMPARE(table.settingsFilePath, inputs.settingsFilePath);
+    QCOMPARE(table.entries.size(), serial::kPortCount);
+    QStringList got;
+    for (qsizetype i = 0; i < table.entries.size(); ++i) {
+        const serial::PortEntry &entry = table.entries.at(i);
+        const serial::ResolvedPort port = serial::resolvePort(int(i) + 1, inputs);
+        QCOMPARE(entry.port.number, port.number);
+        QCOMPARE(entry.port.device, port.device);
+        QCOMPARE(entry.port.origin, port.origin);
+        got.append(entry.adapter ? entry.adapter->device : QString());
+    }
+    QCOMPARE(got, adapters);
+    QStringList left;
+    for (const PresentPort &port : table.unnumbered)
+        left.append(port.device);
+    QCOMPARE(left, unnumbered);
 }
 
 void TestPortNames::settingsFile_data()
@@ -406,16 +480,20 @@ void TestPortNames::thisProcessResolvesEachSource()
 
     qputenv("VR2750K_COM5", "com5");
     serial::setCommandLinePorts({{5, "/dev/from cli"}, {6, "/dev/from cli 6"}});
-    QCOMPARE(serial::portDevice(5), QDir(work.path()).filePath("com5"));
-    QCOMPARE(serial::portDevice(6), QString("/dev/from cli 6"));
+    QCOMPARE(serial::resolvePort("COM5").device, QDir(work.path()).filePath("com5"));
+    QCOMPARE(serial::resolvePort("COM5").origin, PortOrigin::Environment);
+    QCOMPARE(serial::resolvePort("COM6").device, QString("/dev/from cli 6"));
+    QCOMPARE(serial::resolvePort("COM6").origin, PortOrigin::CommandLine);
     serial::setCommandLinePorts({});
-    QCOMPARE(serial::portDevice(6), QString("/dev/from file 6"));
-    QCOMPARE(serial::portToolTip(5).section(u'\n', 0, 0), QDir(work.path()).filePath("com5"));
+    QCOMPARE(serial::resolvePort("COM6").device, QString("/dev/from file 6"));
+    QCOMPARE(serial::resolvePort("COM6").origin, PortOrigin::SettingsFile);
 
-    const QStringList tips = serial::portToolTips();
-    QCOMPARE(tips.size(), serial::kPortCount);
-    QCOMPARE(tips.at(5), serial::portToolTip(6));
-    QCOMPARE(serial::portDevice(0), QString());
+    const serial::PortTable table = serial::portTable();
+    QCOMPARE(table.entries.size(), serial::kPortCount);
+    QCOMPARE(table.entries.at(4).port.device, QDir(work.path()).filePath("com5"));
+    QCOMPARE(table.entries.at(5).port.device, QString("/dev/from file 6"));
+    QCOMPARE(table.settingsFilePath, path);
+    QCOMPARE(serial::resolvePort("COM0").device, QString("COM0"));  // no port: a path
 }
 
 void TestPortNames::presentPortsListedOnlyWhenNeeded_data()
@@ -440,7 +518,7 @@ void TestPortNames::presentPortsListedOnlyWhenNeeded_data()
 }
 
 // The ports present are listed for a port's device only when nothing else names that port (they
-// come fourth); a tooltip lists them for the adapter's details.
+// come fourth); the table of the ports (the tooltips) lists them for the adapter's details.
 void TestPortNames::presentPortsListedOnlyWhenNeeded()
 {
     QFETCH(QByteArray, environment);
@@ -465,15 +543,16 @@ void TestPortNames::presentPortsListedOnlyWhenNeeded()
         QCOMPARE(file.write(settingsFile), qint64(settingsFile.size()));
     }
 
-    QCOMPARE(serial::portDevice(0), QString());
+    QCOMPARE(serial::resolvePort("/dev/ttyUSB5").device, QString("/dev/ttyUSB5"));
     QCOMPARE(listed, 0);
-    QCOMPARE(serial::portDevice(1), device);
+    QCOMPARE(serial::resolvePort("COM1").device, device);
     QCOMPARE(listed, listings);
-    QCOMPARE(serial::portDevice(1), device);
+    QCOMPARE(serial::resolvePort("COM1").device, device);
     QVERIFY(listed <= 1);  // kept while no device node comes or goes
-    const QString tip = serial::portToolTip(1);
-    QCOMPARE(tip.section(u'\n', 0, 0), device);
-    QCOMPARE(tip.contains(QStringLiteral("USB-RS485 Cable")), device == "/dev/ttyUSB3");
+    const serial::PortEntry entry = serial::portTable().entries.at(0);
+    QCOMPARE(entry.port.device, device);
+    QCOMPARE(entry.adapter && entry.adapter->description == QStringLiteral("USB-RS485 Cable"),
+             device == "/dev/ttyUSB3");
     QVERIFY(listed >= 1);
 }
 

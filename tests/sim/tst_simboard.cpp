@@ -213,6 +213,21 @@ private slots:
         QCOMPARE(bytes(answer(board, poll).reply), first);
     }
 
+    // A board fresh from the factory: typical measurements, the register map's default settings
+    // and the live voltages that go with the measurements.
+    void freshBoardWords()
+    {
+        const RegisterWords words = sim::Measurements::typicalWords(false);
+        const RegisterWords expected{
+            2000,  5000, 350,  1850, 3200, 600,   // rows 0 to 5
+            0,     0,    10000, 0,   2452, 3300,  // rows 6 to 11
+            10000, 0,    1168, 400,  2800, 0,     // rows 12 to 17
+            100,   592,  400,  2000, 0,    5000,  // rows 18 to 23
+        };
+        for (int r = 0; r < registers::kRegisterCount; ++r)
+            QCOMPARE(int(words[std::size_t(r)]), int(expected[std::size_t(r)]));
+    }
+
     void liveMeasurementsMoveWithinTheirRanges()
     {
         const RegisterWords start = sim::Measurements::typicalWords(false);

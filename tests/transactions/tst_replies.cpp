@@ -1,6 +1,7 @@
 // Decoding received bytes by the kind of the request they answer, without a panel or a line.
 #include <QtTest>
 
+#include "registers/calibration.h"
 #include "rig.h"
 #include "transactions/replies.h"
 #include "transactions/traffic.h"
@@ -16,7 +17,7 @@ Q_DECLARE_METATYPE(modbus::Reason)
 namespace {
 
 const modbus::Frame kPoll = modbus::pollRequest(1, 3, 0, 24);
-const modbus::Frame kProbe = modbus::probeVoltageRequest(1);
+const modbus::Frame kProbe = registers::probeVoltageRequest(1);
 const modbus::Frame kChange = modbus::addressChangeRequest(9, 7);
 const modbus::Frame kRead = modbus::addressReadRequest();
 const modbus::Frame kWrite = modbus::settingWriteRequest(1, 3, 0x00FF);  // 01 06 0A 03 00 FF
