@@ -17,7 +17,7 @@ Jobs::Jobs(serial::CommControl &comm, transactions::Panel &panel, transactions::
     , probe(transaction, polling, panel, notices)
     , m_panel(panel)
 {
-    QObject::connect(&comm, &serial::CommControl::OnComm, &polling,
+    QObject::connect(&comm, &serial::CommControl::replyReady, &polling,
                      [this](const QByteArray &received) { transaction.dispatch(received); });
 }
 

@@ -119,7 +119,7 @@ struct Bench {
     {
         window.show();
         QCoreApplication::processEvents();
-        if (!comm.setPortOpen(true)
+        if (!comm.open()
             || transaction.guardedSend(transactions::ReplyKind::Poll,
                                        modbus::pollRequest(1, 3, 0, 24))
                    != transactions::Submitted::Sent)

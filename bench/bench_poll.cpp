@@ -64,7 +64,7 @@ protected:
     // A lost port is said at once: the next poll only reports a closed port.
     void reportLoss(const serial::SerialControl &comm)
     {
-        QObject::connect(&comm, &serial::CommControl::PortLost, [&comm] {
+        QObject::connect(&comm, &serial::CommControl::portLost, [&comm] {
             std::fprintf(stderr, "port lost: %s\n", qPrintable(comm.errorString()));
         });
     }
@@ -73,7 +73,7 @@ protected:
 #ifdef VR_BENCH_WINDOW
 
 constexpr int kSettleMs = 500;  // after start-up: the window is mapped and drawn
-constexpr int kEchoOfWholeReply = 53 * 3;  // " XX" for each byte of a 24-register reply
+constexpr int kEchoOfWholeReply = kPollReplyBytes * 3;  // " XX" for each byte of the reply
 
 // The tool driven as a technician drives it: texts typed into boxes, buttons pressed.
 class Subject final : public PollSubject
@@ -87,7 +87,7 @@ public:
                 std::fprintf(stderr, "message: %s\n", qPrintable(text));
             });
         // Connected after the jobs' own handler, so it runs once the reply is shown.
-        QObject::connect(&m_tool.comm(), &serial::CommControl::OnComm, [this] {
+        QObject::connect(&m_tool.comm(), &serial::CommControl::replyReady, [this] {
             if (replyShown && m_window.text(Control::txtState).size() == kEchoOfWholeReply)
                 replyShown();
         });
@@ -103,9 +103,7 @@ public:
             return false;
         list->setCurrentIndex(position);
         emit list->activated(position);
-        return m_tool.comm().PortOpen()
-            && m_tool.comm().Settings().startsWith(QString::number(baud) + u',')
-            && m_messages == 0;
+        return m_tool.comm().isOpen() && m_tool.comm().baud() == baud && m_messages == 0;
     }
 
     void singlePoll() override { click("comDoOnce"); }
@@ -160,8 +158,7 @@ public:
             return false;
         m_panel.setBaudSelection(position);
         m_jobs.port.selectBaud();
-        return m_comm.PortOpen() && m_comm.Settings().startsWith(QString::number(baud) + u',')
-            && m_panel.messages.isEmpty();
+        return m_comm.isOpen() && m_comm.baud() == baud && m_panel.messages.isEmpty();
     }
 
     void singlePoll() override { m_jobs.polling.singlePoll(); }
@@ -214,8 +211,6 @@ private:
     QString m_prefix;
 };
 
-constexpr int kRequestBytes = 8;
-constexpr int kReplyBytes = 53;        // a reply of 24 registers
 constexpr int kReplyTimeoutMs = 3000;  // far beyond any line time here
 constexpr int kQuietMs = 20;           // between single polls, and before the log is read
 
@@ -326,7 +321,7 @@ bool PollBench::overhead(int warmups, int polls)
     // The line's own time for one poll: the request and the reply, 10 bit times a byte, plus the
     // board's turnaround between them.
     const std::int64_t charNs = m_log.charNs();
-    const std::int64_t limitNs = (kRequestBytes + kReplyBytes) * charNs + m_log.turnaroundNs();
+    const std::int64_t limitNs = (kRequestBytes + kPollReplyBytes) * charNs + m_log.turnaroundNs();
     std::vector<double> measured, excess, ratio, toLine, simLate, receive;
     for (int k = warmups; k < warmups + polls; ++k) {
         const SimLog::RequestTime &request = requests[firstRequest + std::size_t(k)];

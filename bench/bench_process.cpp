@@ -58,8 +58,6 @@ extern char **environ;
 
 namespace {
 
-constexpr int kPollBytes = 8 + 53;  // request and reply of a 24-register read
-constexpr int kRequestBytes = 8;
 constexpr int kScanAddresses = 247;
 constexpr int kScanTimeoutMs = 500;  // the command line's default
 constexpr int kMinPauseMs = 11;     // mbpoll takes no shorter pause
@@ -83,8 +81,9 @@ double ms(std::int64_t ns)
 QStringList mbpollRead(const QString &link, int baud)
 {
     return {QStringLiteral("-m"), QStringLiteral("rtu"), QStringLiteral("-a"), QStringLiteral("1"),
-            QStringLiteral("-r"), QStringLiteral("1"), QStringLiteral("-c"), QStringLiteral("24"),
-            QStringLiteral("-t"), QStringLiteral("4"), QStringLiteral("-b"), QString::number(baud),
+            QStringLiteral("-r"), QStringLiteral("1"), QStringLiteral("-c"),
+            QString::number(kPollRegisters), QStringLiteral("-t"), QStringLiteral("4"),
+            QStringLiteral("-b"), QString::number(baud),
             QStringLiteral("-d"), QStringLiteral("8"), QStringLiteral("-s"), QStringLiteral("1"),
             QStringLiteral("-P"), QStringLiteral("none"), QStringLiteral("-o"), QStringLiteral("1"),
             link};
@@ -202,7 +201,7 @@ int load(const Options &options)
         std::fprintf(stderr, "the simulator's log has no start line\n");
         return 1;
     }
-    const double lineMs = ms(kPollBytes * log.charNs() + log.turnaroundNs());
+    const double lineMs = ms((kRequestBytes + kPollReplyBytes) * log.charNs() + log.turnaroundNs());
     const int pauseMs = std::max(kMinPauseMs, int(std::lround(interval - lineMs)));
     const QString link = options.text(QStringLiteral("link"));
 

@@ -6,12 +6,17 @@
 //   bench_report --results FILE --micro FILE[,FILE...] --out BENCHMARKS.md
 //                [--mbpoll VERSION] [--xvfb VERSION] [--minutes M] [--quick 0|1]
 //                [--reference NAME]   (the earlier build of the tool that the run set beside it)
+//
+// The prose of the generated part is the template bench/report.md.in, built into the program:
+// this file works out the figures, the rows of the tables and the targets (one table, kTargets,
+// each judged once), and fills the template's {{name}} fields and {{#name}} ... {{/name}} blocks.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
 #include <QTextStream>
@@ -45,8 +50,10 @@ constexpr double kScanMarginMs = 3000;     // one board: at most this; several: 
 constexpr int kScanBauds[] = {2400, 4800, 9600, 19200, 38400};  // `scan --baud all`
 constexpr double kReferenceStartUpMarginMs = 3.0;  // start-up: at most the reference's + this
 constexpr double kReferenceCpuTarget = 1.05;       // the real tool's CPU per poll: x reference
-constexpr int kPollBytes = 8 + 53;
+constexpr double kSimTurnaroundMs = 3;     // the simulator's, when it paces its replies
+constexpr int kPollBytes = kRequestBytes + kPollReplyBytes;
 
+const QString kTemplate = QStringLiteral(":/report.md.in");
 const QString kHandMarker = QStringLiteral(
     "<!-- Written by hand below this line; bench/run keeps it when it rewrites what is above. -->");
 const QString kFiguresStart = QStringLiteral("<!-- compared figures: ");
@@ -54,7 +61,8 @@ const QString kFiguresEnd = QStringLiteral(" -->");
 
 // The figures set beside the run before's: all of them get worse as they grow. The allowance is
 // the run-to-run spread measured on this machine (BENCHMARKS.md names the runs), rounded up: a
-// share of the figure before, and at least an absolute amount in the figure's unit.
+// share of the figure before, and at least an absolute amount in the figure's unit. `what` may
+// hold the template's fields.
 struct Compared {
     const char *key;
     const char *what;
@@ -89,7 +97,7 @@ const Compared kCompared[] = {
     {"micro.Crc16OverSixBytes_ns", "`crc16` over 6 bytes (ns)", 0.15, 0},
     {"micro.RequestAndText_ns", "Building a poll request and its text (ns)", 0.15, 0},
     {"micro.DecodePollReply_ns", "Checking a poll reply and making its texts (ns)", 0.15, 0},
-    {"micro.EchoTextOfPollReply_ns", "Echo text of a 53-byte reply (ns)", 0.15, 0},
+    {"micro.EchoTextOfPollReply_ns", "Echo text of a {{reply_bytes}}-byte reply (ns)", 0.15, 0},
     {"micro.DispatchPollReplyInWindow_ns", "The dispatcher's update of the window (ns)", 0.15, 0},
     {"micro.DispatchPollReplyAndRepaint_ns", "The same, with the repaint (ns)", 0.15, 0},
     {"cli.oneshot.median_ms", "One-shot read, command line, median (ms)", 0.1, 0},
@@ -97,6 +105,21 @@ const Compared kCompared[] = {
     {"cli.38400.load.rss_last_kib", "Resident after the last poll, command line (KiB)", 0, 256},
     {"cli.scan.one.wall_ms", "Scan of every speed, one board (ms)", 0.1, 0},
     {"cli.scan.three.wall_ms", "Scan of every speed, three boards at one (ms)", 0.02, 0},
+};
+
+// The micro-benchmarks by name, as section 5 names them; `what` may hold the template's fields.
+// One that is not here is named as Google Benchmark names it.
+const std::map<QString, const char *> kMicroNames{
+    {QStringLiteral("Crc16OverSixBytes"), "`crc16` over 6 bytes"},
+    {QStringLiteral("RequestAndText"), "Building a poll request and its text"},
+    {QStringLiteral("DecodePollReply"),
+     "Checking a {{reply_bytes}}-byte poll reply and making its {{registers}} display texts"},
+    {QStringLiteral("EchoTextOfPollReply"), "Echo text of a {{reply_bytes}}-byte reply"},
+    {QStringLiteral("DispatchPollReplyInWindow"),
+     "The dispatcher's whole update of the {{registers}} boxes in the real window"},
+    {QStringLiteral("DispatchPollReplyAndRepaint"), "The same, with the repaint it causes"},
+    {QStringLiteral("DispatchLiveReplyAndRepaint"),
+     "The same for a reply whose 6 measurements change and 18 settings repeat, with the repaint"},
 };
 
 QString number(double value, int decimals)
@@ -153,6 +176,75 @@ QString procField(const char *path, const char *field)
     return {};
 }
 
+// What fills the template: the text of each {{name}} field, and whether each {{#name}} ...
+// {{/name}} block is kept.
+struct Fill {
+    std::map<QString, QString> fields;
+    std::map<QString, bool> blocks;
+};
+
+// `text` without its notes ({{! ...}}), with its blocks kept or dropped and its fields filled, in
+// one pass, so that a field's text is never read as the template's. A marker alone on its line
+// goes with the line's end. A field or block that `fill` does not name is an error, said on stderr.
+std::optional<QString> filled(QString text, const Fill &fill)
+{
+    static const QRegularExpression note(QStringLiteral("\\{\\{![^}]*\\}\\}\\n?"));
+    static const QRegularExpression lineMarker(QStringLiteral("^(\\{\\{[#/]\\w+\\}\\})\\n"),
+                                               QRegularExpression::MultilineOption);
+    static const QRegularExpression block(
+        QStringLiteral("\\{\\{#(\\w+)\\}\\}(.*?)\\{\\{/\\1\\}\\}"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression field(QStringLiteral("\\{\\{(\\w+)\\}\\}"));
+    text.remove(note);
+    text.replace(lineMarker, QStringLiteral("\\1"));
+    for (QRegularExpressionMatch m = block.match(text); m.hasMatch(); m = block.match(text)) {
+        const auto kept = fill.blocks.find(m.captured(1));
+        if (kept == fill.blocks.end()) {
+            std::fprintf(stderr, "bench_report: the template's block %s has no condition\n",
+                         qPrintable(m.captured(1)));
+            return std::nullopt;
+        }
+        text.replace(m.capturedStart(), m.capturedLength(),
+                     kept->second ? m.captured(2) : QString());
+    }
+    QString out;
+    qsizetype from = 0;
+    for (auto it = field.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const auto value = fill.fields.find(m.captured(1));
+        if (value == fill.fields.end()) {
+            std::fprintf(stderr, "bench_report: the template's field %s has no text\n",
+                         qPrintable(m.captured(1)));
+            return std::nullopt;
+        }
+        out += text.mid(from, m.capturedStart() - from) + value->second;
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
+// A target as the table of targets shows it: what it asks, the figure, and its limit; it is met
+// when the value is within the limit (a missing figure never is) and what else it asks holds.
+struct Judged {
+    QString what;
+    QString figure;
+    double value;
+    double limit;
+    bool holds = true;
+
+    bool met() const { return value <= limit && holds; }
+};
+
+class Report;
+
+// One target: what it needs to apply, and how it is judged from the run's figures. It needs a
+// figure of the run by its key, or kRunBefore, or nothing (nullptr): then it always applies.
+struct Target {
+    const char *needs;
+    Judged (*judge)(const Report &);
+};
+const char kRunBefore[] = "the figures of the run before";
+
 // The figures of the run by key, and the report written from them.
 class Report final
 {
@@ -161,39 +253,47 @@ public:
     [[nodiscard]] bool readMicro(const QString &path);
     // The compared figures that the file written before holds; false when it holds none.
     bool readBefore(const QString &generated);
-    QString write(const Options &options) const;
+    // The generated part, from `prose`, the template; nothing when the template does not fit.
+    std::optional<QString> write(const QString &prose, const Options &options) const;
 
-private:
-    struct Target {
-        QString what;
-        QString figure;
-        bool met;
-    };
-
+    // A figure of the run; NaN, and named among the missing, when the run has none.
     double get(const QString &key) const;
     bool has(const QString &key) const { return m_figures.count(key) > 0; }
-    QString machine(const Options &options) const;
-    std::vector<Target> targets() const;
-    void overheadRows(QTextStream &out) const;
-    void intervalRows(QTextStream &out) const;
-    void loadRows(QTextStream &out) const;
-    void startUpRows(QTextStream &out) const;
-    void microRows(QTextStream &out) const;
-    void commandLineRows(QTextStream &out) const;
-    void commandLineTargets(std::vector<Target> &all) const;
+
     // A scan's limit, and what it took when it swept every speed, from its figures under `c`.
     double scanLimitMs(const QString &c) const;
     double everySpeedSweepsMs(const QString &c) const;
-    // This build beside an earlier one, named `reference`; nothing when the run had none.
-    void referenceRows(QTextStream &out, const QString &reference) const;
-    void referenceTargets(std::vector<Target> &all, const QString &reference) const;
-    // The compared figures beside the run before's; the ones worse by more than the allowance.
-    QStringList comparisonRows(QTextStream &out) const;
+
+    // The earlier build of the tool that the run set beside this one, by name.
+    void setReference(const QString &name) { m_reference = name; }
+    const QString &reference() const { return m_reference; }
+
+    bool hasBefore() const { return !m_before.empty(); }
+    const QString &beforeWhen() const { return m_beforeWhen; }
+    // What the comparison with the run before found slower, once section 7 is written.
+    const QStringList &slower() const { return m_slower; }
+
+private:
+    QString machine(const Options &options) const;
+    // The rows of each section's table; what its prose needs goes into `fill`.
+    QString overheadRows(Fill &fill) const;
+    QString intervalRows(Fill &fill) const;
+    QString loadRows(Fill &fill) const;
+    QString startUpRows(Fill &fill) const;
+    QString microRows(Fill &fill) const;
+    QString commandLineRows() const;
+    // The compared figures beside the run before's; the ones worse by more than the allowance go
+    // to slower().
+    QString comparisonRows(const Fill &fill) const;
+    // This build beside the earlier one; nothing when the run had none.
+    QString referenceRows(Fill &fill) const;
+    QString targetRows() const;
     QString comparedFigures() const;
 
     std::map<QString, double> m_figures;
     std::map<QString, double> m_before;
     QString m_beforeWhen;
+    QString m_reference = QStringLiteral("the reference");
     // When this run was written, as the next one names it.
     QString m_when =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
@@ -203,6 +303,236 @@ private:
     };
     std::vector<Micro> m_micro;
     mutable QStringList m_missing;
+    mutable QStringList m_slower;
+};
+
+// The targets of BENCHMARKS.md, in the order of its table of targets.
+Judged overheadTarget(const Report &r, const char *mode)
+{
+    const double excess = r.get(key(mode, kTargetBaud, "overhead.excess_p99_ms"));
+    return {QStringLiteral("Overhead above the line-time limit, p99 at %1 baud, %2: at most %3 ms")
+                .arg(kTargetBaud)
+                .arg(QLatin1String(mode), number(kOverheadTargetMs, 0)),
+            QStringLiteral("+%1 ms").arg(number(excess, 2)), excess, kOverheadTargetMs};
+}
+
+Judged intervalTarget(const Report &r, int interval)
+{
+    double worst = 0;
+    int worstBaud = 0;
+    for (int baud : kBauds) {
+        const double p99 =
+            r.get(QStringLiteral("window.%1.interval%2.error_p99_ms").arg(baud).arg(interval));
+        if (!(p99 <= worst)) {
+            worst = p99;
+            worstBaud = baud;
+        }
+    }
+    return {QStringLiteral("Interval error p99 at %1 ms, window: at most %2 ms")
+                .arg(interval)
+                .arg(number(kIntervalTargetMs, 1)),
+            QStringLiteral("%1 ms (worst of both rates, %2 baud)")
+                .arg(number(worst, 3))
+                .arg(worstBaud),
+            worst, kIntervalTargetMs};
+}
+
+Judged windowCpuTarget(const Report &r)
+{
+    const double window = r.get(key("window", kTargetBaud, "load.cpu_per_poll_ms"));
+    const double path = r.get(key("path", kTargetBaud, "load.cpu_per_poll_ms"));
+    const double ratio = window / path;
+    return {QStringLiteral("CPU per poll at %1 baud / %2 ms, window: at most %3 the path's")
+                .arg(kTargetBaud)
+                .arg(int(r.get(key("window", kTargetBaud, "load.interval_ms"))))
+                .arg(times(kWindowCpuTarget)),
+            QStringLiteral("%1 (%2 ms against %3 ms)")
+                .arg(times(ratio), number(window, 3), number(path, 3)),
+            ratio, kWindowCpuTarget};
+}
+
+Judged peerCpuTarget(const Report &r, const char *mode, double limit)
+{
+    double worst = 0;
+    QString figures;
+    for (int baud : kBauds) {
+        const double ratio = r.get(key(mode, baud, "load.cpu_vs_mbpoll"));
+        worst = std::isnan(ratio) ? ratio : std::max(worst, ratio);
+        figures += (figures.isEmpty() ? QString() : QStringLiteral(", ")) + times(ratio)
+                   + QStringLiteral(" at ") + QString::number(baud);
+    }
+    return {QStringLiteral("CPU per poll, %1: at most %2 mbpoll's")
+                .arg(QLatin1String(mode), times(limit)),
+            figures, worst, limit};
+}
+
+Judged rssTarget(const Report &r, const char *mode)
+{
+    double worst = 0;
+    for (int baud : kBauds) {
+        const double last = r.get(key(mode, baud, "load.rss_last_kib"));
+        if (!(last <= worst))
+            worst = last;
+    }
+    return {QStringLiteral("Resident memory after %1 polls, %2: at most %3 MiB")
+                .arg(int(r.get(key("window", kTargetBaud, "load.last"))))
+                .arg(QLatin1String(mode))
+                .arg(kRssTargetMiB),
+            mib(worst) + QStringLiteral(" (larger of both rates)"), worst / 1024.0,
+            kRssTargetMiB};
+}
+
+Judged growthTarget(const Report &r, const char *mode)
+{
+    double worstGrowth = -1e9;
+    double worstAnon = -1e9;
+    double worstHeap = -1e9;
+    for (int baud : kBauds) {
+        worstGrowth = std::max(worstGrowth, r.get(key(mode, baud, "load.rss_last_kib"))
+                                                - r.get(key(mode, baud, "load.rss_first_kib")));
+        worstAnon = std::max(worstAnon, r.get(key(mode, baud, "load.rss_anon_last_kib"))
+                                            - r.get(key(mode, baud, "load.rss_anon_first_kib")));
+        worstHeap = std::max(worstHeap, r.get(key(mode, baud, "load.heap_last_kib"))
+                                            - r.get(key(mode, baud, "load.heap_first_kib")));
+    }
+    return {QStringLiteral("No growth of resident memory from poll %1 to poll %2, %3")
+                .arg(int(r.get(key("window", kTargetBaud, "load.first"))))
+                .arg(int(r.get(key("window", kTargetBaud, "load.last"))))
+                .arg(QLatin1String(mode)),
+            QStringLiteral("%1, anonymous %2, heap in use %3 (larger of both rates)")
+                .arg(signedKiB(worstGrowth), signedKiB(worstAnon), signedKiB(worstHeap)),
+            worstGrowth, 0};
+}
+
+Judged startUpTarget(const Report &r)
+{
+    const QString k = QStringLiteral("window.startup.");
+    const double median = r.get(k + QStringLiteral("median_ms"));
+    const bool open =
+        r.get(k + QStringLiteral("com1_open_runs")) == r.get(k + QStringLiteral("runs"));
+    return {QStringLiteral("Start-up to the window mapped with COM1 open: at most %1 ms")
+                .arg(kStartUpTargetMs),
+            number(median, 1) + QStringLiteral(" ms")
+                + (open ? QString() : QStringLiteral(", COM1 not open in every run")),
+            median, kStartUpTargetMs, open};
+}
+
+Judged oneShotTarget(const Report &r)
+{
+    const double tool = r.get(QStringLiteral("cli.oneshot.median_ms"));
+    const double peer = r.get(QStringLiteral("mbpoll.oneshot.median_ms"));
+    return {QStringLiteral("One-shot read of %1 registers at %2 baud, start to exit, command "
+                           "line: at most mbpoll's + %3 ms")
+                .arg(kPollRegisters)
+                .arg(int(r.get(QStringLiteral("cli.oneshot.baud"))))
+                .arg(kOneShotMarginMs),
+            QStringLiteral("%1 ms against mbpoll's %2 ms (medians)")
+                .arg(number(tool, 1), number(peer, 1)),
+            tool, peer + kOneShotMarginMs};
+}
+
+Judged cliCpuTarget(const Report &r)
+{
+    const QString k = key("cli", kTargetBaud, "load.");
+    const double ratio = r.get(k + QStringLiteral("cpu_vs_mbpoll"));
+    return {QStringLiteral("CPU per poll, command line `monitor --interval %1` at %2 baud: at "
+                           "most %3 mbpoll's")
+                .arg(int(r.get(k + QStringLiteral("interval_ms"))))
+                .arg(kTargetBaud)
+                .arg(times(kCliCpuTarget)),
+            times(ratio), ratio, kCliCpuTarget};
+}
+
+Judged cliRssTarget(const Report &r)
+{
+    const double rss = r.get(key("cli", kTargetBaud, "load.rss_last_kib"));
+    return {QStringLiteral("Resident memory of `monitor` after %1 polls: at most %2 MiB")
+                .arg(int(r.get(key("window", kTargetBaud, "load.last"))))
+                .arg(kCliRssTargetMiB),
+            mib(rss), rss / 1024.0, kCliRssTargetMiB};
+}
+
+Judged scanTarget(const Report &r, const char *boards)
+{
+    const QString c = QStringLiteral("cli.scan.%1.").arg(QLatin1String(boards));
+    const double wall = r.get(c + QStringLiteral("wall_ms"));
+    const bool one = r.get(c + QStringLiteral("boards")) == 1;
+    return {one ? QStringLiteral("`scan --baud all`, one board: at most %1 s")
+                      .arg(kScanMarginMs / 1000)
+                : QStringLiteral("`scan --baud all`, %1 boards at %2 baud: at most one sweep of "
+                                 "%3 addresses at that speed + %4 s")
+                      .arg(int(r.get(c + QStringLiteral("boards"))))
+                      .arg(int(r.get(c + QStringLiteral("baud"))))
+                      .arg(int(r.get(c + QStringLiteral("addresses"))))
+                      .arg(kScanMarginMs / 1000),
+            QStringLiteral("%1 s against %2 s (a sweep at every speed: %3 s)")
+                .arg(number(wall / 1000, 2), number(r.scanLimitMs(c) / 1000, 2),
+                     number(r.everySpeedSweepsMs(c) / 1000, 1)),
+            wall, r.scanLimitMs(c)};
+}
+
+Judged referenceStartUpTarget(const Report &r)
+{
+    const QString start = QStringLiteral("reference.startup.");
+    const double median = r.get(QStringLiteral("window.startup.median_ms"));
+    const double before = r.get(start + QStringLiteral("median_ms"));
+    return {QStringLiteral("Start-up to the window mapped, median of %1: at most %2's + %3 ms "
+                           "(section 8)")
+                .arg(int(r.get(start + QStringLiteral("runs"))))
+                .arg(r.reference())
+                .arg(kReferenceStartUpMarginMs),
+            QStringLiteral("%1 ms against %2 ms").arg(number(median, 1), number(before, 1)),
+            median, before + kReferenceStartUpMarginMs};
+}
+
+Judged referenceCpuTarget(const Report &r)
+{
+    double worst = 0;
+    QString figures;
+    for (int baud : kBauds) {
+        const double ratio = r.get(key("tool", baud, "load.cpu_per_poll_ms"))
+                             / r.get(key("reference", baud, "load.cpu_per_poll_ms"));
+        worst = std::isnan(ratio) || std::isnan(worst) ? std::nan("") : std::max(worst, ratio);
+        figures += (figures.isEmpty() ? QString() : QStringLiteral(", ")) + times(ratio)
+                   + QStringLiteral(" at ") + QString::number(baud);
+    }
+    return {QStringLiteral("CPU per poll, window (the real tool): at most %1 %2's (section 8)")
+                .arg(times(kReferenceCpuTarget), r.reference()),
+            figures, worst, kReferenceCpuTarget};
+}
+
+Judged nothingSlowerTarget(const Report &r)
+{
+    const QStringList &slower = r.slower();
+    return {QStringLiteral("Nothing slower than in the run before (%1) by more than the run-to-run "
+                           "spread (section 7)")
+                .arg(r.beforeWhen()),
+            slower.isEmpty() ? QStringLiteral("none slower")
+                             : QStringLiteral("slower: ") + slower.join(QStringLiteral("; ")),
+            double(slower.size()), 0};
+}
+
+const Target kTargets[] = {
+    {nullptr, [](const Report &r) { return overheadTarget(r, "path"); }},
+    {nullptr, [](const Report &r) { return overheadTarget(r, "window"); }},
+    {nullptr, [](const Report &r) { return intervalTarget(r, 50); }},
+    {nullptr, [](const Report &r) { return intervalTarget(r, 1000); }},
+    {nullptr, windowCpuTarget},
+    {nullptr, [](const Report &r) { return peerCpuTarget(r, "path", kPathCpuTarget); }},
+    {nullptr, [](const Report &r) { return peerCpuTarget(r, "window", kWindowPeerCpuTarget); }},
+    {nullptr, [](const Report &r) { return rssTarget(r, "window"); }},
+    {nullptr, [](const Report &r) { return growthTarget(r, "window"); }},
+    {nullptr, [](const Report &r) { return rssTarget(r, "path"); }},
+    {nullptr, [](const Report &r) { return growthTarget(r, "path"); }},
+    {nullptr, startUpTarget},
+    {"cli.oneshot.median_ms", oneShotTarget},
+    {"cli.38400.load.cpu_per_poll_ms", cliCpuTarget},
+    {"cli.38400.load.cpu_per_poll_ms", cliRssTarget},
+    {"cli.scan.one.wall_ms", [](const Report &r) { return scanTarget(r, "one"); }},
+    {"cli.scan.three.wall_ms", [](const Report &r) { return scanTarget(r, "three"); }},
+    {"reference.startup.median_ms", referenceStartUpTarget},
+    {"reference.startup.median_ms", referenceCpuTarget},
+    {kRunBefore, nothingSlowerTarget},
 };
 
 bool Report::readResults(const QString &path)
@@ -299,195 +629,70 @@ QString Report::machine(const Options &options) const
     return parts.join(QStringLiteral(", "));
 }
 
-QString Report::write(const Options &options) const
+std::optional<QString> Report::write(const QString &prose, const Options &options) const
 {
-    QString text;
-    QTextStream out(&text);
-    QString body;
-    QTextStream rows(&body);
-    overheadRows(rows);
-    intervalRows(rows);
-    loadRows(rows);
-    startUpRows(rows);
-    microRows(rows);
-    commandLineRows(rows);
-    const QStringList slower = comparisonRows(rows);
-    const QString reference =
-        options.text(QStringLiteral("reference"), QStringLiteral("the reference"));
-    referenceRows(rows, reference);
-    std::vector<Target> all = targets();
-    commandLineTargets(all);
-    referenceTargets(all, reference);
-    if (!m_before.empty()) {
-        all.push_back({QStringLiteral("Nothing slower than in the run before (%1) by more than the "
-                                      "run-to-run spread (section 7)")
-                           .arg(m_beforeWhen),
-                       slower.isEmpty()
-                           ? QStringLiteral("none slower")
-                           : QStringLiteral("slower: ") + slower.join(QStringLiteral("; ")),
-                       slower.isEmpty()});
-    }
+    Fill fill;
+    fill.fields[QStringLiteral("registers")] = QString::number(kPollRegisters);
+    fill.fields[QStringLiteral("request_bytes")] = QString::number(kRequestBytes);
+    fill.fields[QStringLiteral("reply_bytes")] = QString::number(kPollReplyBytes);
+    const QString minutes = options.text(QStringLiteral("minutes"));
+    fill.blocks[QStringLiteral("minutes")] = options.has(QStringLiteral("minutes"));
+    fill.fields[QStringLiteral("minutes")] = minutes;
+    fill.fields[QStringLiteral("minute_unit")] =
+        minutes == QLatin1String("1") ? QStringLiteral("minute") : QStringLiteral("minutes");
+    fill.blocks[QStringLiteral("quick")] =
+        options.text(QStringLiteral("quick")) == QLatin1String("1");
+    fill.fields[QStringLiteral("machine")] = machine(options);
 
-    out << "# Benchmarks\n\n"
-        << "Written by `bench/run`, which reproduces every figure here on a fresh clone: it "
-           "installs what is missing from Debian's packages (`scripts/setup`), builds in release "
-           "mode into `build-release/`, runs the measurements below and rewrites this file down "
-           "to the line below which the reasons for a missed target are written by hand.";
-    if (options.has(QStringLiteral("minutes")))
-        out << " This run took " << options.text(QStringLiteral("minutes"))
-            << (options.text(QStringLiteral("minutes")) == QLatin1String("1") ? " minute."
-                                                                               : " minutes.");
-    if (options.text(QStringLiteral("quick")) == QLatin1String("1"))
-        out << "\n\n**A quick run (VR_BENCH_QUICK=1): the counts are cut down, so these are not "
-               "the figures of record. Run `bench/run` without it.**";
-    out << "\n\n    bench/run\n\n"
-        << "Machine: " << machine(options) << ".\n\n"
-        << "Every figure is set beside a limit or a peer measured in the same run, so that the "
-           "verdict holds on a noisier machine too. The system measurements run the tool over a "
-           "pseudo-terminal against the board simulator `vr2750k-sim --baud N`, which paces its "
-           "replies at the line rate (10 bit times a byte) after a turnaround of 3 ms and answers "
-           "only at its own speed, chosen in the tool's baud list after start-up. Two subjects, "
-           "from one source (`bench/bench_poll.cpp`):\n\n"
-        << "- **path**: the transaction path alone, without a window: the jobs (`app/jobs.h`) "
-           "and the real serial control on QSerialPort, with the fake panel of the tests, which "
-           "only keeps texts (`bench_path`).\n"
-        << "- **window**: the whole tool, its window shown on Xvfb (X11, not the offscreen "
-           "platform), driven through its buttons (`bench_window`).\n\n"
-        << "The peer is Debian's `mbpoll`, reading the same 24 registers from its own simulator "
-           "at the same request spacing (`bench/bench_process.cpp`).\n\n";
-
-    out << "## Targets\n\n| Target | Figure | Verdict |\n|---|---|---|\n";
-    for (const Target &t : all)
-        out << "| " << t.what << " | " << t.figure << " | " << verdict(t.met) << " |\n";
-    out << "\nWhy a target is missed is written by hand at the end of this file.\n\n";
-    out << body;
-    if (!m_missing.isEmpty())
-        out << "\n**Figures missing from this run:** " << m_missing.join(QStringLiteral(", "))
-            << ".\n";
-    out << "\n" << kFiguresStart << comparedFigures() << kFiguresEnd << "\n";
-    out.flush();
-    return text;
+    // The sections in their order, each of its figures read once, then the targets.
+    fill.fields[QStringLiteral("overhead_rows")] = overheadRows(fill);
+    fill.fields[QStringLiteral("interval_rows")] = intervalRows(fill);
+    fill.fields[QStringLiteral("load_rows")] = loadRows(fill);
+    fill.fields[QStringLiteral("startup_rows")] = startUpRows(fill);
+    fill.fields[QStringLiteral("micro_rows")] = microRows(fill);
+    fill.blocks[QStringLiteral("command_line")] =
+        has(QStringLiteral("cli.oneshot.median_ms")) || has(QStringLiteral("cli.scan.one.wall_ms"))
+        || has(key("cli", kTargetBaud, "load.cpu_per_poll_ms"));
+    fill.fields[QStringLiteral("command_line_rows")] =
+        fill.blocks[QStringLiteral("command_line")] ? commandLineRows() : QString();
+    fill.blocks[QStringLiteral("before")] = hasBefore();
+    fill.fields[QStringLiteral("before_when")] = m_beforeWhen;
+    fill.fields[QStringLiteral("before_rows")] = comparisonRows(fill);
+    fill.blocks[QStringLiteral("reference")] = has(QStringLiteral("reference.startup.median_ms"));
+    fill.fields[QStringLiteral("reference")] = m_reference;
+    fill.fields[QStringLiteral("reference_rows")] =
+        fill.blocks[QStringLiteral("reference")] ? referenceRows(fill) : QString();
+    fill.fields[QStringLiteral("targets")] = targetRows();
+    fill.blocks[QStringLiteral("missing")] = !m_missing.isEmpty();
+    fill.fields[QStringLiteral("missing")] = m_missing.join(QStringLiteral(", "));
+    fill.fields[QStringLiteral("compared")] = comparedFigures();
+    return filled(prose, fill);
 }
 
-std::vector<Report::Target> Report::targets() const
+QString Report::targetRows() const
 {
-    std::vector<Target> all;
-    for (const char *mode : {"path", "window"}) {
-        const double excess = get(key(mode, kTargetBaud, "overhead.excess_p99_ms"));
-        all.push_back({QStringLiteral("Overhead above the line-time limit, p99 at %1 baud, %2: at "
-                                      "most %3 ms")
-                           .arg(kTargetBaud)
-                           .arg(QLatin1String(mode), number(kOverheadTargetMs, 0)),
-                       QStringLiteral("+%1 ms").arg(number(excess, 2)),
-                       excess <= kOverheadTargetMs});
+    QString rows;
+    for (const Target &t : kTargets) {
+        const bool applies = t.needs == nullptr     ? true
+                             : t.needs == kRunBefore ? hasBefore()
+                                                     : has(QLatin1String(t.needs));
+        if (!applies)
+            continue;
+        const Judged j = t.judge(*this);
+        rows += QStringLiteral("| %1 | %2 | %3 |\n").arg(j.what, j.figure, verdict(j.met()));
     }
-    for (int interval : {50, 1000}) {
-        double worst = 0;
-        int worstBaud = 0;
-        for (int baud : kBauds) {
-            const double p99 = get(QStringLiteral("window.%1.interval%2.error_p99_ms")
-                                       .arg(baud)
-                                       .arg(interval));
-            if (!(p99 <= worst)) {
-                worst = p99;
-                worstBaud = baud;
-            }
-        }
-        all.push_back({QStringLiteral("Interval error p99 at %1 ms, window: at most %2 ms")
-                           .arg(interval)
-                           .arg(number(kIntervalTargetMs, 1)),
-                       QStringLiteral("%1 ms (worst of both rates, %2 baud)")
-                           .arg(number(worst, 3))
-                           .arg(worstBaud),
-                       worst <= kIntervalTargetMs});
-    }
-    {
-        const double window = get(key("window", kTargetBaud, "load.cpu_per_poll_ms"));
-        const double path = get(key("path", kTargetBaud, "load.cpu_per_poll_ms"));
-        const double ratio = window / path;
-        all.push_back({QStringLiteral("CPU per poll at %1 baud / %2 ms, window: at most %3 the "
-                                      "path's")
-                           .arg(kTargetBaud)
-                           .arg(int(get(key("window", kTargetBaud, "load.interval_ms"))))
-                           .arg(times(kWindowCpuTarget)),
-                       QStringLiteral("%1 (%2 ms against %3 ms)")
-                           .arg(times(ratio), number(window, 3), number(path, 3)),
-                       ratio <= kWindowCpuTarget});
-    }
-    const struct {
-        const char *mode;
-        double limit;
-    } cpuTargets[] = {{"path", kPathCpuTarget}, {"window", kWindowPeerCpuTarget}};
-    for (const auto &c : cpuTargets) {
-        double worst = 0;
-        QString figures;
-        for (int baud : kBauds) {
-            const double ratio = get(key(c.mode, baud, "load.cpu_vs_mbpoll"));
-            worst = std::isnan(ratio) ? ratio : std::max(worst, ratio);
-            figures += (figures.isEmpty() ? QString() : QStringLiteral(", "))
-                       + times(ratio) + QStringLiteral(" at ") + QString::number(baud);
-        }
-        all.push_back({QStringLiteral("CPU per poll, %1: at most %2 mbpoll's")
-                           .arg(QLatin1String(c.mode), times(c.limit)),
-                       figures, worst <= c.limit});
-    }
-    const int firstPoll = int(get(key("window", kTargetBaud, "load.first")));
-    const int lastPoll = int(get(key("window", kTargetBaud, "load.last")));
-    for (const char *mode : {"window", "path"}) {
-        double worst = 0;
-        double worstGrowth = -1e9;
-        double worstAnon = -1e9;
-        double worstHeap = -1e9;
-        for (int baud : kBauds) {
-            worstHeap = std::max(worstHeap, get(key(mode, baud, "load.heap_last_kib"))
-                                                - get(key(mode, baud, "load.heap_first_kib")));
-            const double last = get(key(mode, baud, "load.rss_last_kib"));
-            if (!(last <= worst))
-                worst = last;
-            worstGrowth = std::max(worstGrowth, last - get(key(mode, baud, "load.rss_first_kib")));
-            worstAnon = std::max(worstAnon, get(key(mode, baud, "load.rss_anon_last_kib"))
-                                                - get(key(mode, baud, "load.rss_anon_first_kib")));
-        }
-        all.push_back({QStringLiteral("Resident memory after %1 polls, %2: at most %3 MiB")
-                           .arg(lastPoll)
-                           .arg(QLatin1String(mode))
-                           .arg(kRssTargetMiB),
-                       mib(worst) + QStringLiteral(" (larger of both rates)"),
-                       worst / 1024.0 <= kRssTargetMiB});
-        all.push_back({QStringLiteral("No growth of resident memory from poll %1 to poll %2, %3")
-                           .arg(firstPoll)
-                           .arg(lastPoll)
-                           .arg(QLatin1String(mode)),
-                       QStringLiteral("%1, anonymous %2, heap in use %3 (larger of both rates)")
-                           .arg(signedKiB(worstGrowth), signedKiB(worstAnon),
-                                signedKiB(worstHeap)),
-                       worstGrowth <= 0});
-    }
-    const QString k = QStringLiteral("window.startup.");
-    const double median = get(k + QStringLiteral("median_ms"));
-    const bool open = get(k + QStringLiteral("com1_open_runs")) == get(k + QStringLiteral("runs"));
-    all.push_back({QStringLiteral("Start-up to the window mapped with COM1 open: at most %1 ms")
-                       .arg(kStartUpTargetMs),
-                   number(median, 1) + QStringLiteral(" ms")
-                       + (open ? QString() : QStringLiteral(", COM1 not open in every run")),
-                   median <= kStartUpTargetMs && open});
-    return all;
+    return rows;
 }
 
-void Report::overheadRows(QTextStream &out) const
+QString Report::overheadRows(Fill &fill) const
 {
     const QString k0 = QStringLiteral("path.%1.overhead.").arg(kTargetBaud);
-    out << "## 1. Poll overhead\n\n"
-        << int(get(k0 + QStringLiteral("polls"))) << " single polls, one at a time (after "
-        << int(get(k0 + QStringLiteral("warmups")))
-        << " that are not counted), each from the start of the poll, which writes the request, "
-           "to the moment the last value box (`txtValue(23)`) has been set. The limit is the "
-           "line's own time for the poll: (8 + 53) × 10 / N seconds for the request and the "
-           "reply, plus the simulator's turnaround. The parts: *to the line* is from the start "
-           "of the poll to the simulator reading the request, *simulator late* is how much later "
-           "than due the simulator wrote the reply's last byte, *receive* is from that write to "
-           "the last box set.\n\n"
-        << "| Figure | Tool | Limit or peer | Ratio (measured / limit) |\n|---|---|---|---|\n";
+    fill.fields[QStringLiteral("overhead_polls")] =
+        QString::number(int(get(k0 + QStringLiteral("polls"))));
+    fill.fields[QStringLiteral("overhead_warmups")] =
+        QString::number(int(get(k0 + QStringLiteral("warmups"))));
+    QString rows;
+    QTextStream out(&rows);
     for (const char *mode : {"path", "window"}) {
         for (int baud : kBauds) {
             const QString k = QStringLiteral("%1.%2.overhead.").arg(QLatin1String(mode)).arg(baud);
@@ -510,26 +715,18 @@ void Report::overheadRows(QTextStream &out) const
                 << number(get(k + QStringLiteral("receive_p99_ms")), 2) << " ms | | |\n";
         }
     }
-    out << "\n";
+    out.flush();
+    return rows;
 }
 
-void Report::intervalRows(QTextStream &out) const
+QString Report::intervalRows(Fill &fill) const
 {
-    out << "## 2. Interval accuracy\n\n"
-        << "Cyclic polling for "
-        << int(get(QStringLiteral("path.%1.interval50.ticks").arg(kTargetBaud)))
-        << " ticks; the error is |spacing − interval| of the requests as the "
-           "simulator's log time-stamps them (when it read each request's first byte). At "
-           "9600 baud a 24-register poll holds the line for "
-        << number(kPollBytes * 10.0 / 9600 * 1000 + 3, 1)
-        << " ms, longer than 50 ms: the tool still sends every 50 ms (each send discards the "
-           "unfinished reply), so the spacing is measured, but no reply completes. The 1000 ms "
-           "runs go on in the background while the other measurements run. The peer column "
-           "gives mbpoll's spacing in its load run (section 3): its median, and p99 of "
-           "|spacing − median|, since mbpoll's `-l` is a pause after each reply, not a "
-           "period.\n\n"
-        << "| Figure | Tool (p50 / p99 / max) | Limit or peer | Ratio (p99 / limit) |\n"
-        << "|---|---|---|---|\n";
+    fill.fields[QStringLiteral("interval_ticks")] = QString::number(
+        int(get(QStringLiteral("path.%1.interval50.ticks").arg(kTargetBaud))));
+    fill.fields[QStringLiteral("poll_line_ms_9600")] =
+        number(kPollBytes * 10.0 / 9600 * 1000 + kSimTurnaroundMs, 1);
+    QString rows;
+    QTextStream out(&rows);
     for (int interval : {50, 1000}) {
         for (const char *mode : {"path", "window"}) {
             for (int baud : kBauds) {
@@ -555,30 +752,18 @@ void Report::intervalRows(QTextStream &out) const
             }
         }
     }
-    out << "\n";
+    out.flush();
+    return rows;
 }
 
-void Report::loadRows(QTextStream &out) const
+QString Report::loadRows(Fill &fill) const
 {
-    out << "## 3. CPU and memory while polling, beside mbpoll\n\n"
-        << "Cyclic polling at 50 ms at 38400 baud, and at 100 ms at 9600 baud (the line carries "
-           "no shorter round interval there), up to reply "
-        << int(get(QStringLiteral("path.%1.load.last").arg(kTargetBaud)))
-        << ". The path, the window and mbpoll run side by side, each on a simulator of its own, "
-           "so that whatever else the machine does weighs on all three alike. CPU per poll is "
-           "user + system time from reply "
-        << int(get(QStringLiteral("path.%1.load.first").arg(kTargetBaud))) << " to reply "
-        << int(get(QStringLiteral("path.%1.load.last").arg(kTargetBaud)))
-        << " divided by the polls sent meanwhile: `getrusage` of the tool's process, and the "
-           "scheduler's run time of mbpoll from `/proc/PID/task/*/schedstat` (the same kernel "
-           "account). Wake-ups are context switches, faults are minor page faults, both a poll. "
-           "mbpoll (`bench/bench_process.cpp`) runs as "
-           "`mbpoll -m rtu -a 1 -r 1 -c 24 -t 4 -b N -P none -l PAUSE` with PAUSE "
-           "the interval less the line time of one poll, so that its requests are as far apart "
-           "as the tool's; it prints its 24 values a poll to /dev/null. The X server's CPU for "
-           "the window is counted apart. Resident memory is VmRSS; anonymous memory (RssAnon: "
-           "heap and private pages) tells a leak from pages of libraries and fonts.\n\n"
-        << "| Figure | Tool | Limit or peer | Ratio |\n|---|---|---|---|\n";
+    fill.fields[QStringLiteral("load_last")] =
+        QString::number(int(get(QStringLiteral("path.%1.load.last").arg(kTargetBaud))));
+    fill.fields[QStringLiteral("load_first")] =
+        QString::number(int(get(QStringLiteral("path.%1.load.first").arg(kTargetBaud))));
+    QString rows;
+    QTextStream out(&rows);
     for (int baud : kBauds) {
         const QString peer = QStringLiteral("mbpoll.%1.").arg(baud);
         const double peerCpu = get(peer + QStringLiteral("load.cpu_per_poll_ms"));
@@ -622,8 +807,9 @@ void Report::loadRows(QTextStream &out) const
                 << "| Resident after " << lastPoll << " polls, " << mode << ", " << baud
                 << " baud | "
                 << mib(last) << " (anonymous " << mib(get(k + QStringLiteral("rss_anon_last_kib")))
-                << ") | 40 MiB; mbpoll " << mib(get(peer + QStringLiteral("load.rss_last_kib")))
-                << " | " << number(last / 1024.0 / kRssTargetMiB, 2) << " of the limit; "
+                << ") | " << number(kRssTargetMiB, 0) << " MiB; mbpoll "
+                << mib(get(peer + QStringLiteral("load.rss_last_kib"))) << " | "
+                << number(last / 1024.0 / kRssTargetMiB, 2) << " of the limit; "
                 << times(last / get(peer + QStringLiteral("load.rss_last_kib"))) << " mbpoll |\n"
                 << "| Growth from poll " << firstPoll << " to " << lastPoll << ", " << mode
                 << ", " << baud << " baud | " << signedKiB(last - first) << " (anonymous "
@@ -638,91 +824,66 @@ void Report::loadRows(QTextStream &out) const
                 << " | |\n";
         }
     }
-    out << "\n";
+    out.flush();
+    return rows;
 }
 
-void Report::startUpRows(QTextStream &out) const
+QString Report::startUpRows(Fill &fill) const
 {
     const QString k = QStringLiteral("window.startup.");
     const double median = get(k + QStringLiteral("median_ms"));
-    out << "## 4. Start-up\n\n"
-        << "The real `vr2750k-tool` started " << int(get(k + QStringLiteral("runs")))
-        << " times on Xvfb with COM1 on the simulator: from the "
-           "`fork` + `execve` to the X server's MapNotify of the tool's window (its _NET_WM_PID), "
-           "received by a client that listens to the root window (`bench/bench_startup.cpp`). "
-           "After each map the tool's descriptors are checked for the pseudo-terminal.\n\n"
-        << "| Figure | Tool | Limit or peer | Ratio |\n|---|---|---|---|\n"
-        << "| Start-up to the window mapped, median of " << int(get(k + QStringLiteral("runs")))
+    fill.fields[QStringLiteral("startup_runs")] =
+        QString::number(int(get(k + QStringLiteral("runs"))));
+    QString rows;
+    QTextStream out(&rows);
+    out << "| Start-up to the window mapped, median of " << int(get(k + QStringLiteral("runs")))
         << " | " << number(median, 1) << " ms (min "
         << number(get(k + QStringLiteral("min_ms")), 1)
         << ", max " << number(get(k + QStringLiteral("max_ms")), 1) << "); COM1 open in "
         << int(get(k + QStringLiteral("com1_open_runs"))) << " of "
-        << int(get(k + QStringLiteral("runs"))) << " | 100 ms | "
-        << number(median / kStartUpTargetMs, 2) << " |\n"
+        << int(get(k + QStringLiteral("runs"))) << " | " << number(kStartUpTargetMs, 0)
+        << " ms | " << number(median / kStartUpTargetMs, 2) << " |\n"
         << "| Resident memory of the real tool, at the map / 1 s later | "
         << mib(get(k + QStringLiteral("rss_mapped_kib"))) << " / "
-        << mib(get(k + QStringLiteral("rss_settled_kib"))) << " | 40 MiB | "
+        << mib(get(k + QStringLiteral("rss_settled_kib"))) << " | " << number(kRssTargetMiB, 0)
+        << " MiB | "
         << number(get(k + QStringLiteral("rss_settled_kib")) / 1024.0 / kRssTargetMiB, 2)
-        << " |\n\n";
+        << " |\n";
+    out.flush();
+    return rows;
 }
 
-void Report::microRows(QTextStream &out) const
+QString Report::microRows(Fill &fill) const
 {
     const double lineNs = kPollBytes * 10.0 / kTargetBaud * 1e9;
-    out << "## 5. Micro-benchmarks\n\n"
-        << "Google Benchmark, CPU time per operation (`bench/bench_micro.cpp`; the window on the "
-           "offscreen platform). The limit is the "
-           "line time of one 24-register poll at 38400 baud, "
-        << number(lineNs / 1e6, 2) << " ms.\n\n"
-        << "| Figure | Tool | Limit or peer | Ratio |\n|---|---|---|---|\n";
-    const std::map<QString, QString> names{
-        {QStringLiteral("Crc16OverSixBytes"), QStringLiteral("`crc16` over 6 bytes")},
-        {QStringLiteral("RequestAndText"), QStringLiteral("Building a poll request and its text")},
-        {QStringLiteral("DecodePollReply"),
-         QStringLiteral("Checking a 53-byte poll reply and making its 24 display texts")},
-        {QStringLiteral("EchoTextOfPollReply"), QStringLiteral("Echo text of a 53-byte reply")},
-        {QStringLiteral("DispatchPollReplyInWindow"),
-         QStringLiteral("The dispatcher's whole update of the 24 boxes in the real window")},
-        {QStringLiteral("DispatchPollReplyAndRepaint"),
-         QStringLiteral("The same, with the repaint it causes")},
-        {QStringLiteral("DispatchLiveReplyAndRepaint"),
-         QStringLiteral("The same for a reply whose 6 measurements change and 18 settings repeat, "
-                        "with the repaint")},
-    };
+    fill.fields[QStringLiteral("micro_limit_ms")] = number(lineNs / 1e6, 2);
+    QString rows;
     for (const Micro &m : m_micro) {
-        const auto it = names.find(m.name);
-        const QString name = it == names.end() ? m.name : it->second;
+        const auto it = kMicroNames.find(m.name);
+        const QString name = it == kMicroNames.end()
+                                 ? m.name
+                                 : filled(QString::fromUtf8(it->second), fill).value_or(m.name);
         const QString time = m.ns < 1e3 ? number(m.ns, 1) + QStringLiteral(" ns")
                                         : number(m.ns / 1e3, 1) + QStringLiteral(" µs");
-        out << "| " << name << " | " << time << " | " << number(lineNs / 1e6, 2) << " ms | "
-            << QString::number(m.ns / lineNs, 'g', 2) << " |\n";
+        rows += QStringLiteral("| %1 | %2 | %3 ms | %4 |\n")
+                    .arg(name, time, number(lineNs / 1e6, 2),
+                         QString::number(m.ns / lineNs, 'g', 2));
     }
-    out << "\n";
+    return rows;
 }
 
-void Report::commandLineRows(QTextStream &out) const
+QString Report::commandLineRows() const
 {
-    if (!has(QStringLiteral("cli.oneshot.median_ms")) && !has(QStringLiteral("cli.scan.one.wall_ms"))
-        && !has(key("cli", kTargetBaud, "load.cpu_per_poll_ms")))
-        return;
-    out << "## 6. The command line beside mbpoll\n\n"
-        << "`vr2750k` on a simulator of its own, in the same run as mbpoll "
-           "(`bench/bench_process.cpp`). The one-shot read is `vr2750k read --port LINK --baud N` "
-           "against `mbpoll ... -1`, run in turn, from the process's start to its exit. "
-           "`vr2750k monitor --interval 50` runs beside the path, the window and mbpoll of "
-           "section 3, measured as mbpoll is. The scans are `vr2750k scan --baud all` with the "
-           "default timeout and no retries, against one board at address 1 and against boards at "
-           "3, 17 and 200, all at the simulator's speed; a sweep is 247 × (timeout + a request's "
-           "line time), and the scan before the address read swept every speed.\n\n"
-        << "| Figure | Command line | Limit or peer | Ratio |\n|---|---|---|---|\n";
+    QString rows;
+    QTextStream out(&rows);
     if (has(QStringLiteral("cli.oneshot.median_ms"))) {
         const double tool = get(QStringLiteral("cli.oneshot.median_ms"));
         const double peer = get(QStringLiteral("mbpoll.oneshot.median_ms"));
-        out << "| One-shot read of 24 registers, " << int(get(QStringLiteral("cli.oneshot.baud")))
-            << " baud, median of " << int(get(QStringLiteral("cli.oneshot.runs"))) << " | "
-            << number(tool, 1) << " ms (min "
-            << number(get(QStringLiteral("cli.oneshot.min_ms")), 1)
-            << ", max " << number(get(QStringLiteral("cli.oneshot.max_ms")), 1) << ") | mbpoll "
+        out << "| One-shot read of " << kPollRegisters << " registers, "
+            << int(get(QStringLiteral("cli.oneshot.baud"))) << " baud, median of "
+            << int(get(QStringLiteral("cli.oneshot.runs"))) << " | " << number(tool, 1)
+            << " ms (min " << number(get(QStringLiteral("cli.oneshot.min_ms")), 1) << ", max "
+            << number(get(QStringLiteral("cli.oneshot.max_ms")), 1) << ") | mbpoll "
             << number(peer, 1) << " ms (min "
             << number(get(QStringLiteral("mbpoll.oneshot.min_ms")), 1) << ", max "
             << number(get(QStringLiteral("mbpoll.oneshot.max_ms")), 1) << ") | "
@@ -766,7 +927,8 @@ void Report::commandLineRows(QTextStream &out) const
             << number(everySpeedSweepsMs(c) / 1000, 1) << " s | "
             << number(wall / limit, 3) << " of the limit |\n";
     }
-    out << "\n";
+    out.flush();
+    return rows;
 }
 
 double Report::everySpeedSweepsMs(const QString &c) const
@@ -774,7 +936,7 @@ double Report::everySpeedSweepsMs(const QString &c) const
     double ms = 0;
     for (const int baud : kScanBauds) {
         ms += get(c + QStringLiteral("addresses"))
-            * (get(c + QStringLiteral("timeout_ms")) + 8 * 10 * 1000.0 / baud);
+            * (get(c + QStringLiteral("timeout_ms")) + kRequestBytes * 10 * 1000.0 / baud);
     }
     return ms;
 }
@@ -788,73 +950,42 @@ double Report::scanLimitMs(const QString &c) const
         + kScanMarginMs;
 }
 
-void Report::commandLineTargets(std::vector<Target> &all) const
+QString Report::comparisonRows(const Fill &fill) const
 {
-    if (has(QStringLiteral("cli.oneshot.median_ms"))) {
-        const double tool = get(QStringLiteral("cli.oneshot.median_ms"));
-        const double peer = get(QStringLiteral("mbpoll.oneshot.median_ms"));
-        all.push_back({QStringLiteral("One-shot read of 24 registers at %1 baud, start to exit, "
-                                      "command line: at most mbpoll's + %2 ms")
-                           .arg(int(get(QStringLiteral("cli.oneshot.baud"))))
-                           .arg(kOneShotMarginMs),
-                       QStringLiteral("%1 ms against mbpoll's %2 ms (medians)")
-                           .arg(number(tool, 1), number(peer, 1)),
-                       tool <= peer + kOneShotMarginMs});
-    }
-    const QString k = key("cli", kTargetBaud, "load.");
-    if (has(k + QStringLiteral("cpu_per_poll_ms"))) {
-        const double ratio = get(k + QStringLiteral("cpu_vs_mbpoll"));
-        all.push_back({QStringLiteral("CPU per poll, command line `monitor --interval %1` at %2 "
-                                      "baud: at most %3 mbpoll's")
-                           .arg(int(get(k + QStringLiteral("interval_ms"))))
-                           .arg(kTargetBaud)
-                           .arg(times(kCliCpuTarget)),
-                       times(ratio), ratio <= kCliCpuTarget});
-        const double rss = get(k + QStringLiteral("rss_last_kib"));
-        all.push_back({QStringLiteral("Resident memory of `monitor` after %1 polls: at most %2 MiB")
-                           .arg(int(get(key("window", kTargetBaud, "load.last"))))
-                           .arg(kCliRssTargetMiB),
-                       mib(rss), rss / 1024.0 <= kCliRssTargetMiB});
-    }
-    for (const char *boards : {"one", "three"}) {
-        const QString c = QStringLiteral("cli.scan.%1.").arg(QLatin1String(boards));
-        if (!has(c + QStringLiteral("wall_ms")))
+    m_slower.clear();
+    QString rows;
+    if (m_before.empty())
+        return rows;
+    for (const Compared &c : kCompared) {
+        const QString k = QLatin1String(c.key);
+        const auto before = m_before.find(k);
+        if (before == m_before.end() || !has(k))
             continue;
-        const double wall = get(c + QStringLiteral("wall_ms"));
-        const bool one = get(c + QStringLiteral("boards")) == 1;
-        all.push_back({one ? QStringLiteral("`scan --baud all`, one board: at most %1 s")
-                                 .arg(kScanMarginMs / 1000)
-                           : QStringLiteral("`scan --baud all`, %1 boards at %2 baud: at most one "
-                                            "sweep of %3 addresses at that speed + %4 s")
-                                 .arg(int(get(c + QStringLiteral("boards"))))
-                                 .arg(int(get(c + QStringLiteral("baud"))))
-                                 .arg(int(get(c + QStringLiteral("addresses"))))
-                                 .arg(kScanMarginMs / 1000),
-                       QStringLiteral("%1 s against %2 s (a sweep at every speed: %3 s)")
-                           .arg(number(wall / 1000, 2), number(scanLimitMs(c) / 1000, 2),
-                                number(everySpeedSweepsMs(c) / 1000, 1)),
-                       wall <= scanLimitMs(c)});
+        const QString what = filled(QString::fromUtf8(c.what), fill).value_or(k);
+        const double now = get(k);
+        const double allowance = std::max(c.floor, c.share * before->second);
+        const bool worse = now > before->second + allowance;
+        const QString change = before->second != 0
+            ? QStringLiteral("%1%2 %").arg(now >= before->second ? QStringLiteral("+") : QString())
+                  .arg(number((now / before->second - 1) * 100, 0))
+            : QString();
+        rows += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
+                    .arg(what, plain(before->second), plain(now), change, plain(allowance),
+                         worse ? QStringLiteral("**slower**") : QStringLiteral("within"));
+        if (worse)
+            m_slower.append(what);
     }
+    return rows;
 }
 
-void Report::referenceRows(QTextStream &out, const QString &reference) const
+QString Report::referenceRows(Fill &fill) const
 {
     const QString start = QStringLiteral("reference.startup.");
-    if (!has(start + QStringLiteral("median_ms")))
-        return;
     const QString tool = QStringLiteral("window.startup.");
-    out << "## 8. Beside an earlier build: " << reference << "\n\n"
-        << "The tool as built here beside " << reference
-        << ", an earlier commit's `vr2750k-tool` built in release mode in a folder of its own "
-           "and named to `bench/run` by `VR_BENCH_REFERENCE`. Start-up: the two started in turn, "
-        << int(get(start + QStringLiteral("runs")))
-        << " times each, on the same X server and simulator, measured as in section 4. CPU per "
-           "poll: both real programs polling cyclically side by side with the runs of section 3, "
-           "each on a simulator of its own and both on the second X server, measured as mbpoll "
-           "is there; `bench/bench_drive.cpp`, preloaded into each, chooses the simulator's baud, "
-           "types the interval and presses \"循环\" once the window has settled, and does nothing "
-           "more.\n\n"
-        << "| Figure | Tool | " << reference << " | Difference |\n|---|---|---|---|\n";
+    fill.fields[QStringLiteral("reference_runs")] =
+        QString::number(int(get(start + QStringLiteral("runs"))));
+    QString rows;
+    QTextStream out(&rows);
     const double median = get(tool + QStringLiteral("median_ms"));
     const double before = get(start + QStringLiteral("median_ms"));
     out << "| Start-up to the window mapped, median of " << int(get(start + QStringLiteral("runs")))
@@ -882,70 +1013,8 @@ void Report::referenceRows(QTextStream &out, const QString &reference) const
             << int(get(r + QStringLiteral("polls"))) << " polls) | " << times(cpu / earlier)
             << " |\n";
     }
-    out << "\n";
-}
-
-void Report::referenceTargets(std::vector<Target> &all, const QString &reference) const
-{
-    const QString start = QStringLiteral("reference.startup.");
-    if (!has(start + QStringLiteral("median_ms")))
-        return;
-    const double median = get(QStringLiteral("window.startup.median_ms"));
-    const double before = get(start + QStringLiteral("median_ms"));
-    all.push_back({QStringLiteral("Start-up to the window mapped, median of %1: at most %2's + %3 "
-                                  "ms (section 8)")
-                       .arg(int(get(start + QStringLiteral("runs"))))
-                       .arg(reference)
-                       .arg(kReferenceStartUpMarginMs),
-                   QStringLiteral("%1 ms against %2 ms").arg(number(median, 1), number(before, 1)),
-                   median <= before + kReferenceStartUpMarginMs});
-    double worst = 0;
-    QString figures;
-    for (int baud : kBauds) {
-        const double ratio = get(key("tool", baud, "load.cpu_per_poll_ms"))
-                             / get(key("reference", baud, "load.cpu_per_poll_ms"));
-        worst = std::isnan(ratio) || std::isnan(worst) ? std::nan("") : std::max(worst, ratio);
-        figures += (figures.isEmpty() ? QString() : QStringLiteral(", ")) + times(ratio)
-                   + QStringLiteral(" at ") + QString::number(baud);
-    }
-    all.push_back({QStringLiteral("CPU per poll, window (the real tool): at most %1 %2's "
-                                  "(section 8)")
-                       .arg(times(kReferenceCpuTarget), reference),
-                   figures, worst <= kReferenceCpuTarget});
-}
-
-QStringList Report::comparisonRows(QTextStream &out) const
-{
-    QStringList slower;
-    if (m_before.empty())
-        return slower;
-    out << "## 7. Beside the run before\n\n"
-        << "The figures above that most tell a change, set beside those of the run before ("
-        << m_beforeWhen
-        << "), which the file written then holds. The allowance is the run-to-run spread "
-           "measured on this machine, rounded up (the runs are named below the marker line): a "
-           "figure beyond it is slower.\n\n"
-        << "| Figure | Before | Now | Change | Allowance | Verdict |\n|---|---|---|---|---|---|\n";
-    for (const Compared &c : kCompared) {
-        const QString k = QLatin1String(c.key);
-        const auto before = m_before.find(k);
-        if (before == m_before.end() || !has(k))
-            continue;
-        const double now = get(k);
-        const double allowance = std::max(c.floor, c.share * before->second);
-        const bool worse = now > before->second + allowance;
-        const QString change = before->second != 0
-            ? QStringLiteral("%1%2 %").arg(now >= before->second ? QStringLiteral("+") : QString())
-                  .arg(number((now / before->second - 1) * 100, 0))
-            : QString();
-        out << "| " << c.what << " | " << plain(before->second) << " | " << plain(now) << " | "
-            << change << " | " << plain(allowance) << " | "
-            << (worse ? QStringLiteral("**slower**") : QStringLiteral("within")) << " |\n";
-        if (worse)
-            slower.append(QString::fromUtf8(c.what));
-    }
-    out << "\n";
-    return slower;
+    out.flush();
+    return rows;
 }
 
 QString Report::comparedFigures() const
@@ -969,6 +1038,8 @@ int main(int argc, char *argv[])
     if (!options.parse(app.arguments().mid(1)) || !options.require({"results", "micro", "out"}))
         return 2;
     Report report;
+    if (options.has(QStringLiteral("reference")))
+        report.setReference(options.text(QStringLiteral("reference")));
     if (!report.readResults(options.text(QStringLiteral("results")))) {
         std::fprintf(stderr, "bench_report: no results\n");
         return 1;
@@ -978,6 +1049,11 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_report: %s holds no benchmarks\n", qPrintable(file));
             return 1;
         }
+    }
+    QFile prose(kTemplate);
+    if (!prose.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "bench_report: %s cannot be read\n", qPrintable(kTemplate));
+        return 1;
     }
     QFile out(options.text(QStringLiteral("out")));
     // What was written before: the generated part, whose compared figures are the run before's,
@@ -991,10 +1067,14 @@ int main(int argc, char *argv[])
         if (marker >= 0)
             hand = before.mid(marker);
     }
+    const std::optional<QString> generated =
+        report.write(QString::fromUtf8(prose.readAll()), options);
+    if (!generated)
+        return 1;
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         std::fprintf(stderr, "bench_report: %s cannot be written\n", qPrintable(out.fileName()));
         return 1;
     }
-    out.write((report.write(options) + u'\n' + hand).toUtf8());
+    out.write((*generated + u'\n' + hand).toUtf8());
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the benchmark drivers and the report share: their options, the figures they write, order
-// statistics, and what the kernel accounts to a process.
+// What the benchmark drivers and the report share: the poll they measure, their options, the
+// figures they write, order statistics, and what the kernel accounts to a process.
 
 #include <QString>
 #include <QStringList>
@@ -11,8 +11,18 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+#include "modbus/frame.h"
+#include "registers/registermap.h"
+
+// The poll that every measurement makes, a read of all the board's registers: its request and its
+// reply, in bytes on the line.
+inline constexpr int kPollRegisters = registers::kRegisterCount;
+inline constexpr int kRequestBytes = int(std::tuple_size_v<modbus::Frame>);
+inline constexpr int kPollReplyBytes = modbus::readReplyLength(kPollRegisters);
 
 // The "--name value" options of a benchmark driver.
 class Options final

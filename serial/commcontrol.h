@@ -8,50 +8,48 @@
 
 namespace serial {
 
-// The serial communications control as the jobs use it: the members of a classic comm
-// control under their own names. Every member can be set while the port is closed and is kept for
-// the next opening. Calls that touch the device return whether they succeeded; a failed call has no
-// effect, and errorString() says why.
+// The serial control as the jobs use it: one port, raw bytes, 8 data bits, no parity, one stop
+// bit. The port and its speed are chosen while it is closed; they and the reply expected are kept
+// for the next opening. Calls that touch the device return whether they succeeded; a failed call
+// has no effect, and errorString() says why.
 class CommControl : public QObject
 {
     Q_OBJECT
 
 public:
-    // InputMode values.
-    static constexpr int comInputModeText = 0;
-    static constexpr int comInputModeBinary = 1;
-
     using QObject::QObject;
 
-    virtual void setCommPort(int port) = 0;             // 1 means COM1
-    virtual int CommPort() const = 0;
-    [[nodiscard]] virtual bool setSettings(const QString &settings) = 0;  // "9600,N,8,1"
-    virtual bool PortOpen() const = 0;
-    [[nodiscard]] virtual bool setPortOpen(bool open) = 0;
-    virtual void setInputMode(int mode) = 0;
-    virtual void setInputLen(int length) = 0;           // 0: Input takes every waiting byte
-    virtual int InBufferCount() const = 0;              // bytes waiting
-    [[nodiscard]] virtual bool setInBufferCount(int count) = 0;   // 0 discards what is waiting
-    [[nodiscard]] virtual bool setOutBufferCount(int count) = 0;  // 0 discards pending output
-    virtual void setRThreshold(int threshold) = 0;      // n > 0: OnComm as soon as n bytes wait
-    [[nodiscard]] virtual bool Output(const QByteArray &bytes) = 0;
-    virtual QString errorString() const = 0;            // why the last failed call failed
+    // The port the next opening takes: 1 means COM1. Refused while the port is open.
+    virtual void setPortNumber(int number) = 0;
+    virtual int portNumber() const = 0;
+    // The speed of the next opening, in baud. Refused while the port is open.
+    [[nodiscard]] virtual bool setBaud(int baud) = 0;
+    [[nodiscard]] virtual bool open() = 0;
+    virtual void close() = 0;  // closing a closed port is harmless
+    virtual bool isOpen() const = 0;
+    // Drops what was received and not handed over yet, also what the system still holds for
+    // the device.
+    [[nodiscard]] virtual bool discardInput() = 0;
+    // replyReady as soon as `bytes` received bytes wait; 0 for no event at all.
+    virtual void expectReply(int bytes) = 0;
+    [[nodiscard]] virtual bool write(const QByteArray &bytes) = 0;
+    virtual QString errorString() const = 0;  // why the last failed call failed
     // When the last byte was heard on the line, on the steady clock; the epoch when none has been
     // since the port was opened. The next request waits for the line to be silent after it.
     virtual std::chrono::steady_clock::time_point lastReceived() const = 0;
-    // The device CommPort stood for at the last opening, tried or done ("/dev/ttyUSB0"); empty
-    // before the first.
+    // The device the port number stood for at the last opening, tried or done ("/dev/ttyUSB0");
+    // empty before the first.
     virtual QString device() const = 0;
 
 signals:
-    // Bytes were received: raised on the thread of the control (the user-interface thread) each
-    // time the waiting bytes reach RThreshold. It hands over the waiting bytes (the first
-    // InputLen of them when InputLen is set) and discards the rest, also what the system still
-    // holds for the device, so that the next event starts from an empty input.
-    void OnComm(const QByteArray &received);
+    // The reply expected has come: raised on the thread of the control (the user-interface
+    // thread) each time the waiting bytes reach the count expectReply set. It hands over every
+    // waiting byte and discards what the system still holds for the device, so that the next
+    // event starts from an empty input.
+    void replyReady(const QByteArray &received);
     // The open port went away (a USB adapter pulled out); the control has closed it. `reason`
     // says so for the technician, with the port and its device (as errorString() does then).
-    void PortLost(const QString &reason);
+    void portLost(const QString &reason);
 };
 
 } // namespace serial

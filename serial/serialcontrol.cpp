@@ -9,10 +9,11 @@
 
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <utility>
 
 #ifndef Q_OS_WIN
@@ -22,29 +23,6 @@
 namespace serial {
 
 namespace {
-
-bool isAllDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
-QChar parityLetter(QSerialPort::Parity parity)
-{
-    switch (parity) {
-    case QSerialPort::EvenParity: return QLatin1Char('E');
-    case QSerialPort::OddParity: return QLatin1Char('O');
-    case QSerialPort::MarkParity: return QLatin1Char('M');
-    case QSerialPort::SpaceParity: return QLatin1Char('S');
-    case QSerialPort::NoParity: break;
-    }
-    return QLatin1Char('N');
-}
 
 // The errors that a device gone away gives, and also a device that only takes no bytes for the
 // moment (a full output queue): the port does not tell which (EAGAIN, EIO and EBADF all give a
@@ -82,107 +60,106 @@ SerialControl::SerialControl(QObject *parent)
 
 SerialControl::~SerialControl()
 {
-    if (m_port.isOpen())
-        close();
+    close();
 }
 
-void SerialControl::setCommPort(int port)
+void SerialControl::setPortNumber(int number)
 {
     if (m_port.isOpen()) {
         fail(QStringLiteral("串口 %1 已打开，不能更换端口，请先关闭串口。").arg(portLabel()));
         return;
     }
-    if (port < 1) {
-        fail(QStringLiteral("端口号 %1 无效，端口号从 1 开始（1 即 COM1）。").arg(port));
+    if (number < 1) {
+        fail(QStringLiteral("端口号 %1 无效，端口号从 1 开始（1 即 COM1）。").arg(number));
         return;
     }
-    m_commPort = port;
+    m_portNumber = number;
 }
 
-int SerialControl::CommPort() const
+int SerialControl::portNumber() const
 {
-    return m_commPort;
+    return m_portNumber;
 }
 
-bool SerialControl::setSettings(const QString &settings)
+bool SerialControl::setBaud(int baud)
 {
-    const std::optional<LineSettings> line = parseSettings(settings);
-    if (!line) {
-        fail(QStringLiteral("串口参数“%1”无效，应写成“波特率,校验位,数据位,停止位”，"
-                            "例如 9600,N,8,1。").arg(settings));
+    if (m_port.isOpen()) {
+        fail(QStringLiteral("串口 %1 已打开，不能更改波特率，请先关闭串口。").arg(portLabel()));
         return false;
     }
-    if (m_port.isOpen() && !applySettings(*line))
+    if (baud <= 0) {
+        fail(QStringLiteral("波特率 %1 无效。").arg(baud));
         return false;
-    m_line = *line;
+    }
+    m_baud = baud;
     return true;
 }
 
-QString SerialControl::Settings() const
+int SerialControl::baud() const
 {
-    return settingsText(m_line);
+    return m_baud;
 }
 
-bool SerialControl::PortOpen() const
+bool SerialControl::open()
 {
-    return m_port.isOpen();
-}
-
-bool SerialControl::setPortOpen(bool open)
-{
-    if (!open) {
-        // Closing a closed port is harmless.
-        if (m_port.isOpen())
-            close();
-        return true;
-    }
     if (m_port.isOpen()) {
         fail(QStringLiteral("串口 %1 已经打开。").arg(portLabel()));
         return false;
     }
-    return this->open();
-}
-
-void SerialControl::setInputMode(int mode)
-{
-    if (mode != comInputModeText && mode != comInputModeBinary) {
-        fail(QStringLiteral("输入方式 %1 无效，应为 0（文本）或 1（二进制）。").arg(mode));
-        return;
+    // The device is looked up at every opening: an adapter plugged in since is found.
+    m_device = resolvePort(portName(m_portNumber)).device;
+#ifdef Q_OS_WIN
+    m_openedPath = m_device;
+#else
+    m_openedPath = openingPath(m_device);
+#endif
+    m_port.setPortName(m_openedPath);
+    // Stored now, applied by the opening itself.
+    (void)m_port.setBaudRate(m_baud);
+    (void)m_port.setParity(QSerialPort::NoParity);
+    (void)m_port.setDataBits(QSerialPort::Data8);
+    (void)m_port.setStopBits(QSerialPort::OneStop);
+    (void)m_port.setFlowControl(QSerialPort::NoFlowControl);
+    m_port.setReadBufferSize(kReadChunk);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        fail(openFailure());
+        m_port.clearError();
+        return false;
     }
-    // Input yields the received bytes unchanged in both modes.
-    m_inputMode = mode;
+    // The modem lines as a comm control leaves them: DTR on, RTS off. A pseudo-terminal has no
+    // modem lines; that refusal is harmless.
+    (void)m_port.setDataTerminalReady(true);
+    (void)m_port.setRequestToSend(false);
+    // A fresh opening starts with nothing waiting, also nothing from before it was opened.
+    (void)m_port.clear(QSerialPort::AllDirections);
+    m_waiting.clear();
+    m_lastReceived = {};
+    m_port.clearError();
+    return true;
 }
 
-int SerialControl::InputMode() const
+// What waits to be written is dropped with the port.
+void SerialControl::close()
 {
-    return m_inputMode;
-}
-
-void SerialControl::setInputLen(int length)
-{
-    if (length < 0) {
-        fail(QStringLiteral("InputLen 不能为负数（%1）。").arg(length));
+    if (!m_port.isOpen())
         return;
-    }
-    m_inputLen = length;
+    m_port.close();
+    m_port.clearError();
+    m_waiting.clear();
 }
 
-int SerialControl::InputLen() const
+bool SerialControl::isOpen() const
 {
-    return m_inputLen;
+    return m_port.isOpen();
 }
 
-int SerialControl::InBufferCount() const
+int SerialControl::bytesWaiting() const
 {
     return static_cast<int>(m_waiting.size());
 }
 
-bool SerialControl::setInBufferCount(int count)
+bool SerialControl::discardInput()
 {
-    if (count != 0) {
-        fail(QStringLiteral("InBufferCount 只能设为 0（丢弃等待的数据），不能设为 %1。").arg(count));
-        return false;
-    }
     if (!m_port.isOpen())
         return true;
     // Both what the control holds and what the system still holds for the device.
@@ -196,43 +173,16 @@ bool SerialControl::setInBufferCount(int count)
     return true;
 }
 
-bool SerialControl::setOutBufferCount(int count)
+void SerialControl::expectReply(int bytes)
 {
-    if (count != 0) {
-        fail(QStringLiteral("OutBufferCount 只能设为 0（丢弃待发的数据），不能设为 %1。")
-                 .arg(count));
-        return false;
-    }
-    if (!m_port.isOpen())
-        return true;
-    if (!m_port.clear(QSerialPort::Output)) {
-        fail(QStringLiteral("串口 %1 无法丢弃待发的数据（%2）。")
-                 .arg(portLabel(), m_port.errorString()));
-        m_port.clearError();
-        return false;
-    }
-    return true;
-}
-
-void SerialControl::setRThreshold(int threshold)
-{
-    if (threshold < 0) {
-        fail(QStringLiteral("RThreshold 不能为负数（%1）。").arg(threshold));
-        return;
-    }
-    m_rThreshold = threshold;
+    m_replyBytes = std::max(bytes, 0);
     // Enough bytes may already wait: the event then follows once the caller's handler is done,
     // never from inside this call.
-    if (threshold > 0 && InBufferCount() >= threshold)
-        QMetaObject::invokeMethod(this, [this] { raiseReceiveIfDue(); }, Qt::QueuedConnection);
+    if (m_replyBytes > 0 && bytesWaiting() >= m_replyBytes)
+        QMetaObject::invokeMethod(this, [this] { raiseReplyIfDue(); }, Qt::QueuedConnection);
 }
 
-int SerialControl::RThreshold() const
-{
-    return m_rThreshold;
-}
-
-bool SerialControl::Output(const QByteArray &bytes)
+bool SerialControl::write(const QByteArray &bytes)
 {
     if (!m_port.isOpen()) {
         fail(QStringLiteral("串口未打开，不能发送。"));
@@ -263,20 +213,6 @@ bool SerialControl::Output(const QByteArray &bytes)
     return true;
 }
 
-QByteArray SerialControl::Input()
-{
-    if (!m_port.isOpen())
-        return {};
-    QByteArray bytes;
-    if (m_inputLen > 0 && m_inputLen < m_waiting.size()) {
-        bytes = m_waiting.left(m_inputLen);
-        m_waiting.remove(0, m_inputLen);
-    } else {
-        bytes = std::exchange(m_waiting, {});
-    }
-    return bytes;
-}
-
 QString SerialControl::errorString() const
 {
     return m_error;
@@ -287,122 +223,6 @@ QString SerialControl::device() const
     return m_device;
 }
 
-std::optional<SerialControl::LineSettings> SerialControl::parseSettings(const QString &text)
-{
-    const QStringList fields = text.split(QLatin1Char(','));
-    if (fields.size() != 4)
-        return std::nullopt;
-    const QString baud = fields.at(0).trimmed();
-    const QString parity = fields.at(1).trimmed().toUpper();
-    const QString dataBits = fields.at(2).trimmed();
-    const QString stopBits = fields.at(3).trimmed();
-
-    LineSettings line;
-    bool ok = false;
-    line.baudRate = baud.toInt(&ok);
-    if (!isAllDigits(baud) || !ok || line.baudRate <= 0)
-        return std::nullopt;
-
-    if (parity == QLatin1String("N"))
-        line.parity = QSerialPort::NoParity;
-    else if (parity == QLatin1String("E"))
-        line.parity = QSerialPort::EvenParity;
-    else if (parity == QLatin1String("O"))
-        line.parity = QSerialPort::OddParity;
-    else if (parity == QLatin1String("M"))
-        line.parity = QSerialPort::MarkParity;
-    else if (parity == QLatin1String("S"))
-        line.parity = QSerialPort::SpaceParity;
-    else
-        return std::nullopt;
-
-    if (dataBits == QLatin1String("5"))
-        line.dataBits = QSerialPort::Data5;
-    else if (dataBits == QLatin1String("6"))
-        line.dataBits = QSerialPort::Data6;
-    else if (dataBits == QLatin1String("7"))
-        line.dataBits = QSerialPort::Data7;
-    else if (dataBits == QLatin1String("8"))
-        line.dataBits = QSerialPort::Data8;
-    else
-        return std::nullopt;
-
-    if (stopBits == QLatin1String("1"))
-        line.stopBits = QSerialPort::OneStop;
-    else if (stopBits == QLatin1String("2"))
-        line.stopBits = QSerialPort::TwoStop;
-    else
-        return std::nullopt;
-    return line;
-}
-
-QString SerialControl::settingsText(const LineSettings &line)
-{
-    return QStringLiteral("%1,%2,%3,%4")
-        .arg(line.baudRate)
-        .arg(parityLetter(line.parity))
-        .arg(static_cast<int>(line.dataBits))
-        .arg(line.stopBits == QSerialPort::TwoStop ? 2 : 1);
-}
-
-bool SerialControl::applySettings(const LineSettings &line)
-{
-    const LineSettings before = m_line;
-    const bool applied = m_port.setBaudRate(line.baudRate) && m_port.setParity(line.parity)
-        && m_port.setDataBits(line.dataBits) && m_port.setStopBits(line.stopBits);
-    if (applied)
-        return true;
-    fail(QStringLiteral("串口 %1 不支持参数“%2”（%3）。")
-             .arg(portLabel(), settingsText(line), m_port.errorString()));
-    m_port.clearError();
-    // Back to the line format that was in force.
-    (void)(m_port.setBaudRate(before.baudRate) && m_port.setParity(before.parity)
-           && m_port.setDataBits(before.dataBits) && m_port.setStopBits(before.stopBits));
-    m_port.clearError();
-    return false;
-}
-
-bool SerialControl::open()
-{
-    // The device is looked up at every opening: an adapter plugged in since is found.
-    m_device = resolvePort(portName(m_commPort)).device;
-#ifdef Q_OS_WIN
-    m_openedPath = m_device;
-#else
-    m_openedPath = openingPath(m_device);
-#endif
-    m_port.setPortName(m_openedPath);
-    // Stored now, applied by the opening itself.
-    (void)m_port.setBaudRate(m_line.baudRate);
-    (void)m_port.setParity(m_line.parity);
-    (void)m_port.setDataBits(m_line.dataBits);
-    (void)m_port.setStopBits(m_line.stopBits);
-    (void)m_port.setFlowControl(QSerialPort::NoFlowControl);
-    m_port.setReadBufferSize(kReadChunk);
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        fail(openFailure());
-        m_port.clearError();
-        return false;
-    }
-    // The modem lines as a comm control leaves them: DTR on, RTS off. A pseudo-terminal has no
-    // modem lines; that refusal is harmless.
-    (void)m_port.setDataTerminalReady(true);
-    (void)m_port.setRequestToSend(false);
-    // A fresh opening starts with nothing waiting, also nothing from before it was opened.
-    (void)m_port.clear(QSerialPort::AllDirections);
-    m_waiting.clear();
-    m_lastReceived = {};
-    m_port.clearError();
-    return true;
-}
-
-void SerialControl::close()
-{
-    m_port.close();
-    m_port.clearError();
-    m_waiting.clear();
-}
-
 void SerialControl::fail(const QString &why)
 {
     m_error = why;
@@ -410,13 +230,13 @@ void SerialControl::fail(const QString &why)
 
 QString SerialControl::portLabel() const
 {
-    return QStringLiteral("%1（%2）").arg(portName(m_commPort), m_device);
+    return QStringLiteral("%1（%2）").arg(portName(m_portNumber), m_device);
 }
 
 QString SerialControl::openFailure() const
 {
     const QString &device = m_device;
-    const QString port = portName(m_commPort);
+    const QString port = portName(m_portNumber);
     const QString missing = QStringLiteral("串口 %1 无法打开：设备 %2 不存在。").arg(port, device);
 #ifdef Q_OS_WIN
     switch (m_port.error()) {
@@ -441,7 +261,7 @@ QString SerialControl::openFailure() const
             + QStringLiteral("可在设置文件 %1 中写 %2=/dev/ttyUSB0 指定设备，"
                              "或用环境变量 VR2750K_COM%3、命令行选项 --port %2=设备。")
                   .arg(settingsFilePath(), port)
-                  .arg(m_commPort);
+                  .arg(m_portNumber);
     case OpeningFailure::LockNameTooLong:
         return QStringLiteral("串口 %1 无法打开：设备路径 %2 太长，它的锁文件名超过系统允许的 "
                               "%3 个字节。请用较短的路径或链接指定设备。")
@@ -470,7 +290,7 @@ void SerialControl::onReadyRead()
     const qint64 excess = m_waiting.size() - kInBufferSize;
     if (excess > 0)
         m_waiting.remove(0, excess);
-    raiseReceiveIfDue();
+    raiseReplyIfDue();
 }
 
 void SerialControl::onErrorOccurred(QSerialPort::SerialPortError error)
@@ -496,7 +316,7 @@ void SerialControl::onErrorOccurred(QSerialPort::SerialPortError error)
     fail(QStringLiteral("串口 %1 的设备已断开（%2）。").arg(portLabel(), why));
     // Announced once the port's own notification is over.
     QMetaObject::invokeMethod(
-        this, [this, reason = m_error] { emit PortLost(reason); }, Qt::QueuedConnection);
+        this, [this, reason = m_error] { emit portLost(reason); }, Qt::QueuedConnection);
 }
 
 // Whether the open port's device has gone away: its node no longer exists, or its handle reports
@@ -531,13 +351,13 @@ bool SerialControl::deviceHasRoom() const
 #endif
 }
 
-void SerialControl::raiseReceiveIfDue()
+void SerialControl::raiseReplyIfDue()
 {
-    if (m_rThreshold <= 0 || InBufferCount() < m_rThreshold)
+    if (m_replyBytes <= 0 || bytesWaiting() < m_replyBytes)
         return;
-    const QByteArray received = Input();
-    (void)setInBufferCount(0);  // what the system still holds; failing that is harmless here
-    emit OnComm(received);
+    const QByteArray received = std::exchange(m_waiting, {});
+    (void)discardInput();  // what the system still holds; failing that is harmless here
+    emit replyReady(received);
 }
 
 } // namespace serial

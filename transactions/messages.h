@@ -15,7 +15,6 @@ inline QString fromRefusal(std::string_view text)
 
 inline const QString kSelectPort = QStringLiteral("请选择端口");
 inline const QString kPortBusy = QStringLiteral("串口已打开或被占用！");
-inline const QString kCloseFailed = QStringLiteral("关闭串口出错！");
 inline const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
 inline const QString kTooManyWaiting =
     QStringLiteral("已有24个请求等待发送，请等设备回复后再按！");

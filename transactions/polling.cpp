@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "modbus/frame.h"
 #include "registers/numbertext.h"
 #include "transactions/messages.h"
 #include "transactions/notices.h"
@@ -25,26 +26,23 @@ Polling::Polling(Transaction &transaction, Panel &panel, Notices &notices, PollT
     , m_transaction(transaction)
     , m_panel(panel)
     , m_notices(notices)
-    , m_timer2(std::move(now))
+    , m_pollTimer(std::move(now))
 {
-    connect(&m_timer2, &PollTimer::timeout, this, &Polling::tick);
+    connect(&m_pollTimer, &PollTimer::timeout, this, &Polling::tick);
 }
 
 void Polling::resetCounters()
 {
     m_polls = 1;
     m_panel.showPollCount(m_polls);
-    m_transaction.resetRecvCount();
+    m_transaction.resetReceiveCount();
 }
 
-void Polling::guardedSend(ReplyKind kind, const modbus::Frame &request)
+void Polling::portFoundClosed()
 {
-    const Submitted submitted = m_transaction.guardedSend(kind, request);
-    if (m_notices.refusedWhenFull(submitted) || submitted != Submitted::PortClosed)
-        return;
     m_notices.showPortClosed();
     m_panel.showLamp(Lamp::imgNotConnected);
-    m_pollEnabled = false;
+    m_enabled = false;
 }
 
 void Polling::singlePoll()
@@ -60,10 +58,9 @@ void Polling::poll(bool byTick)
     using namespace messages;
     const auto refused = [this, byTick](bool refuse, const QString &text) {
         if (refuse && byTick)
-            m_pollEnabled = false;
+            m_enabled = false;
         return m_notices.refused(refuse, text);
     };
-    m_transaction.clearCmdText();
     const auto station = enteredNumber(m_panel, Control::txtStationID);
     if (refused(!station, kBadStation))
         return;
@@ -96,10 +93,12 @@ void Polling::poll(bool byTick)
     ++m_polls;
     m_panel.showPollCount(m_polls);
     // A poll whose reply has not come yet holds the next one back.
-    if (m_transaction.RecvCount() > m_polls)
+    if (m_transaction.receiveCount() > m_polls)
         return;
-    guardedSend(ReplyKind::Poll,
-                modbus::pollRequest(*address, *functionCode, *startAddress, *count));
+    const Submitted submitted = m_transaction.guardedSend(
+        ReplyKind::Poll, modbus::pollRequest(*address, *functionCode, *startAddress, *count));
+    if (!m_notices.refusedWhenFull(submitted) && submitted == Submitted::PortClosed)
+        portFoundClosed();
 }
 
 void Polling::startCyclic()
@@ -112,14 +111,14 @@ void Polling::startCyclic()
     const double floored = std::floor(*interval);
     if (m_notices.refused(floored < kMinInterval || floored > kMaxInterval, kIntervalRange))
         return;
-    m_pollEnabled = true;
-    m_timer2.start(int(std::nearbyint(*interval)));
+    m_enabled = true;
+    m_pollTimer.start(int(std::nearbyint(*interval)));
 }
 
 // Stops the ticks and drops the requests still waiting for the line.
 void Polling::stopCyclic()
 {
-    m_timer2.stop();
+    m_pollTimer.stop();
     m_transaction.dropWaiting();
 }
 
@@ -132,11 +131,11 @@ void Polling::tick()
     if (!enteredNumber(m_panel, Control::txtDataLength))
         m_panel.setText(Control::txtDataLength, QStringLiteral("1"));
     if (m_polls > kCounterWrap) {
-        m_transaction.rewindRecvCount(m_polls);
+        m_transaction.rewindReceiveCount(m_polls);
         m_polls = 0;
         m_panel.showPollCount(m_polls);
     }
-    if (m_pollEnabled && !m_notices.anyOpen() && !m_transaction.holdsPolls())
+    if (m_enabled && !m_notices.anyOpen() && !m_transaction.holdsPolls())
         poll(true);
 }
 

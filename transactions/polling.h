@@ -2,9 +2,7 @@
 
 #include <QObject>
 
-#include "modbus/frame.h"
 #include "transactions/polltimer.h"
-#include "transactions/replies.h"
 
 namespace transactions {
 
@@ -13,10 +11,10 @@ class Panel;
 class Transaction;
 
 // Polling: the single poll of the Modbus settings group, cyclic polling with its timer, and the
-// guarded send with its report of a closed port, after which ticks send nothing until polling is
-// enabled again; so do ticks whose poll is refused for what the boxes hold, after one message. The
-// poll counter is kept here and shown in lblCounter; a poll whose reply has not come yet (more
-// receive events counted than polls) holds the next one back.
+// report of a read (a poll or a probe read) that found the port closed, after which ticks send
+// nothing until polling is enabled again; so do ticks whose poll is refused for what the boxes
+// hold, after one message. The poll counter is kept here and shown in lblCounter; a poll whose
+// reply has not come yet (more receive events counted than polls) holds the next one back.
 class Polling : public QObject
 {
     Q_OBJECT
@@ -28,20 +26,21 @@ public:
     void singlePoll();   // comDoOnce "单次"
     void startCyclic();  // cmdOneM "循环"
     void stopCyclic();   // cmdStopOnce "停止"
-    void tick();         // Timer2
+    void tick();         // each time the poll timer is due
 
-    // Sends a poll or a probe read, or has it wait for the line; a closed port is reported, shown
-    // red, and stops ticks.
-    void guardedSend(ReplyKind kind, const modbus::Frame &request);
+    // A read found the port closed: the closed-port message, the red lamp, and ticks that send
+    // nothing until polling is enabled again.
+    void portFoundClosed();
 
-    void enable() { m_pollEnabled = true; }
-    bool PollEnabled() const { return m_pollEnabled; }
+    // Whether the ticks of cyclic polling send polls.
+    void enable() { m_enabled = true; }
+    bool isEnabled() const { return m_enabled; }
     // Both counters back to 1, shown.
     void resetCounters();
     qint64 pollCount() const { return m_polls; }
 
-    const PollTimer &Timer2() const { return m_timer2; }
-    PollTimer &Timer2() { return m_timer2; }
+    const PollTimer &pollTimer() const { return m_pollTimer; }
+    PollTimer &pollTimer() { return m_pollTimer; }
 
 private:
     void poll(bool byTick);
@@ -49,8 +48,8 @@ private:
     Transaction &m_transaction;
     Panel &m_panel;
     Notices &m_notices;
-    PollTimer m_timer2;
-    bool m_pollEnabled = false;
+    PollTimer m_pollTimer;
+    bool m_enabled = false;
     qint64 m_polls = 0;
 };
 

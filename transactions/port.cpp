@@ -33,32 +33,21 @@ Port::Port(CommControl &comm, Transaction &transaction, Panel &panel, Notices &n
     , m_notices(notices)
     , m_polling(polling)
 {
-    connect(&m_comm, &CommControl::PortLost, this, &Port::portLost);
-}
-
-QString Port::lineSettings() const
-{
-    return QString::number(m_commRate) + QStringLiteral(",N,8,1");
+    connect(&m_comm, &CommControl::portLost, this, &Port::portLost);
 }
 
 void Port::startUp()
 {
     m_panel.setBaudEntries(kBaudEntries);
-    m_commNum = 1;
-    m_commRate = 9600;
+    m_baud = 9600;
     m_panel.setBaudSelection(kDefaultBaudPosition);
     selectBaud();
 
-    m_comm.setCommPort(1);
-    m_comm.setInputMode(CommControl::comInputModeBinary);
-    m_comm.setInputLen(0);
-    tolerate(m_comm.setInBufferCount(0));
-    tolerate(m_comm.setOutBufferCount(0));
-    m_comm.setRThreshold(1);
-    m_comm.setInputMode(CommControl::comInputModeBinary);
-    tolerate(m_comm.setSettings(lineSettings()));
+    m_comm.setPortNumber(1);
+    m_comm.expectReply(1);
+    tolerate(m_comm.setBaud(m_baud));
 
-    m_panel.setPortSelection(m_commNum - 1);
+    m_panel.setPortSelection(m_comm.portNumber() - 1);
     selectPort();
 }
 
@@ -67,17 +56,13 @@ void Port::startUp()
 void Port::selectPort()
 {
     m_transaction.abandon();
-    if (m_comm.PortOpen())
-        tolerate(m_comm.setPortOpen(false));
+    m_comm.close();
     const int position = m_panel.portSelection();
     if (m_notices.refused(position == -1, messages::kSelectPort))
         return;
-    m_comm.setCommPort(position + 1);
-    m_commNum = m_comm.CommPort();
-    tolerate(m_comm.setSettings(lineSettings()));
-    if (m_comm.PortOpen())
-        return;
-    if (m_comm.setPortOpen(true)) {
+    m_comm.setPortNumber(position + 1);
+    tolerate(m_comm.setBaud(m_baud));
+    if (m_comm.open()) {
         showState(QString());
     } else {
         m_panel.showLamp(Lamp::imgNotConnected);
@@ -92,42 +77,39 @@ void Port::selectPort()
 // as by the open button and stays closed.
 void Port::selectBaud()
 {
-    m_commRate = m_panel.baudSelection().toInt();
+    m_baud = m_panel.baudSelection().toInt();
     m_transaction.abandon();
-    if (m_commRate > 0) {
+    if (m_baud > 0) {
         modbus::LineTiming timing = m_transaction.lineTiming();
-        timing.baud = m_commRate;
+        timing.baud = m_baud;
         m_transaction.setLineTiming(timing);
     }
-    if (!m_comm.PortOpen()) {
-        tolerate(m_comm.setSettings(lineSettings()));
+    if (!m_comm.isOpen()) {
+        tolerate(m_comm.setBaud(m_baud));
         return;
     }
-    const bool reopened = m_comm.setPortOpen(false) && m_comm.setSettings(lineSettings())
-                          && m_comm.setPortOpen(true);
-    if (reopened) {
+    m_comm.close();
+    if (m_comm.setBaud(m_baud) && m_comm.open()) {
         showState(QString());
         return;
     }
     const QString reason = reportOpeningFailure();
     m_panel.showLamp(Lamp::imgNotConnected);
     m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice, reason);
-    if (m_comm.PortOpen())
-        tolerate(m_comm.setPortOpen(false));
 }
 
+// Pressed while the port is open, it reopens the port as it stands.
 void Port::openPort()
 {
     m_transaction.abandon();
-    bool closingFailed = false;
     bool opened = false;
-    if (m_comm.PortOpen()) {
+    if (m_comm.isOpen()) {
         m_panel.showLamp(Lamp::imgConnected);
-        closingFailed = !m_comm.setPortOpen(false);
-        opened = !closingFailed && m_comm.setPortOpen(true);
-    } else if (m_comm.setSettings(lineSettings())) {
+        m_comm.close();
+        opened = m_comm.open();
+    } else if (m_comm.setBaud(m_baud)) {
         m_panel.showLamp(Lamp::imgConnected);
-        opened = m_comm.setPortOpen(true);
+        opened = m_comm.open();
     }
     if (opened) {
         showState(QString());
@@ -136,8 +118,6 @@ void Port::openPort()
     const QString reason = reportOpeningFailure();
     m_panel.showLamp(Lamp::imgNotConnected);
     m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice, reason);
-    if (!closingFailed && m_comm.PortOpen())
-        tolerate(m_comm.setPortOpen(false));
 }
 
 // A port already closed keeps the reason it was closed for.
@@ -145,12 +125,10 @@ void Port::closePort()
 {
     m_transaction.abandon();
     m_panel.showLamp(Lamp::imgNotConnected);
-    if (!m_comm.PortOpen())
+    if (!m_comm.isOpen())
         return;
-    if (m_comm.setPortOpen(false))
-        showState(messages::closedByTechnician(serial::portName(m_comm.CommPort())));
-    else
-        m_notices.show(messages::kCloseFailed, MessageKind::ErrorNotice);
+    m_comm.close();
+    showState(messages::closedByTechnician(serial::portName(m_comm.portNumber())));
 }
 
 // The device went away under the open port; the control has closed it. The red lamp shows it at
@@ -181,14 +159,13 @@ QString Port::reportOpeningFailure()
 void Port::showState(const QString &reason)
 {
     m_notices.setPortReason(reason);
-    m_panel.showPortState(serial::portName(m_comm.CommPort()), m_comm.device(), reason);
+    m_panel.showPortState(serial::portName(m_comm.portNumber()), m_comm.device(), reason);
 }
 
 // A freshly opened port raises a receive event for any byte that comes.
 void Port::listenForAnyByte()
 {
-    m_comm.setRThreshold(1);
-    m_comm.setInputMode(CommControl::comInputModeBinary);
+    m_comm.expectReply(1);
 }
 
 } // namespace transactions

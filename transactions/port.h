@@ -14,8 +14,8 @@ class Panel;
 class Polling;
 class Transaction;
 
-// The serial settings group: the port and baud lists, opening and closing, the control's settings
-// at start-up, and a port that went away. The lamp shows red whenever the port is found closed or
+// The serial settings group: the port and baud lists, opening and closing, the serial control's
+// start-up state, and a port that went away. The lamp shows red whenever the port is found closed or
 // unusable; an opening that fails and a port lost while open are reported on standard error with
 // their reason. The lamp's tooltip shows the device the port stands for and, while it is closed,
 // why; so do the message boxes about the port. Selecting a port enables polling again. Closing the
@@ -29,8 +29,8 @@ public:
     Port(serial::CommControl &comm, Transaction &transaction, Panel &panel, Notices &notices,
          Polling &polling, QObject *parent = nullptr);
 
-    // The start of the window's load event: the baud list, the control's settings with the port
-    // closed, then COM1 through the port selection.
+    // The start of the window's load event: the baud list, the control's port, speed and reply
+    // expected with the port closed, then COM1 through the port selection.
     void startUp();
 
     void selectPort();  // Combo1 selection
@@ -38,23 +38,21 @@ public:
     void openPort();    // cmdCom "打开串口"
     void closePort();   // Command1 "关闭串口"
 
-    int CommNum() const { return m_commNum; }
-    int CommRate() const { return m_commRate; }
+    // The baud rate selected, which the port takes at its next opening.
+    int baud() const { return m_baud; }
 
 private:
     void portLost(const QString &reason);
     void listenForAnyByte();
     QString reportOpeningFailure();
     void showState(const QString &reason);
-    QString lineSettings() const;
 
     serial::CommControl &m_comm;
     Transaction &m_transaction;
     Panel &m_panel;
     Notices &m_notices;
     Polling &m_polling;
-    int m_commNum = 0;
-    int m_commRate = 0;
+    int m_baud = 0;
 };
 
 } // namespace transactions

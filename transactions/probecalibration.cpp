@@ -16,9 +16,11 @@ void ProbeCalibration::readProbe(ReplyKind kind)
     const auto address = station ? numbertext::floorToByte(*station) : std::nullopt;
     if (m_notices.refused(!address, messages::kBadStation))
         return;
-    m_transaction.clearCmdText();
     m_panel.showEcho(QString(), QString());
-    m_polling.guardedSend(kind, registers::probeVoltageRequest(*address));
+    const Submitted submitted =
+        m_transaction.guardedSend(kind, registers::probeVoltageRequest(*address));
+    if (!m_notices.refusedWhenFull(submitted) && submitted == Submitted::PortClosed)
+        m_polling.portFoundClosed();
 }
 
 void ProbeCalibration::readProbeLow()

@@ -11,7 +11,7 @@ class Transaction;
 
 // The soil probe: its voltage read at the two reference temperatures, and the calibration slope
 // and intercept derived from them and the two resistances typed in. The reads go out by the
-// guarded send of polling, and a closed port stops cyclic polling as a failed poll does.
+// guarded send, as polls do; one that finds the port closed pauses cyclic polling as a poll does.
 class ProbeCalibration
 {
 public:

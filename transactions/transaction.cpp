@@ -46,12 +46,10 @@ Transaction::Transaction(serial::CommControl &comm, Panel &panel, Now now)
 }
 
 // Discards a late reply to an earlier request and keeps receive events off while a request is built.
-void Transaction::preparePort()
+void Transaction::prepareLine()
 {
-    tolerate(m_comm.setInBufferCount(0));
-    m_comm.setInputLen(0);
-    m_comm.setInputMode(serial::CommControl::comInputModeBinary);
-    m_comm.setRThreshold(0);
+    tolerate(m_comm.discardInput());
+    m_comm.expectReply(0);
 }
 
 void Transaction::record(ReplyKind kind, const modbus::Frame &request)
@@ -65,17 +63,17 @@ Submitted Transaction::guardedSend(ReplyKind kind, const modbus::Frame &request)
     return submit({kind, request, modbus::readReplyLength(request[5]), true, {}});
 }
 
-Submitted Transaction::plainSend(ReplyKind kind, const modbus::Frame &request, int threshold,
-                                 std::function<void()> answered)
+Submitted Transaction::plainSend(ReplyKind kind, const modbus::Frame &request,
+                                 int expectedBytes, std::function<void()> answered)
 {
-    return submit({kind, request, threshold, false, std::move(answered)});
+    return submit({kind, request, expectedBytes, false, std::move(answered)});
 }
 
 Submitted Transaction::submit(Request request)
 {
     giveUpIfDue();
     sendWaiting();
-    if (!m_comm.PortOpen()) {
+    if (!m_comm.isOpen()) {
         // Nothing waits while the port is closed: the plain send shows the request at once.
         if (request.guarded)
             return Submitted::PortClosed;
@@ -124,14 +122,13 @@ void Transaction::sendNow(Request request)
 void Transaction::writeGuarded(const Request &request)
 {
     m_panel.showLamp(Lamp::ImgYellow);
-    preparePort();
-    m_comm.setRThreshold(request.threshold);
+    prepareLine();
+    m_comm.expectReply(request.expectedBytes);
     record(request.kind, request.frame);
-    const bool written = m_comm.Output(bytesOf(request.frame));
+    const bool written = m_comm.write(bytesOf(request.frame));
     tolerate(written);
     tellSent(request.frame, written ? SendOutcome::Written : SendOutcome::WriteFailed);
-    m_cmdText = latin1(modbus::requestText(request.frame));
-    m_panel.showRequest(m_cmdText);
+    m_panel.showRequest(latin1(modbus::requestText(request.frame)));
     if (written)
         awaitReply(request);
 }
@@ -139,18 +136,17 @@ void Transaction::writeGuarded(const Request &request)
 void Transaction::writePlain(const Request &request)
 {
     m_panel.showEcho(QString(), QString());
-    preparePort();
+    prepareLine();
     record(request.kind, request.frame);
-    m_cmdText = latin1(modbus::requestText(request.frame));
-    m_comm.setRThreshold(request.threshold);
-    m_panel.showRequest(m_cmdText);
-    if (!m_comm.PortOpen()) {
+    m_comm.expectReply(request.expectedBytes);
+    m_panel.showRequest(latin1(modbus::requestText(request.frame)));
+    if (!m_comm.isOpen()) {
         m_panel.showLamp(Lamp::imgNotConnected);
         tellSent(request.frame, SendOutcome::PortClosed);
         return;
     }
     m_panel.showLamp(Lamp::imgConnected);
-    const bool written = m_comm.Output(bytesOf(request.frame));
+    const bool written = m_comm.write(bytesOf(request.frame));
     tolerate(written);
     tellSent(request.frame, written ? SendOutcome::Written : SendOutcome::WriteFailed);
     if (written)
@@ -198,7 +194,7 @@ void Transaction::replyIn()
 void Transaction::sendWaiting()
 {
     while (!m_waiting.empty()) {
-        if (!m_comm.PortOpen()) {
+        if (!m_comm.isOpen()) {
             abandon();
             return;
         }
@@ -249,8 +245,7 @@ void Transaction::dropWaiting()
         return;
     m_waiting.clear();
     armLineTimer();
-    m_cmdText.clear();
-    m_panel.showRequest(m_cmdText);
+    m_panel.showRequest(QString());
 }
 
 void Transaction::abandon()
@@ -261,26 +256,25 @@ void Transaction::abandon()
     m_lineTimer.stop();
     if (!any)
         return;
-    m_cmdText.clear();
-    m_panel.showRequest(m_cmdText);
+    m_panel.showRequest(QString());
 }
 
-void Transaction::resetRecvCount()
+void Transaction::resetReceiveCount()
 {
-    m_recvCount = 1;
-    m_panel.showReceiveCount(m_recvCount);
+    m_receiveCount = 1;
+    m_panel.showReceiveCount(m_receiveCount);
 }
 
-void Transaction::rewindRecvCount(qint64 polls)
+void Transaction::rewindReceiveCount(qint64 polls)
 {
-    m_recvCount = int(std::max<qint64>(qint64(m_recvCount) - polls, 0));
-    m_panel.showReceiveCount(m_recvCount);
+    m_receiveCount = int(std::max<qint64>(qint64(m_receiveCount) - polls, 0));
+    m_panel.showReceiveCount(m_receiveCount);
 }
 
 void Transaction::dispatch(const QByteArray &received)
 {
-    m_recvCount = m_recvCount == INT_MAX ? INT_MIN : m_recvCount + 1;
-    m_panel.showReceiveCount(m_recvCount);
+    m_receiveCount = m_receiveCount == INT_MAX ? INT_MIN : m_receiveCount + 1;
+    m_panel.showReceiveCount(m_receiveCount);
     if (received.isEmpty()) {
         if (m_observer)
             m_observer->received(received, nullptr);

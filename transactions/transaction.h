@@ -61,19 +61,16 @@ public:
     // given nothing fires by itself: the test calls lineTimeUp() when it has moved the clock.
     Transaction(serial::CommControl &comm, Panel &panel, Now now = {});
 
-    // The guarded send of polls and probe reads. PortClosed, having done nothing, when the port
-    // is closed; the caller reports that.
+    // The guarded send of polls and probe reads: its reply is the registers the request asks
+    // for. PortClosed, having done nothing, when the port is closed; the caller reports that.
     [[nodiscard]] Submitted guardedSend(ReplyKind kind, const modbus::Frame &request);
 
     // The plain send of setting writes and address operations: records the request and shows it
     // whether or not the port is open; writes it only when it is. The receive event comes when
-    // `threshold` bytes wait. `answered` is called once its reply is in or its time is up, not
+    // `expectedBytes` bytes wait. `answered` is called once its reply is in or its time is up, not
     // when it is dropped before.
-    [[nodiscard]] Submitted plainSend(ReplyKind kind, const modbus::Frame &request, int threshold,
-                                      std::function<void()> answered = {});
-
-    // Empties the request text, as the jobs do before a guarded send.
-    void clearCmdText() { m_cmdText.clear(); }
+    [[nodiscard]] Submitted plainSend(ReplyKind kind, const modbus::Frame &request,
+                                      int expectedBytes, std::function<void()> answered = {});
 
     // The handler of the control's receive event.
     void dispatch(const QByteArray &received);
@@ -101,20 +98,19 @@ public:
     void setObserver(TrafficObserver *observer) { m_observer = observer; }
 
     // The count of receive events shown in lblErrCounter; it wraps past the largest int.
-    int RecvCount() const { return m_recvCount; }
-    void resetRecvCount();  // to 1, shown
+    int receiveCount() const { return m_receiveCount; }
+    void resetReceiveCount();  // to 1, shown
     // Takes `polls` off the count, not below 0, shown: the poll counter has wrapped by as much.
-    void rewindRecvCount(qint64 polls);
+    void rewindReceiveCount(qint64 polls);
 
     ReplyKind replyKind() const { return m_replyKind; }
-    const QString &CmdText() const { return m_cmdText; }
 
 private:
     struct Request
     {
         ReplyKind kind = ReplyKind::None;
         modbus::Frame frame{};
-        int threshold = 0;
+        int expectedBytes = 0;  // the receive event comes when as many wait
         bool guarded = false;
         std::function<void()> answered;
         // A poll that waits for the frame gap alone: it may still replace the poll whose reply is
@@ -140,7 +136,7 @@ private:
     void replyIn();
     void sendWaiting();
     void armLineTimer();
-    void preparePort();
+    void prepareLine();
     void record(ReplyKind kind, const modbus::Frame &request);
     void show(const DecodedReply &reply);
     void tellSent(const modbus::Frame &request, SendOutcome outcome);
@@ -153,11 +149,10 @@ private:
     modbus::LineTiming m_timing;
 
     ReplyKind m_replyKind = ReplyKind::None;
-    QString m_cmdText;
     modbus::Frame m_request{};  // what the reply must answer to be believed
     std::optional<Awaited> m_awaited;
     std::deque<Request> m_waiting;
-    int m_recvCount = 0;
+    int m_receiveCount = 0;
     TrafficObserver *m_observer = nullptr;
 };
 

@@ -350,8 +350,8 @@ void TestFrmMain::listsShowSelectionsWithoutHandlers()
     QCOMPARE(bench.window.baudSelection(), QStringLiteral("19200"));
 
     // Neither selection ran its handler: nothing was applied to the line.
-    QCOMPARE(bench.comm.commPort, 0);
-    QCOMPARE(bench.comm.settings, QString());
+    QCOMPARE(bench.comm.port, 0);
+    QCOMPARE(bench.comm.baud, 0);
     QCOMPARE(bench.comm.opens, 0);
     QVERIFY(bench.messages.isEmpty());
 }
@@ -366,7 +366,7 @@ void TestFrmMain::startUpThroughThePanel()
     QCOMPARE(bauds->currentText(), QStringLiteral("9600"));
     QCOMPARE(bench.window.text(Control::txtStationID), QStringLiteral("1"));
     QCOMPARE(bench.get<QLabel>("lblCounter")->text(), QStringLiteral("1"));
-    QVERIFY(bench.comm.PortOpen());
+    QVERIFY(bench.comm.isOpen());
     QVERIFY(bench.lampSeen("imgConnected"));
 }
 
@@ -411,12 +411,12 @@ void TestFrmMain::portButtonsAndLamps()
     QCOMPARE(bench.comm.opens, 1);
 
     bench.click("Command1");
-    QVERIFY(!bench.comm.PortOpen());
+    QVERIFY(!bench.comm.isOpen());
     QVERIFY(bench.lampSeen("imgNotConnected"));
     QVERIFY(!bench.lampSeen("imgConnected"));
 
     bench.click("cmdCom");
-    QVERIFY(bench.comm.PortOpen());
+    QVERIFY(bench.comm.isOpen());
     QCOMPARE(bench.comm.opens, 2);
     QVERIFY(bench.lampSeen("imgConnected"));
     QVERIFY(!bench.lampSeen("imgNotConnected"));
@@ -426,12 +426,12 @@ void TestFrmMain::pollingButtonsDriveTheTimer()
 {
     Bench bench;
     bench.jobs.startUp();
-    QVERIFY(!bench.jobs.polling.Timer2().isActive());
+    QVERIFY(!bench.jobs.polling.pollTimer().isActive());
     bench.click("cmdOneM");
-    QVERIFY(bench.jobs.polling.Timer2().isActive());
-    QCOMPARE(bench.jobs.polling.Timer2().interval(), 1000);
+    QVERIFY(bench.jobs.polling.pollTimer().isActive());
+    QCOMPARE(bench.jobs.polling.pollTimer().interval(), 1000);
     bench.click("cmdStopOnce");
-    QVERIFY(!bench.jobs.polling.Timer2().isActive());
+    QVERIFY(!bench.jobs.polling.pollTimer().isActive());
 }
 
 void TestFrmMain::computeFillsValueBoxes()
@@ -461,12 +461,12 @@ void TestFrmMain::userSelectionsRunTheirHandlers()
     bench.jobs.startUp();
 
     QTest::keyClick(bench.get<QComboBox>("Combo2"), Qt::Key_Down);
-    QCOMPARE(bench.comm.settings, QStringLiteral("19200,N,8,1"));
+    QCOMPARE(bench.comm.baud, 19200);
 
     QTest::keyClick(bench.get<QComboBox>("Combo1"), Qt::Key_Down);
-    QCOMPARE(bench.comm.commPort, 2);
-    QVERIFY(bench.comm.PortOpen());
-    QCOMPARE(bench.comm.settingsAtOpen, QStringLiteral("19200,N,8,1"));
+    QCOMPARE(bench.comm.port, 2);
+    QVERIFY(bench.comm.isOpen());
+    QCOMPARE(bench.comm.baudAtOpen, 19200);
 }
 
 void TestFrmMain::messageBoxes_data()

@@ -112,7 +112,7 @@ void TestEndToEnd::startUpOpensCom1AndPollFillsEveryBox()
     SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--cold")}));
     Rig rig(sim.link());
-    QVERIFY(rig.tool->comm().PortOpen());
+    QVERIFY(rig.tool->comm().isOpen());
     QVERIFY(rig.messages.isEmpty());
 
     rig.click("comDoOnce");
@@ -136,7 +136,7 @@ void TestEndToEnd::startUpWithCom1MissingReportsAtFirstPoll()
 {
     QTemporaryDir dir;
     Rig rig(dir.filePath(QStringLiteral("no-such-device")));
-    QVERIFY(!rig.tool->comm().PortOpen());
+    QVERIFY(!rig.tool->comm().isOpen());
     QVERIFY(rig.messages.isEmpty());
     QVERIFY(rig.lampSeen("imgNotConnected"));  // the selection at start-up failed to open it
 
@@ -157,7 +157,7 @@ void TestEndToEnd::openButtonOnMissingDevice()
     SimProcess sim;
     QVERIFY(sim.start({}, dir.filePath(QStringLiteral("no-such-device"))));
     rig.click("cmdCom");
-    QVERIFY(rig.tool->comm().PortOpen());
+    QVERIFY(rig.tool->comm().isOpen());
     QVERIFY(rig.lampSeen("imgConnected"));
     QCOMPARE(rig.messages.size(), 1);
 }
@@ -186,7 +186,7 @@ void TestEndToEnd::adapterPluggedInAfterStartUp()
     QVERIFY(ports);
     ports->setCurrentIndex(1);
     emit ports->activated(1);  // "COM2", still missing: silent
-    QVERIFY(!rig.tool->comm().PortOpen());
+    QVERIFY(!rig.tool->comm().isOpen());
     QVERIFY(rig.lampSeen("imgNotConnected"));
 
     SimProcess sim;
@@ -200,7 +200,7 @@ void TestEndToEnd::adapterPluggedInAfterStartUp()
         ports->setCurrentIndex(1);
         emit ports->activated(1);
     }
-    QVERIFY(rig.tool->comm().PortOpen());
+    QVERIFY(rig.tool->comm().isOpen());
     QVERIFY(rig.lampSeen("imgConnected") || !byOpenButton);
     QVERIFY(rig.messages.isEmpty());
 
@@ -380,7 +380,7 @@ void TestEndToEnd::refusedTickShowsOneMessage()
     QCOMPARE(rig.messages, QStringList{message});
     QVERIFY(sim.requests().isEmpty());
     rig.click("cmdStopOnce");
-    QVERIFY(!rig.tool->jobs().polling.Timer2().isActive());
+    QVERIFY(!rig.tool->jobs().polling.pollTimer().isActive());
 
     rig.type(name.constData(), good);
     rig.click("cmdOneM");
@@ -415,8 +415,8 @@ void TestEndToEnd::baudChangeReopensThePort()
     QVERIFY(baud);
     baud->setCurrentIndex(4);
     emit baud->activated(4);  // as when the technician picks "38400"
-    QCOMPARE(rig.tool->jobs().port.CommRate(), 38400);
-    QVERIFY(rig.tool->comm().PortOpen());
+    QCOMPARE(rig.tool->jobs().port.baud(), 38400);
+    QVERIFY(rig.tool->comm().isOpen());
     QVERIFY(rig.messages.isEmpty());
 
     rig.click("comDoOnce");
@@ -436,18 +436,18 @@ void TestEndToEnd::pulledAdapterAndBack()
     QTRY_VERIFY_WITH_TIMEOUT(sim->requests().size() >= 3, kWait);
 
     QVERIFY(sim->stop());
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.tool->comm().PortOpen(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.tool->comm().isOpen(), kWait);
     // The loss is announced just after the port's own notification has ended.
     QTRY_VERIFY_WITH_TIMEOUT(rig.lampSeen("imgNotConnected"), kWait);
     QTRY_COMPARE_WITH_TIMEOUT(rig.messages, QStringList{kPortClosed}, kWait);
     QTest::qWait(300);  // six more ticks: no message stacks up, nothing is sent
     QCOMPARE(rig.messages, QStringList{kPortClosed});
-    QVERIFY(!rig.tool->jobs().polling.PollEnabled());
+    QVERIFY(!rig.tool->jobs().polling.isEnabled());
 
     sim = std::make_unique<SimProcess>();
     QVERIFY(sim->start({}, link));
     rig.click("cmdCom");
-    QVERIFY(rig.tool->comm().PortOpen());
+    QVERIFY(rig.tool->comm().isOpen());
     QTest::qWait(200);
     QVERIFY(sim->requests().isEmpty());  // the open button does not resume polling
     rig.click("cmdOneM");

@@ -119,7 +119,7 @@ void TestLogFiles::windowTrafficAndValuesAreLogged()
     QVERIFY(box);
     box->setText(QStringLiteral("1"));
     click("cmdSet", 0);
-    QVERIFY(!tool.comm().PortOpen());
+    QVERIFY(!tool.comm().isOpen());
 
     // The traffic: what the simulator heard and answered, in order, with the verdicts.
     const QStringList traffic = linesOf(tool.log()->trafficPath());

@@ -108,7 +108,7 @@ bool TestPortSettings::pollReachesTheBoard()
             qWarning("message: %s", qPrintable(text));
         });
     tool.start();
-    if (!tool.comm().PortOpen())
+    if (!tool.comm().isOpen())
         return false;
     auto *poll = qobject_cast<QAbstractButton *>(tool.window().control("comDoOnce"));
     if (!poll)
@@ -164,7 +164,7 @@ void TestPortSettings::openingFailureSaysWhy()
             shown.append(text);
         });
     tool.start();
-    QVERIFY(!tool.comm().PortOpen());
+    QVERIFY(!tool.comm().isOpen());
     QCOMPARE(diagnostics.lines().size(), 1);
     QVERIFY2(diagnostics.lines().at(0).startsWith(expected), qPrintable(diagnostics.lines().at(0)));
     QVERIFY(shown.isEmpty());
@@ -219,7 +219,7 @@ void TestPortSettings::startUpListsNoPortsUntilAToolTipIsNeeded()
     });
     tool.start();
     QVERIFY(QTest::qWaitForWindowExposed(&tool.window()));
-    QVERIFY(tool.comm().PortOpen());
+    QVERIFY(tool.comm().isOpen());
     QCOMPARE(listings, listingsAtStartUp);
 
     auto *ports = qobject_cast<QComboBox *>(tool.window().control("Combo1"));

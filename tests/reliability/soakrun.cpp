@@ -51,12 +51,12 @@ bool SoakRun::start()
     m_log = std::make_unique<SimLog>(m_sim->logPath());
     m_rig = std::make_unique<ToolRig>(m_sim->link());
     m_rig->start();
-    if (!m_rig->tool().comm().PortOpen() || !m_rig->chooseBaud(QStringLiteral("38400"))
+    if (!m_rig->tool().comm().isOpen() || !m_rig->chooseBaud(QStringLiteral("38400"))
         || !m_rig->type("txtTimerSet", QString::number(kIntervalMs))) {
         say(QStringLiteral("soak: FAIL: the tool could not be set up on the simulator's line"));
         return false;
     }
-    QObject::connect(&m_rig->jobs().polling.Timer2(), &transactions::PollTimer::timeout, &m_sampler,
+    QObject::connect(&m_rig->jobs().polling.pollTimer(), &transactions::PollTimer::timeout, &m_sampler,
                      [this] { afterTick(); });
     m_sampler.setInterval(1000);
     QObject::connect(&m_sampler, &QTimer::timeout, &m_sampler, [this] { sample(); });
@@ -151,7 +151,7 @@ bool SoakRun::finish()
         faults += it.value();
         kinds.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
     }
-    const long received = m_rig->jobs().transaction.RecvCount() - 1;
+    const long received = m_rig->jobs().transaction.receiveCount() - 1;
     const double sinceLast = m_lastRequest >= 0 ? std::max(0.0, now - m_lastRequest) : m_seconds;
 
     say(QStringLiteral("polls sent:        %1 (the tool counted %2 ticks)")

@@ -458,7 +458,7 @@ void TestBadInput::everyBox()
 
     QVERIFY(m_rig->click(button.toStdString(), buttonIndex));
     // A cyclic start sends nothing at once; it is stopped before its first tick could come.
-    const transactions::PollTimer &timer = m_rig->jobs().polling.Timer2();
+    const transactions::PollTimer &timer = m_rig->jobs().polling.pollTimer();
     const int running = timer.isActive() ? timer.interval() : 0;
     QVERIFY(m_rig->click("cmdStopOnce"));
     QVERIFY(m_rig->click("cmdReadAdd"));
@@ -518,7 +518,7 @@ void TestBadInput::atTheTick()
     // Exactly one tick: the stop button is clicked as soon as it has run.
     int ticks = 0;
     const QMetaObject::Connection stopper = connect(
-        &m_rig->jobs().polling.Timer2(), &transactions::PollTimer::timeout, this, [&] {
+        &m_rig->jobs().polling.pollTimer(), &transactions::PollTimer::timeout, this, [&] {
             ++ticks;
             QVERIFY(m_rig->click("cmdStopOnce"));
         });

@@ -65,7 +65,7 @@ bool lineQuiet(const SimLog &log)
 
 int recvCount(ToolRig &rig)
 {
-    return rig.jobs().transaction.RecvCount();
+    return rig.jobs().transaction.receiveCount();
 }
 
 } // namespace
@@ -148,7 +148,7 @@ void TestBadLines::oneBadReply()
     const int waiting = std::max(bad->replyBytes, 0);
     QVERIFY(waitFor([&] {
         return events > 0 ? recvCount(rig) == before + events
-                          : rig.tool().comm().InBufferCount() == waiting;
+                          : rig.tool().comm().bytesWaiting() == waiting;
     }));
     QCOMPARE(recvCount(rig), before + events);
     QCOMPARE(rig.values(), decoded ? board : QStringList(board.size(), kMark));
@@ -180,7 +180,7 @@ void TestBadLines::everyFaultWhilePolling()
     ToolRig rig(sim.link());
     rig.start();
     QVERIFY(rig.chooseBaud(QStringLiteral("38400")));
-    QCOMPARE(rig.jobs().port.CommRate(), 38400);
+    QCOMPARE(rig.jobs().port.baud(), 38400);
     QVERIFY(rig.type("txtTimerSet", QStringLiteral("50")));
     LatencyProbe probe;
     probe.start();

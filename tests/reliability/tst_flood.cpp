@@ -75,7 +75,7 @@ void TestFlood::floodWhilePolling()
     const QJsonObject flood = log.events(QStringLiteral("flood-end")).first();
     const int drowned = int(log.events(QStringLiteral("request")).size());
     const QString polls = rig.window().text(transactions::Control::lblCounter);
-    const int events = rig.jobs().transaction.RecvCount();
+    const int events = rig.jobs().transaction.receiveCount();
     qInfo("flood of %lld bytes (%lld dropped by a full terminal); %d polls reached the line, "
           "%s counted, %d receive events",
           qlonglong(flood.value(QLatin1String("bytes")).toDouble()),

@@ -52,7 +52,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
     LatencyProbe probe;
     probe.start();
     int ticks = 0;
-    connect(&rig.jobs().polling.Timer2(), &transactions::PollTimer::timeout, this, [&] { ++ticks; });
+    connect(&rig.jobs().polling.pollTimer(), &transactions::PollTimer::timeout, this, [&] { ++ticks; });
 
     QVERIFY(rig.type("txtTimerSet", QString::number(kIntervalMs)));
     rig.markValues(QStringLiteral("-"));
@@ -63,7 +63,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
     bool noticed = false;
     bool redAtOnce = false;
     int messagesAtOnce = -1;
-    connect(&rig.tool().comm(), &serial::CommControl::PortLost, this, [&] {
+    connect(&rig.tool().comm(), &serial::CommControl::portLost, this, [&] {
         noticed = true;
         redAtOnce = rig.lampSeen("imgNotConnected");
         messagesAtOnce = int(rig.messages().size());
@@ -72,7 +72,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
     QVERIFY(waitFor([&] { return noticed; }));
     QVERIFY(redAtOnce);
     QCOMPARE(messagesAtOnce, 0);
-    QVERIFY(!rig.tool().comm().PortOpen());
+    QVERIFY(!rig.tool().comm().isOpen());
     // Why: the port, its device and that it is gone, on standard error and in the tooltip.
     const QString reason = rig.tool().comm().errorString();
     QVERIFY2(reason.contains(QStringLiteral("COM1")) && reason.contains(link)
@@ -95,8 +95,8 @@ void TestPulledAdapter::pulledAndPluggedIn()
     QCOMPARE(rig.informativeTexts(), QStringList{reason});
     QCOMPARE(rig.mostOpenMessages(), 1);
     QCOMPARE(rig.window().text(transactions::Control::lblCounter), polls);
-    QVERIFY(rig.jobs().polling.Timer2().isActive());
-    QVERIFY(!rig.jobs().polling.PollEnabled());
+    QVERIFY(rig.jobs().polling.pollTimer().isActive());
+    QVERIFY(!rig.jobs().polling.isEnabled());
     QVERIFY(rig.lampSeen("imgNotConnected"));
 
     // Plugged in again: a new board at the same link. Until "打开串口" the port stays closed;
@@ -106,10 +106,10 @@ void TestPulledAdapter::pulledAndPluggedIn()
     SimLog log(second.logPath());
     const int ticksBack = ticks;
     QVERIFY(waitFor([&] { return ticks >= ticksBack + 3; }));
-    QVERIFY(!rig.tool().comm().PortOpen());
+    QVERIFY(!rig.tool().comm().isOpen());
 
     QVERIFY(rig.click("cmdCom"));
-    QVERIFY(rig.tool().comm().PortOpen());
+    QVERIFY(rig.tool().comm().isOpen());
     QVERIFY(rig.lampSeen("imgConnected"));
     QCOMPARE(rig.control("imgConnected")->toolTip().split(u'\n'), tip.mid(0, 2));
     const int ticksOpen = ticks;

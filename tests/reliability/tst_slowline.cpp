@@ -66,9 +66,9 @@ void TestSlowLine::stoppedPeerKeepsThePort()
     QVERIFY(sim.start({"--fixed", "--registers", registers}));
     ToolRig rig(sim.link());
     rig.start();
-    QVERIFY(rig.tool().comm().PortOpen());
+    QVERIFY(rig.tool().comm().isOpen());
     int lost = 0;
-    connect(&rig.tool().comm(), &serial::CommControl::PortLost, this, [&] { ++lost; });
+    connect(&rig.tool().comm(), &serial::CommControl::portLost, this, [&] { ++lost; });
 
     rig.markValues(QStringLiteral("-"));
     QVERIFY(rig.click("comDoOnce"));
@@ -85,13 +85,13 @@ void TestSlowLine::stoppedPeerKeepsThePort()
         QVERIFY(rig.click("comDoOnce"));
         QCoreApplication::processEvents();
         everRed = everRed || rig.lampSeen("imgNotConnected");
-        if (!rig.tool().comm().PortOpen())
+        if (!rig.tool().comm().isOpen())
             QFAIL(qPrintable(QStringLiteral("port closed after %1 presses: %2")
                                  .arg(i + 1)
                                  .arg(rig.tool().comm().errorString())));
     }
     QVERIFY(waitFor([&] { return stopped.elapsed() >= kStoppedMs; }, kStoppedMs + 1000));
-    QVERIFY(rig.tool().comm().PortOpen());
+    QVERIFY(rig.tool().comm().isOpen());
     QCOMPARE(lost, 0);
     QVERIFY(!everRed);
     QCOMPARE(rig.messages(), QStringList());
@@ -113,7 +113,7 @@ void TestSlowLine::stoppedPeerKeepsThePort()
             return quiet.elapsed() >= kQuietMs;
         },
         20000));
-    QVERIFY(rig.tool().comm().PortOpen());
+    QVERIFY(rig.tool().comm().isOpen());
     const qsizetype waited = sim.events(QStringLiteral("request")).size() - heardBefore;
     qInfo("%d presses while stopped; %lld requests reached the simulator after it continued",
           kPresses, qlonglong(waited));
@@ -127,7 +127,7 @@ void TestSlowLine::stoppedPeerKeepsThePort()
         answered = waitFor([&] { return rig.values() == board; }, 1000);
     }
     QVERIFY(answered);
-    QVERIFY(rig.tool().comm().PortOpen());
+    QVERIFY(rig.tool().comm().isOpen());
     QCOMPARE(lost, 0);
     QCOMPARE(rig.messages(), QStringList());
     QCOMPARE(diagnostics.lines(), QStringList());

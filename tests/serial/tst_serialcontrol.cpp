@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <poll.h>
 #include <termios.h>
@@ -41,14 +42,14 @@ private slots:
     void init();
     void cleanup();
 
-    void settingsKeptWhileClosedAndAppliedOnOpen_data();
-    void settingsKeptWhileClosedAndAppliedOnOpen();
-    void settingsAppliedAtOnceWhileOpen();
-    void badSettingsRefused_data();
-    void badSettingsRefused();
-    void membersKeptAcrossReopening();
-    void badMemberValuesRefused();
-    void commPortNotChangedWhileOpen();
+    void portAndBaudKeptWhileClosedAndAppliedOnOpen_data();
+    void portAndBaudKeptWhileClosedAndAppliedOnOpen();
+    void baudNotChangedWhileOpen();
+    void badBaudRefused_data();
+    void badBaudRefused();
+    void replyExpectedKeptAcrossReopening();
+    void badPortNumberRefused();
+    void portNumberNotChangedWhileOpen();
     void missingDeviceRefused();
     void busyDeviceRefused();
     void longLinkPathOpens_data();
@@ -61,19 +62,15 @@ private slots:
     void receiveEvents();
     void freshCrossingAfterTheEvent();
     void freshCrossingAfterDiscard();
-    void thresholdSetWhileEnoughWaits();
+    void replyExpectedWhileEnoughWaits();
     void discardTakesWhatTheSystemHolds();
-    void discardRefusesOtherCounts();
-    void inputLen_data();
-    void inputLen();
     void closedPortHasNothingWaiting();
     void oldestBytesDroppedBeyondTheBuffer();
 
-    void outputReachesTheLine();
-    void outputLeavesAtOnce();
-    void outputOnClosedPortFails();
-    void discardedOutputIsNotSent();
-    void outputRaisesNoEvent();
+    void writeReachesTheLine();
+    void writeLeavesAtOnce();
+    void writeOnClosedPortFails();
+    void writeRaisesNoEvent();
     void farEndNotReadingKeepsThePort();
     void reopeningDropsWaitingOutput();
 
@@ -85,6 +82,8 @@ private:
     [[nodiscard]] bool openControl(SerialControl &control);
     // Sends from the far end and waits until the control holds `total` bytes.
     [[nodiscard]] bool deliver(SerialControl &control, const QByteArray &bytes, int total);
+    // What waits, handed over by the reply event of an open control.
+    static QByteArray handOver(SerialControl &control);
 
     std::unique_ptr<PtyPair> m_pty;
 };
@@ -105,8 +104,8 @@ void TestSerialControl::cleanup()
 
 bool TestSerialControl::openControl(SerialControl &control)
 {
-    control.setCommPort(1);
-    if (!control.setPortOpen(true)) {
+    control.setPortNumber(1);
+    if (!control.open()) {
         qWarning() << control.errorString();
         return false;
     }
@@ -117,50 +116,58 @@ bool TestSerialControl::deliver(SerialControl &control, const QByteArray &bytes,
 {
     if (!m_pty->send(bytes))
         return false;
-    return QTest::qWaitFor([&] { return control.InBufferCount() == total; });
+    return QTest::qWaitFor([&] { return control.bytesWaiting() == total; });
 }
 
-void TestSerialControl::settingsKeptWhileClosedAndAppliedOnOpen_data()
+QByteArray TestSerialControl::handOver(SerialControl &control)
 {
-    // A pseudo-terminal keeps the rate and the stop bits; it always reports 8 bits, no parity.
-    QTest::addColumn<QString>("settings");
-    QTest::addColumn<QString>("kept");
+    QSignalSpy events(&control, &CommControl::replyReady);
+    control.expectReply(std::max(control.bytesWaiting(), 1));
+    if (!events.wait() || events.count() != 1)
+        return {};
+    return events.at(0).at(0).toByteArray();
+}
+
+void TestSerialControl::portAndBaudKeptWhileClosedAndAppliedOnOpen_data()
+{
+    QTest::addColumn<int>("baud");
     QTest::addColumn<int>("speed");
-    QTest::addColumn<bool>("twoStops");
 
-    QTest::newRow("the line format") << "9600,N,8,1" << "9600,N,8,1" << int(B9600) << false;
-    QTest::newRow("even, 7 bits, 2 stops") << "19200,E,7,2" << "19200,E,7,2" << int(B19200)
-                                           << true;
-    QTest::newRow("lower case, blanks") << " 38400 , o , 8 , 1 " << "38400,O,8,1"
-                                        << int(B38400) << false;
-    QTest::newRow("lowest rate of the list") << "2400,N,8,1" << "2400,N,8,1" << int(B2400)
-                                             << false;
-    QTest::newRow("mark, 5 bits") << "4800,m,5,2" << "4800,M,5,2" << int(B4800) << true;
+    QTest::newRow("2400") << 2400 << int(B2400);
+    QTest::newRow("4800") << 4800 << int(B4800);
+    QTest::newRow("9600") << 9600 << int(B9600);
+    QTest::newRow("19200") << 19200 << int(B19200);
+    QTest::newRow("38400") << 38400 << int(B38400);
 }
 
-void TestSerialControl::settingsKeptWhileClosedAndAppliedOnOpen()
+void TestSerialControl::portAndBaudKeptWhileClosedAndAppliedOnOpen()
 {
-    QFETCH(QString, settings);
-    QFETCH(QString, kept);
+    QFETCH(int, baud);
     QFETCH(int, speed);
-    QFETCH(bool, twoStops);
 
     // COM2 stands for the pseudo-terminal here; COM1 is pointed elsewhere.
     qputenv("VR2750K_COM2", m_pty->slavePath().toLocal8Bit());
     qputenv("VR2750K_COM1", "/nonexistent/vr2750k-com1");
     SerialControl control;
-    control.setCommPort(2);
-    QVERIFY(control.setSettings(settings));
-    QCOMPARE(control.PortOpen(), false);
-    QCOMPARE(control.CommPort(), 2);
-    QCOMPARE(control.Settings(), kept);
+    control.setPortNumber(2);
+    QVERIFY(control.setBaud(baud));
+    QCOMPARE(control.isOpen(), false);
+    QCOMPARE(control.portNumber(), 2);
+    QCOMPARE(control.baud(), baud);
 
-    QVERIFY2(control.setPortOpen(true), qPrintable(control.errorString()));
+    // The far end set to another format first: the opening sets the line's own.
     termios t{};
+    QCOMPARE(::tcgetattr(m_pty->slaveFd(), &t), 0);
+    t.c_cflag |= CSTOPB;
+    QCOMPARE(::tcsetattr(m_pty->slaveFd(), TCSANOW, &t), 0);
+
+    QVERIFY2(control.open(), qPrintable(control.errorString()));
     QCOMPARE(::tcgetattr(m_pty->slaveFd(), &t), 0);
     QCOMPARE(int(cfgetispeed(&t)), speed);
     QCOMPARE(int(cfgetospeed(&t)), speed);
-    QCOMPARE(bool(t.c_cflag & CSTOPB), twoStops);
+    // 8 data bits, no parity, one stop bit.
+    QCOMPARE(t.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(t.c_cflag & (PARENB | CSTOPB), tcflag_t(0));
     // Raw bytes: no translation of line ends, no echo, no flow control.
     QCOMPARE(t.c_lflag & (ICANON | ECHO), tcflag_t(0));
     QCOMPARE(t.c_iflag & (ICRNL | IXON), tcflag_t(0));
@@ -168,108 +175,88 @@ void TestSerialControl::settingsKeptWhileClosedAndAppliedOnOpen()
     QCOMPARE(t.c_cflag & CRTSCTS, tcflag_t(0));
 }
 
-void TestSerialControl::settingsAppliedAtOnceWhileOpen()
+// The jobs close the port for a new speed; the open port keeps the speed it was opened at.
+void TestSerialControl::baudNotChangedWhileOpen()
 {
     SerialControl control;
-    QVERIFY(control.setSettings("9600,N,8,1"));
+    QVERIFY(control.setBaud(9600));
     QVERIFY(openControl(control));
-    QVERIFY(control.setSettings("38400,N,8,1"));
+    QVERIFY(!control.setBaud(38400));
+    QVERIFY(control.errorString().contains(m_pty->slavePath()));
+    QCOMPARE(control.baud(), 9600);
     termios t{};
     QCOMPARE(::tcgetattr(m_pty->slaveFd(), &t), 0);
+    QCOMPARE(cfgetospeed(&t), speed_t(B9600));
+    QVERIFY(control.isOpen());
+
+    control.close();
+    QVERIFY(control.setBaud(38400));
+    QVERIFY(control.open());
+    QCOMPARE(::tcgetattr(m_pty->slaveFd(), &t), 0);
     QCOMPARE(cfgetospeed(&t), speed_t(B38400));
-    QCOMPARE(control.Settings(), QString("38400,N,8,1"));
 }
 
-void TestSerialControl::badSettingsRefused_data()
+void TestSerialControl::badBaudRefused_data()
 {
-    QTest::addColumn<QString>("settings");
-    QTest::addColumn<bool>("open");
-
-    const QStringList bad = {"", "9600", "9600,N,8", "9600,N,8,1,1", "abc,N,8,1", "-9600,N,8,1",
-                             "+9600,N,8,1", "0,N,8,1", "96 00,N,8,1", "99999999999,N,8,1",
-                             "9600,X,8,1", "9600,,8,1", "9600,N,9,1", "9600,N,4,1",
-                             "9600,N,8,0", "9600,N,8,3", "9600,N,8,1.5", "9600;N;8;1"};
-    for (const QString &text : bad) {
-        QTest::addRow("closed \"%s\"", qPrintable(text)) << text << false;
-        QTest::addRow("open \"%s\"", qPrintable(text)) << text << true;
-    }
+    QTest::addColumn<int>("baud");
+    QTest::newRow("0") << 0;
+    QTest::newRow("negative") << -9600;
 }
 
-void TestSerialControl::badSettingsRefused()
+void TestSerialControl::badBaudRefused()
 {
-    QFETCH(QString, settings);
-    QFETCH(bool, open);
+    QFETCH(int, baud);
 
     SerialControl control;
-    QVERIFY(control.setSettings("4800,N,8,1"));
-    if (open)
-        QVERIFY(openControl(control));
-    QVERIFY(!control.setSettings(settings));
-    QCOMPARE(control.Settings(), QString("4800,N,8,1"));
-    QVERIFY(control.errorString().contains(QString("“%1”").arg(settings)));
-    QVERIFY(control.errorString().contains("9600,N,8,1"));
-    QCOMPARE(control.PortOpen(), open);
-    if (!open)
-        QVERIFY(control.setPortOpen(true));
+    QVERIFY(control.setBaud(4800));
+    QVERIFY(!control.setBaud(baud));
+    QCOMPARE(control.baud(), 4800);
+    QVERIFY(control.errorString().contains(QString::number(baud)));
+    QVERIFY(openControl(control));
     termios t{};
     QCOMPARE(::tcgetattr(m_pty->slaveFd(), &t), 0);
     QCOMPARE(cfgetospeed(&t), speed_t(B4800));
 }
 
-void TestSerialControl::membersKeptAcrossReopening()
+void TestSerialControl::replyExpectedKeptAcrossReopening()
 {
     SerialControl control;
-    control.setInputMode(CommControl::comInputModeBinary);
-    control.setInputLen(2);
-    control.setRThreshold(3);
-    QVERIFY(control.setInBufferCount(0));
-    QVERIFY(control.setOutBufferCount(0));
+    control.expectReply(3);
     QVERIFY(openControl(control));
-    QVERIFY(control.setPortOpen(false));
-    QVERIFY(control.setPortOpen(true));
+    control.close();
+    QVERIFY(control.open());
 
-    QCOMPARE(control.InputMode(), CommControl::comInputModeBinary);
-    QCOMPARE(control.InputLen(), 2);
-    QCOMPARE(control.RThreshold(), 3);
-    QSignalSpy events(&control, &CommControl::OnComm);
-    QVERIFY(m_pty->send("abc"));
+    QSignalSpy events(&control, &CommControl::replyReady);
+    QVERIFY(deliver(control, "ab", 2));
+    QCOMPARE(events.count(), 0);
+    QVERIFY(m_pty->send("c"));
     QTRY_COMPARE(events.count(), 1);
-    QCOMPARE(events.at(0).at(0).toByteArray(), QByteArray("ab"));
-    QCOMPARE(control.InBufferCount(), 0);
+    QCOMPARE(events.at(0).at(0).toByteArray(), QByteArray("abc"));
+    QCOMPARE(control.bytesWaiting(), 0);
 }
 
-void TestSerialControl::badMemberValuesRefused()
+void TestSerialControl::badPortNumberRefused()
 {
     SerialControl control;
-    control.setInputMode(CommControl::comInputModeBinary);
-    control.setInputLen(4);
-    control.setRThreshold(5);
-
-    control.setInputMode(7);
-    QVERIFY(control.errorString().contains('7'));
-    control.setInputLen(-1);
-    control.setRThreshold(-1);
-    control.setCommPort(0);
-    QVERIFY(!control.errorString().isEmpty());
-
-    QCOMPARE(control.InputMode(), CommControl::comInputModeBinary);
-    QCOMPARE(control.InputLen(), 4);
-    QCOMPARE(control.RThreshold(), 5);
-    QCOMPARE(control.CommPort(), 1);
+    control.setPortNumber(0);
+    QVERIFY(control.errorString().contains('0'));
+    control.setPortNumber(-3);
+    QVERIFY(control.errorString().contains("-3"));
+    QCOMPARE(control.portNumber(), 1);
 }
 
-void TestSerialControl::commPortNotChangedWhileOpen()
+void TestSerialControl::portNumberNotChangedWhileOpen()
 {
     SerialControl control;
     QVERIFY(openControl(control));
-    control.setCommPort(2);
-    QCOMPARE(control.CommPort(), 1);
+    control.setPortNumber(2);
+    QCOMPARE(control.portNumber(), 1);
     QVERIFY(control.errorString().contains(m_pty->slavePath()));
-    QVERIFY(control.PortOpen());
+    QVERIFY(control.isOpen());
 
-    QVERIFY(control.setPortOpen(false));
-    control.setCommPort(2);
-    QCOMPARE(control.CommPort(), 2);
+    control.close();
+    control.setPortNumber(2);
+    QCOMPARE(control.portNumber(), 2);
 }
 
 void TestSerialControl::missingDeviceRefused()
@@ -277,8 +264,8 @@ void TestSerialControl::missingDeviceRefused()
     const QString missing = "/nonexistent/vr2750k-tty";
     qputenv("VR2750K_COM1", missing.toLocal8Bit());
     SerialControl control;
-    QVERIFY(!control.setPortOpen(true));
-    QCOMPARE(control.PortOpen(), false);
+    QVERIFY(!control.open());
+    QCOMPARE(control.isOpen(), false);
     QVERIFY(control.errorString().contains(missing));
     QVERIFY(control.errorString().contains("COM1"));
     QVERIFY(control.errorString().contains("不存在"));
@@ -286,7 +273,7 @@ void TestSerialControl::missingDeviceRefused()
 
     // The device turns up: the same control opens it.
     qputenv("VR2750K_COM1", m_pty->slavePath().toLocal8Bit());
-    QVERIFY(control.setPortOpen(true));
+    QVERIFY(control.open());
 }
 
 void TestSerialControl::busyDeviceRefused()
@@ -294,17 +281,17 @@ void TestSerialControl::busyDeviceRefused()
     SerialControl first;
     QVERIFY(openControl(first));
     SerialControl second;
-    QVERIFY(!second.setPortOpen(true));
-    QCOMPARE(second.PortOpen(), false);
+    QVERIFY(!second.open());
+    QCOMPARE(second.isOpen(), false);
     QVERIFY(second.errorString().contains(m_pty->slavePath()));
     QVERIFY(second.errorString().contains("占用"));
 
     // The holder keeps working.
-    QVERIFY(first.PortOpen());
+    QVERIFY(first.isOpen());
     QVERIFY(deliver(first, "ok", 2));
 
-    QVERIFY(first.setPortOpen(false));
-    QVERIFY2(second.setPortOpen(true), qPrintable(second.errorString()));
+    first.close();
+    QVERIFY2(second.open(), qPrintable(second.errorString()));
 }
 
 void TestSerialControl::longLinkPathOpens_data()
@@ -327,16 +314,16 @@ void TestSerialControl::longLinkPathOpens()
     qputenv("VR2750K_COM1", link.toLocal8Bit());
 
     SerialControl control;
-    QVERIFY2(control.setPortOpen(true), qPrintable(control.errorString()));
+    QVERIFY2(control.open(), qPrintable(control.errorString()));
     QVERIFY(deliver(control, "ok", 2));
 
     qputenv("VR2750K_COM2", m_pty->slavePath().toLocal8Bit());
     SerialControl other;
-    other.setCommPort(2);
-    QVERIFY(!other.setPortOpen(true));
+    other.setPortNumber(2);
+    QVERIFY(!other.open());
     QVERIFY(other.errorString().contains("占用"));
-    QVERIFY(control.setPortOpen(false));
-    QVERIFY2(other.setPortOpen(true), qPrintable(other.errorString()));
+    control.close();
+    QVERIFY2(other.open(), qPrintable(other.errorString()));
 }
 
 // A device path that is too long for its lock file's name, and no link to a shorter one: the
@@ -351,7 +338,7 @@ void TestSerialControl::longPathOfNoLinkSaysWhy()
     qputenv("VR2750K_COM1", path.toLocal8Bit());
 
     SerialControl control;
-    QVERIFY(!control.setPortOpen(true));
+    QVERIFY(!control.open());
     QVERIFY2(control.errorString().contains("太长"), qPrintable(control.errorString()));
     QVERIFY(control.errorString().contains("锁文件"));
     QVERIFY(control.errorString().contains(path));
@@ -362,16 +349,16 @@ void TestSerialControl::openingAnOpenPortFails()
 {
     SerialControl control;
     QVERIFY(openControl(control));
-    QVERIFY(!control.setPortOpen(true));
+    QVERIFY(!control.open());
     QVERIFY(control.errorString().contains("已经打开"));
-    QVERIFY(control.PortOpen());
+    QVERIFY(control.isOpen());
     QVERIFY(deliver(control, "still", 5));
 
-    QVERIFY(control.setPortOpen(false));
-    QCOMPARE(control.PortOpen(), false);
+    control.close();
+    QCOMPARE(control.isOpen(), false);
     // Closing a closed port is harmless.
-    QVERIFY(control.setPortOpen(false));
-    QCOMPARE(control.PortOpen(), false);
+    control.close();
+    QCOMPARE(control.isOpen(), false);
 }
 
 void TestSerialControl::openingStartsWithNothingWaiting()
@@ -383,7 +370,7 @@ void TestSerialControl::openingStartsWithNothingWaiting()
     QVERIFY(openControl(control));
     QCOMPARE(m_pty->queuedAtSlave(), 0);
     QVERIFY(deliver(control, "new", 3));
-    QCOMPARE(control.Input(), QByteArray("new"));
+    QCOMPARE(handOver(control), QByteArray("new"));
 }
 
 void TestSerialControl::receiveEvents_data()
@@ -413,34 +400,34 @@ void TestSerialControl::receiveEvents()
     QFETCH(int, left);
 
     SerialControl control;
-    control.setRThreshold(threshold);
+    control.expectReply(threshold);
     QVERIFY(openControl(control));
     QList<QByteArray> handed;
     int handedBytes = 0;
-    connect(&control, &CommControl::OnComm, this, [&](const QByteArray &received) {
+    connect(&control, &CommControl::replyReady, this, [&](const QByteArray &received) {
         handed.append(received);
         handedBytes += int(received.size());
         // Handed over and gone: nothing of it waits any more.
-        QCOMPARE(control.InBufferCount(), 0);
+        QCOMPARE(control.bytesWaiting(), 0);
     });
     int total = 0;
     for (const QByteArray &piece : pieces) {
         total += int(piece.size());
         QVERIFY(m_pty->send(piece));
         // The event is raised while the bytes are taken in, so it is counted by now.
-        QVERIFY(QTest::qWaitFor([&] { return control.InBufferCount() + handedBytes == total; }));
+        QVERIFY(QTest::qWaitFor([&] { return control.bytesWaiting() + handedBytes == total; }));
     }
     QCOMPARE(handed, events);
-    QCOMPARE(control.InBufferCount(), left);
+    QCOMPARE(control.bytesWaiting(), left);
 }
 
 void TestSerialControl::freshCrossingAfterTheEvent()
 {
     SerialControl control;
-    control.setRThreshold(3);
+    control.expectReply(3);
     QVERIFY(openControl(control));
     QList<QByteArray> taken;
-    connect(&control, &CommControl::OnComm, this,
+    connect(&control, &CommControl::replyReady, this,
             [&](const QByteArray &received) { taken.append(received); });
     QVERIFY(m_pty->send("abc"));
     QTRY_COMPARE(taken.size(), 1);
@@ -449,18 +436,18 @@ void TestSerialControl::freshCrossingAfterTheEvent()
     QTRY_COMPARE(taken.size(), 2);
     QCOMPARE(taken.at(0), QByteArray("abc"));
     QCOMPARE(taken.at(1), QByteArray("def"));
-    QCOMPARE(control.InBufferCount(), 0);
+    QCOMPARE(control.bytesWaiting(), 0);
 }
 
 void TestSerialControl::freshCrossingAfterDiscard()
 {
     SerialControl control;
-    control.setRThreshold(3);
+    control.expectReply(3);
     QVERIFY(openControl(control));
-    QSignalSpy spy(&control, &CommControl::OnComm);
+    QSignalSpy spy(&control, &CommControl::replyReady);
     QVERIFY(deliver(control, "ab", 2));
-    QVERIFY(control.setInBufferCount(0));
-    QCOMPARE(control.InBufferCount(), 0);
+    QVERIFY(control.discardInput());
+    QCOMPARE(control.bytesWaiting(), 0);
     QVERIFY(deliver(control, "cd", 2));
     QCOMPARE(spy.count(), 0);
     QVERIFY(m_pty->send("e"));
@@ -468,16 +455,16 @@ void TestSerialControl::freshCrossingAfterDiscard()
     QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("cde"));
 }
 
-void TestSerialControl::thresholdSetWhileEnoughWaits()
+void TestSerialControl::replyExpectedWhileEnoughWaits()
 {
     SerialControl control;
     QVERIFY(openControl(control));
-    QSignalSpy spy(&control, &CommControl::OnComm);
+    QSignalSpy spy(&control, &CommControl::replyReady);
     QVERIFY(deliver(control, "abcdef", 6));
     QCOMPARE(spy.count(), 0);
 
-    control.setRThreshold(4);
-    QCOMPARE(spy.count(), 0);  // not from inside the setting
+    control.expectReply(4);
+    QCOMPARE(spy.count(), 0);  // not from inside the call
     QVERIFY(spy.wait());
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("abcdef"));
@@ -485,15 +472,15 @@ void TestSerialControl::thresholdSetWhileEnoughWaits()
     QCOMPARE(spy.count(), 1);
 
     // Set to zero before the event is delivered: no event.
-    control.setRThreshold(0);
+    control.expectReply(0);
     QVERIFY(deliver(control, "gh", 2));
-    control.setRThreshold(2);
-    control.setRThreshold(0);
+    control.expectReply(2);
+    control.expectReply(0);
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 1);
 
     // Not enough waiting: nothing until the crossing.
-    control.setRThreshold(8);
+    control.expectReply(8);
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 1);
     QVERIFY(m_pty->send("ijklmn"));
@@ -509,49 +496,11 @@ void TestSerialControl::discardTakesWhatTheSystemHolds()
     // These stay with the system: the event loop does not run before the discard.
     QVERIFY(m_pty->send("def"));
     QVERIFY(m_pty->waitQueuedAtSlave(5000));
-    QVERIFY(control.setInBufferCount(0));
-    QCOMPARE(control.InBufferCount(), 0);
+    QVERIFY(control.discardInput());
+    QCOMPARE(control.bytesWaiting(), 0);
     QCOMPARE(m_pty->queuedAtSlave(), 0);
     QVERIFY(deliver(control, "xyz", 3));
-    QCOMPARE(control.Input(), QByteArray("xyz"));
-}
-
-void TestSerialControl::discardRefusesOtherCounts()
-{
-    SerialControl control;
-    QVERIFY(openControl(control));
-    QVERIFY(deliver(control, "abc", 3));
-    QVERIFY(!control.setInBufferCount(1));
-    QVERIFY(!control.setOutBufferCount(2));
-    QVERIFY(control.errorString().contains("OutBufferCount"));
-    QCOMPARE(control.InBufferCount(), 3);
-}
-
-void TestSerialControl::inputLen_data()
-{
-    QTest::addColumn<int>("length");
-    QTest::addColumn<QByteArray>("taken");
-    QTest::addColumn<int>("left");
-
-    QTest::newRow("0 takes all") << 0 << QByteArray("ABCDEFGH") << 0;
-    QTest::newRow("fewer") << 3 << QByteArray("ABC") << 5;
-    QTest::newRow("exactly") << 8 << QByteArray("ABCDEFGH") << 0;
-    QTest::newRow("more than waits") << 20 << QByteArray("ABCDEFGH") << 0;
-}
-
-void TestSerialControl::inputLen()
-{
-    QFETCH(int, length);
-    QFETCH(QByteArray, taken);
-    QFETCH(int, left);
-
-    SerialControl control;
-    control.setInputMode(CommControl::comInputModeBinary);
-    control.setInputLen(length);
-    QVERIFY(openControl(control));
-    QVERIFY(deliver(control, "ABCDEFGH", 8));
-    QCOMPARE(control.Input(), taken);
-    QCOMPARE(control.InBufferCount(), left);
+    QCOMPARE(handOver(control), QByteArray("xyz"));
 }
 
 void TestSerialControl::closedPortHasNothingWaiting()
@@ -559,11 +508,13 @@ void TestSerialControl::closedPortHasNothingWaiting()
     SerialControl control;
     QVERIFY(openControl(control));
     QVERIFY(deliver(control, "abc", 3));
-    QVERIFY(control.setPortOpen(false));
-    QCOMPARE(control.InBufferCount(), 0);
-    QCOMPARE(control.Input(), QByteArray());
-    QVERIFY(control.setInBufferCount(0));
-    QVERIFY(control.setOutBufferCount(0));
+    QSignalSpy events(&control, &CommControl::replyReady);
+    control.close();
+    QCOMPARE(control.bytesWaiting(), 0);
+    QVERIFY(control.discardInput());
+    control.expectReply(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(events.count(), 0);
 }
 
 void TestSerialControl::oldestBytesDroppedBeyondTheBuffer()
@@ -586,36 +537,34 @@ void TestSerialControl::oldestBytesDroppedBeyondTheBuffer()
             writable.setEnabled(false);
     });
     QTRY_COMPARE_WITH_TIMEOUT(sent, flood.size(), 20000);
-    QTRY_COMPARE(qint64(control.InBufferCount()), SerialControl::kInBufferSize);
-    QByteArray taken = control.Input();
-    QCOMPARE(qint64(taken.size()), SerialControl::kInBufferSize);
-    // The system may still hand over the last bytes; they follow what was kept.
-    QTRY_VERIFY((taken += control.Input()).endsWith(flood.right(16)));
-    QVERIFY(taken.size() < flood.size());
-    QCOMPARE(taken, flood.right(taken.size()));
+    // Everything taken in from the system.
+    QTRY_VERIFY(m_pty->queuedAtSlave() == 0
+                && qint64(control.bytesWaiting()) == SerialControl::kInBufferSize);
+    QCoreApplication::processEvents();
+    QCOMPARE(handOver(control), flood.right(SerialControl::kInBufferSize));
 }
 
-void TestSerialControl::outputReachesTheLine()
+void TestSerialControl::writeReachesTheLine()
 {
     SerialControl control;
     QVERIFY(openControl(control));
     const QByteArray frame("\x01\x03\x00\x00\x00\x18\x45\xC0", 8);
-    QVERIFY(control.Output(frame));
+    QVERIFY(control.write(frame));
     // Bytes that a text line would translate go through unchanged.
     const QByteArray awkward("\r\n\x00\xFF\x11\x13\x7F\n", 8);
-    QVERIFY(control.Output(awkward));
-    QVERIFY(control.Output(QByteArray()));
+    QVERIFY(control.write(awkward));
+    QVERIFY(control.write(QByteArray()));
     QTRY_COMPARE(m_pty->received(), frame + awkward);
 }
 
-// The request is on the line when Output returns, before the event loop runs again (and repaints
+// The request is on the line when write returns, before the event loop runs again (and repaints
 // the window first).
-void TestSerialControl::outputLeavesAtOnce()
+void TestSerialControl::writeLeavesAtOnce()
 {
     SerialControl control;
     QVERIFY(openControl(control));
     const QByteArray frame("\x01\x03\x00\x00\x00\x18\x45\xC0", 8);
-    QVERIFY(control.Output(frame));
+    QVERIFY(control.write(frame));
 
     pollfd readable{m_pty->masterFd(), POLLIN, 0};
     QCOMPARE(::poll(&readable, 1, 0), 1);
@@ -624,47 +573,27 @@ void TestSerialControl::outputLeavesAtOnce()
     QCOMPARE(QByteArray(bytes, frame.size()), frame);
 }
 
-void TestSerialControl::outputOnClosedPortFails()
+void TestSerialControl::writeOnClosedPortFails()
 {
     SerialControl control;
-    QVERIFY(!control.Output("abc"));
+    QVERIFY(!control.write("abc"));
     QVERIFY(control.errorString().contains("未打开"));
     QVERIFY(openControl(control));
-    QVERIFY(control.setPortOpen(false));
-    QVERIFY(!control.Output("abc"));
-    QVERIFY(control.setPortOpen(true));
-    QVERIFY(control.Output("def"));
+    control.close();
+    QVERIFY(!control.write("abc"));
+    QVERIFY(control.open());
+    QVERIFY(control.write("def"));
     QTRY_COMPARE(m_pty->received(), QByteArray("def"));
 }
 
-void TestSerialControl::discardedOutputIsNotSent()
-{
-    SerialControl control;
-    QVERIFY(openControl(control));
-    // More than the line takes at once (the far end reads nothing meanwhile): what it has not
-    // taken yet waits in the port, up to the bound, and that is what the discard drops. What has
-    // already left cannot be called back.
-    const QByteArray chunk(1024, 'o');
-    qsizetype sent = 0;
-    for (int i = 0; i < 4096 && control.Output(chunk); ++i)
-        sent += chunk.size();
-    QVERIFY(!control.Output(chunk));
-    QVERIFY(control.setOutBufferCount(0));
-    QVERIFY(control.Output("new"));
-    QTRY_VERIFY(m_pty->received().endsWith("new"));
-    const QByteArray received = m_pty->received();
-    QVERIFY(received.size() < sent + 3);
-    QCOMPARE(received, QByteArray(received.size() - 3, 'o') + "new");
-}
-
 // Writing raises no event of its own, whatever is waited for.
-void TestSerialControl::outputRaisesNoEvent()
+void TestSerialControl::writeRaisesNoEvent()
 {
     SerialControl control;
-    control.setRThreshold(8);
+    control.expectReply(8);
     QVERIFY(openControl(control));
-    QSignalSpy spy(&control, &CommControl::OnComm);
-    QVERIFY(control.Output("12345678"));
+    QSignalSpy spy(&control, &CommControl::replyReady);
+    QVERIFY(control.write("12345678"));
     QTRY_COMPARE(m_pty->received(), QByteArray("12345678"));
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 0);
@@ -672,12 +601,12 @@ void TestSerialControl::outputRaisesNoEvent()
 
 // The far end stops reading: what the system holds for the line fills up and writing would block.
 // The port stays open; what is not taken at once waits in the control, up to its bound, and then
-// goes out, in order and whole, once the far end reads again. Output beyond the bound is refused.
+// goes out, in order and whole, once the far end reads again. A write beyond the bound is refused.
 void TestSerialControl::farEndNotReadingKeepsThePort()
 {
     SerialControl control;
     QVERIFY(openControl(control));
-    QSignalSpy lost(&control, &CommControl::PortLost);
+    QSignalSpy lost(&control, &CommControl::portLost);
     const QByteArray frame("\x01\x03\x00\x00\x00\x18\x45\xC0", 8);
 
     // Far more than the system holds for a terminal, and more than the control keeps waiting.
@@ -686,7 +615,7 @@ void TestSerialControl::farEndNotReadingKeepsThePort()
     int refused = 0;
     QString refusal;
     for (int i = 0; i < kTries; ++i) {
-        if (control.Output(frame)) {
+        if (control.write(frame)) {
             QCOMPARE(refused, 0);  // once refused, refused until the line takes bytes again
             ++accepted;
         } else {
@@ -695,17 +624,17 @@ void TestSerialControl::farEndNotReadingKeepsThePort()
         }
         QCoreApplication::processEvents();
     }
-    QVERIFY(control.PortOpen());
+    QVERIFY(control.isOpen());
     QCOMPARE(lost.count(), 0);
     QVERIFY2(refused > 0, "nothing was refused: the output is not bounded");
     QVERIFY2(refusal.contains(QString::number(SerialControl::kOutBufferSize)), qPrintable(refusal));
 
     // The far end reads again: everything accepted arrives, and output is taken again.
     QTRY_COMPARE_WITH_TIMEOUT(m_pty->received().size(), qsizetype(accepted) * frame.size(), 10000);
-    QVERIFY(control.Output("tail"));
+    QVERIFY(control.write("tail"));
     QTRY_VERIFY(m_pty->received().endsWith("tail"));
     QCOMPARE(m_pty->received(), frame.repeated(accepted) + "tail");
-    QVERIFY(control.PortOpen());
+    QVERIFY(control.isOpen());
     QCOMPARE(lost.count(), 0);
 }
 
@@ -715,13 +644,13 @@ void TestSerialControl::reopeningDropsWaitingOutput()
 {
     SerialControl control;
     QVERIFY(openControl(control));
-    for (int i = 0; i < 20000 && control.Output(QByteArray(8, 'o')); ++i)
+    for (int i = 0; i < 20000 && control.write(QByteArray(8, 'o')); ++i)
         QCoreApplication::processEvents();
-    QVERIFY(!control.Output("refused"));
+    QVERIFY(!control.write("refused"));
 
-    QVERIFY(control.setPortOpen(false));
-    QVERIFY(control.setPortOpen(true));
-    QVERIFY(control.Output("new"));
+    control.close();
+    QVERIFY(control.open());
+    QVERIFY(control.write("new"));
     QTRY_VERIFY(m_pty->received().endsWith("new"));
     QVERIFY(!m_pty->received().contains("refused"));
 }
@@ -746,45 +675,45 @@ void TestSerialControl::pulledAdapter()
     QFETCH(bool, full);
 
     SerialControl control;
-    control.setRThreshold(threshold);
+    control.expectReply(threshold);
     QVERIFY(openControl(control));
-    QSignalSpy lost(&control, &CommControl::PortLost);
-    QSignalSpy events(&control, &CommControl::OnComm);
+    QSignalSpy lost(&control, &CommControl::portLost);
+    QSignalSpy events(&control, &CommControl::replyReady);
     if (full) {
-        for (int i = 0; i < 20000 && control.Output("12345678"); ++i)
+        for (int i = 0; i < 20000 && control.write("12345678"); ++i)
             QCoreApplication::processEvents();
-        QVERIFY(!control.Output("12345678"));
-        QVERIFY(control.PortOpen());
+        QVERIFY(!control.write("12345678"));
+        QVERIFY(control.isOpen());
         QCOMPARE(lost.count(), 0);
     }
     m_pty->closeMaster();
     if (sending)
-        (void)control.Output("12345678");  // accepted, or refused while output waits
+        (void)control.write("12345678");  // accepted, or refused while output waits
 
     QVERIFY(lost.wait());
     QCOMPARE(lost.count(), 1);
-    QCOMPARE(control.PortOpen(), false);
+    QCOMPARE(control.isOpen(), false);
     QVERIFY(control.errorString().contains(m_pty->slavePath()));
     QVERIFY(control.errorString().contains("断开"));
     // The signal carries the reason.
     QCOMPARE(lost.at(0).at(0).toString(), control.errorString());
-    QVERIFY(!control.Output("12345678"));
-    QCOMPARE(control.InBufferCount(), 0);
+    QVERIFY(!control.write("12345678"));
+    QCOMPARE(control.bytesWaiting(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(lost.count(), 1);
     QCOMPARE(events.count(), 0);
     // Closing again is harmless; opening the dead device fails.
-    QVERIFY(control.setPortOpen(false));
-    QVERIFY(!control.setPortOpen(true));
+    control.close();
+    QVERIFY(!control.open());
     QCOMPARE(lost.count(), 1);
 }
 
 void TestSerialControl::reopensOnAReturningDevice()
 {
     SerialControl control;
-    control.setRThreshold(2);
+    control.expectReply(2);
     QVERIFY(openControl(control));
-    QSignalSpy lost(&control, &CommControl::PortLost);
+    QSignalSpy lost(&control, &CommControl::portLost);
     m_pty->closeMaster();
     QVERIFY(lost.wait());
 
@@ -792,12 +721,12 @@ void TestSerialControl::reopensOnAReturningDevice()
     m_pty = std::make_unique<PtyPair>();
     QVERIFY(m_pty->isValid());
     qputenv("VR2750K_COM1", m_pty->slavePath().toLocal8Bit());
-    QVERIFY2(control.setPortOpen(true), qPrintable(control.errorString()));
-    QSignalSpy events(&control, &CommControl::OnComm);
+    QVERIFY2(control.open(), qPrintable(control.errorString()));
+    QSignalSpy events(&control, &CommControl::replyReady);
     QVERIFY(m_pty->send("ok"));
     QTRY_COMPARE(events.count(), 1);
     QCOMPARE(events.at(0).at(0).toByteArray(), QByteArray("ok"));
-    QVERIFY(control.Output("again"));
+    QVERIFY(control.write("again"));
     QTRY_COMPARE(m_pty->received(), QByteArray("again"));
 }
 

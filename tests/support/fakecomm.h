@@ -21,59 +21,67 @@ public:
 
     // What the test sets up.
     bool portExists = true;        // opening fails while false
-    bool failOutput = false;
+    bool failWrites = false;       // writes fail
     // The clock received bytes are timed on; without one they leave no time behind, and the
     // line is silent at once after every reply.
     std::function<std::chrono::steady_clock::time_point()> now;
 
     // What the jobs did.
-    QList<QByteArray> written;     // every Output, in order
-    QString settings;
-    int commPort = 0;
-    int inputMode = -1;
-    int inputLen = -1;
-    int rThreshold = -1;
-    int discards = 0;              // InBufferCount = 0
+    QList<QByteArray> written;     // every write, in order
+    int port = 0;                  // the port number set
+    int baud = 0;
+    int replyBytes = -1;           // the reply expected, in bytes
+    int discards = 0;              // discardInput calls
     int opens = 0;
     int closes = 0;
-    QString settingsAtOpen;        // Settings in force at the last opening
+    int baudAtOpen = 0;            // the baud in force at the last opening
 
-    void setCommPort(int port) override { commPort = port; }
-    int CommPort() const override { return commPort; }
-    bool setSettings(const QString &s) override { settings = s; return true; }
-    bool PortOpen() const override { return m_open; }
-    bool setPortOpen(bool open) override
+    // Both refused while the port is open, as the real control does.
+    void setPortNumber(int number) override
     {
-        if (open == m_open)
+        if (!m_open)
+            port = number;
+    }
+    int portNumber() const override { return port; }
+    bool setBaud(int b) override
+    {
+        if (m_open)
+            return false;
+        baud = b;
+        return true;
+    }
+    bool open() override
+    {
+        if (m_open)
             return true;
-        if (open && !portExists) {
-            m_error = QStringLiteral("COM%1: no such device").arg(commPort);
+        if (!portExists) {
+            m_error = QStringLiteral("COM%1: no such device").arg(port);
             return false;
         }
-        m_open = open;
-        ++(open ? opens : closes);
-        if (open)
-            settingsAtOpen = settings;
-        else
-            m_waiting.clear();
+        m_open = true;
+        ++opens;
+        baudAtOpen = baud;
         return true;
     }
-    void setInputMode(int mode) override { inputMode = mode; }
-    void setInputLen(int length) override { inputLen = length; }
-    int InBufferCount() const override { return int(m_waiting.size()); }
-    bool setInBufferCount(int count) override
+    void close() override
     {
-        if (count == 0) {
-            m_waiting.clear();
-            ++discards;
-        }
+        if (!m_open)
+            return;
+        m_open = false;
+        ++closes;
+        m_waiting.clear();
+    }
+    bool isOpen() const override { return m_open; }
+    bool discardInput() override
+    {
+        m_waiting.clear();
+        ++discards;
         return true;
     }
-    bool setOutBufferCount(int) override { return true; }
-    void setRThreshold(int threshold) override { rThreshold = threshold; }
-    bool Output(const QByteArray &bytes) override
+    void expectReply(int bytes) override { replyBytes = bytes; }
+    bool write(const QByteArray &bytes) override
     {
-        if (!m_open || failOutput) {
+        if (!m_open || failWrites) {
             m_error = QStringLiteral("Port not open");
             return false;
         }
@@ -82,29 +90,32 @@ public:
     }
     QString errorString() const override { return m_error; }
     std::chrono::steady_clock::time_point lastReceived() const override { return m_lastReceived; }
-    QString device() const override { return QStringLiteral("/dev/fake-com%1").arg(commPort); }
+    QString device() const override { return QStringLiteral("/dev/fake-com%1").arg(port); }
 
-    // Bytes arrive on the line; when they reach the threshold OnComm hands over everything
-    // waiting, as the real control does.
+    // Received bytes not handed over yet.
+    int bytesWaiting() const { return int(m_waiting.size()); }
+
+    // Bytes arrive on the line; when they reach the count expected replyReady hands over
+    // everything waiting, as the real control does.
     void receive(const QByteArray &bytes)
     {
         if (now && !bytes.isEmpty())
             m_lastReceived = now();
         m_waiting.append(bytes);
-        if (rThreshold > 0 && m_waiting.size() >= rThreshold)
+        if (replyBytes > 0 && m_waiting.size() >= replyBytes)
             raiseReceive();
     }
     // Raises the receive event now with whatever is waiting, also nothing.
-    void raiseReceive() { emit OnComm(std::exchange(m_waiting, {})); }
+    void raiseReceive() { emit replyReady(std::exchange(m_waiting, {})); }
     // Raises the receive event with exactly these bytes, whatever is waiting.
-    void deliver(const QByteArray &bytes) { emit OnComm(bytes); }
+    void deliver(const QByteArray &bytes) { emit replyReady(bytes); }
     // The device goes away under an open port.
     void lose()
     {
         m_open = false;
         m_waiting.clear();
-        m_error = QStringLiteral("COM%1: device gone").arg(commPort);
-        emit PortLost(m_error);
+        m_error = QStringLiteral("COM%1: device gone").arg(port);
+        emit portLost(m_error);
     }
 
 private:

@@ -155,7 +155,7 @@ void TestLine::ticksSendNothingWhileAnAnswerIsAwaited()
     rig.setText(Control::txtFunID, QStringLiteral("x"));
 
     rig.now += 100ms;
-    rig.jobs.polling.Timer2().expire();
+    rig.jobs.polling.pollTimer().expire();
     QCOMPARE(rig.comm.written.size(), 1);
     QCOMPARE(rig.text(Control::lblCounter), polls);
     QVERIFY(rig.panel.messages.isEmpty());
@@ -163,7 +163,7 @@ void TestLine::ticksSendNothingWhileAnAnswerIsAwaited()
     rig.setText(Control::txtFunID, QStringLiteral("3"));
     rig.answer(kWrite);
     rig.now += 100ms;
-    rig.jobs.polling.Timer2().expire();
+    rig.jobs.polling.pollTimer().expire();
     QCOMPARE(rig.comm.written.size(), 2);
     QCOMPARE(rig.comm.written.last(), kPoll);
 }

@@ -203,15 +203,15 @@ void TestPolling::refusedTickPausesCyclicPolling()
     rig.jobs.polling.singlePoll();
     rig.jobs.polling.singlePoll();
     QCOMPARE(rig.panel.messages.size(), 2);
-    QVERIFY(rig.jobs.polling.PollEnabled());
+    QVERIFY(rig.jobs.polling.isEnabled());
     rig.panel.messages.clear();
 
     for (int i = 0; i < 5; ++i)
         rig.jobs.polling.tick();
     QCOMPARE(rig.panel.messages.size(), 1);
     QCOMPARE(rig.panel.lastMessage(), message);
-    QVERIFY(!rig.jobs.polling.PollEnabled());
-    QVERIFY(rig.jobs.polling.Timer2().isActive());
+    QVERIFY(!rig.jobs.polling.isEnabled());
+    QVERIFY(rig.jobs.polling.pollTimer().isActive());
     QVERIFY(rig.comm.written.isEmpty());
 
     rig.setText(box, good);
@@ -251,7 +251,7 @@ void TestPolling::closedPortStopsTicksUntilRestart()
     rig.jobs.polling.tick();
     QCOMPARE(rig.panel.messages.size(), 1);
     QCOMPARE(rig.panel.lastMessage(), kPortClosed);
-    QVERIFY(!rig.jobs.polling.PollEnabled());
+    QVERIFY(!rig.jobs.polling.isEnabled());
     QCOMPARE(rig.panel.topLamp(), transactions::Lamp::imgNotConnected);
 
     rig.jobs.polling.tick();
@@ -324,12 +324,12 @@ void TestPolling::cyclicInterval()
 
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
-    QCOMPARE(rig.jobs.transaction.RecvCount(), 1);
-    QCOMPARE(rig.jobs.polling.Timer2().isActive(), milliseconds > 0);
+    QCOMPARE(rig.jobs.transaction.receiveCount(), 1);
+    QCOMPARE(rig.jobs.polling.pollTimer().isActive(), milliseconds > 0);
     if (milliseconds > 0) {
-        QCOMPARE(rig.jobs.polling.Timer2().interval(), milliseconds);
+        QCOMPARE(rig.jobs.polling.pollTimer().interval(), milliseconds);
         // The first tick is due one whole interval after the start.
-        QCOMPARE(rig.jobs.polling.Timer2().deadline(),
+        QCOMPARE(rig.jobs.polling.pollTimer().deadline(),
                  rig.now + std::chrono::milliseconds(milliseconds));
     }
     QCOMPARE(rig.panel.lastMessage(), message);
@@ -345,7 +345,7 @@ void TestPolling::ticksKeepAnAbsoluteSchedule()
     rig.setText(Control::txtTimerSet, QStringLiteral("50"));
     const auto start = rig.now;
     rig.jobs.polling.startCyclic();
-    transactions::PollTimer &timer = rig.jobs.polling.Timer2();
+    transactions::PollTimer &timer = rig.jobs.polling.pollTimer();
     QSignalSpy ticks(&timer, &transactions::PollTimer::timeout);
 
     rig.now = start + milliseconds(53);  // served 3 ms late
@@ -372,7 +372,7 @@ void TestPolling::noTickInsideATick()
     Rig rig;
     rig.setText(Control::txtDataLength, QStringLiteral("31"));
     rig.jobs.polling.startCyclic();
-    transactions::PollTimer &timer = rig.jobs.polling.Timer2();
+    transactions::PollTimer &timer = rig.jobs.polling.pollTimer();
     QSignalSpy ticks(&timer, &transactions::PollTimer::timeout);
     rig.panel.whileMessageOpen = [&] {
         rig.now += std::chrono::milliseconds(2000);
@@ -390,10 +390,10 @@ void TestPolling::stopHaltsTimerOnly()
 {
     Rig rig;
     rig.jobs.polling.startCyclic();
-    QVERIFY(rig.jobs.polling.Timer2().isActive());
+    QVERIFY(rig.jobs.polling.pollTimer().isActive());
     rig.jobs.polling.stopCyclic();
-    QVERIFY(!rig.jobs.polling.Timer2().isActive());
-    QVERIFY(rig.jobs.polling.PollEnabled());
+    QVERIFY(!rig.jobs.polling.pollTimer().isActive());
+    QVERIFY(rig.jobs.polling.isEnabled());
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
 }
 

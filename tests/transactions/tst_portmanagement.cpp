@@ -54,26 +54,23 @@ void TestPortManagement::startUpState()
     QCOMPARE(rig.panel.baudEntries, (QStringList{"2400", "4800", "9600", "19200", "38400"}));
     QCOMPARE(rig.panel.baudSelection(), QStringLiteral("9600"));
     QCOMPARE(rig.panel.portSelection(), 0);
-    QCOMPARE(rig.jobs.port.CommNum(), 1);
-    QCOMPARE(rig.jobs.port.CommRate(), 9600);
-    QCOMPARE(rig.comm.CommPort(), 1);
-    QCOMPARE(rig.comm.settings, QStringLiteral("9600,N,8,1"));
-    QCOMPARE(rig.comm.rThreshold, 1);
-    QCOMPARE(rig.comm.inputMode, int(serial::CommControl::comInputModeBinary));
-    QCOMPARE(rig.comm.inputLen, 0);
-    QCOMPARE(rig.comm.PortOpen(), com1Present);
+    QCOMPARE(rig.jobs.port.baud(), 9600);
+    QCOMPARE(rig.comm.portNumber(), 1);
+    QCOMPARE(rig.comm.baud, 9600);
+    QCOMPARE(rig.comm.replyBytes, 1);
+    QCOMPARE(rig.comm.isOpen(), com1Present);
     QCOMPARE(rig.comm.opens, com1Present ? 1 : 0);
     if (com1Present)
-        QCOMPARE(rig.comm.settingsAtOpen, QStringLiteral("9600,N,8,1"));
-    QVERIFY(rig.jobs.polling.PollEnabled());
-    QVERIFY(!rig.jobs.polling.Timer2().isActive());
+        QCOMPARE(rig.comm.baudAtOpen, 9600);
+    QVERIFY(rig.jobs.polling.isEnabled());
+    QVERIFY(!rig.jobs.polling.pollTimer().isActive());
     QVERIFY(rig.panel.messages.isEmpty());
     QVERIFY(rig.comm.written.isEmpty());
     // Green as the window starts when COM1 opened; red, and no message, when it did not.
     QCOMPARE(rig.panel.lampsShown,
              com1Present ? QList<Lamp>{} : QList<Lamp>{Lamp::imgNotConnected});
     QCOMPARE(rig.jobs.transaction.replyKind(), transactions::ReplyKind::None);
-    QCOMPARE(rig.jobs.transaction.CmdText(), QString());
+    QCOMPARE(rig.text(Control::txtCommand), QString());
 }
 
 void TestPortManagement::startUpWithCom1MissingReportsAtFirstPoll()
@@ -88,16 +85,16 @@ void TestPortManagement::openButtonReopensOpenPort()
 {
     Rig rig;
     rig.panel.showLamp(Lamp::ImgYellow);
-    rig.comm.settings = QStringLiteral("changed behind the button's back");
+    rig.comm.baud = 4800;  // changed behind the button's back
 
     rig.jobs.port.openPort();
 
-    QVERIFY(rig.comm.PortOpen());
+    QVERIFY(rig.comm.isOpen());
     QCOMPARE(rig.comm.closes, 1);
     QCOMPARE(rig.comm.opens, 2);
-    QCOMPARE(rig.comm.settingsAtOpen, QStringLiteral("changed behind the button's back"));
+    QCOMPARE(rig.comm.baudAtOpen, 4800);
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
-    QCOMPARE(rig.comm.rThreshold, 1);
+    QCOMPARE(rig.comm.replyBytes, 1);
     QVERIFY(rig.panel.messages.isEmpty());
 }
 
@@ -106,7 +103,7 @@ void TestPortManagement::openButtonOnMissingPort()
     Rig rig(false);
     rig.jobs.port.openPort();
 
-    QVERIFY(!rig.comm.PortOpen());
+    QVERIFY(!rig.comm.isOpen());
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
     QCOMPARE(rig.panel.messages.size(), 1);
     QCOMPARE(rig.panel.lastMessage(), kPortBusy);
@@ -122,11 +119,10 @@ void TestPortManagement::selectMissingPortIsSilent()
 
     rig.jobs.port.selectPort();
 
-    QVERIFY(!rig.comm.PortOpen());
-    QCOMPARE(rig.comm.CommPort(), 5);
-    QCOMPARE(rig.jobs.port.CommNum(), 5);
-    QVERIFY(rig.jobs.polling.PollEnabled());
-    QCOMPARE(rig.comm.rThreshold, 1);
+    QVERIFY(!rig.comm.isOpen());
+    QCOMPARE(rig.comm.portNumber(), 5);
+    QVERIFY(rig.jobs.polling.isEnabled());
+    QCOMPARE(rig.comm.replyBytes, 1);
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
     QVERIFY(rig.panel.messages.isEmpty());
 }
@@ -139,8 +135,8 @@ void TestPortManagement::selectAnotherPortClosesOldFirst()
 
     QCOMPARE(rig.comm.closes, 1);
     QCOMPARE(rig.comm.opens, 2);
-    QVERIFY(rig.comm.PortOpen());
-    QCOMPARE(rig.comm.CommPort(), 2);
+    QVERIFY(rig.comm.isOpen());
+    QCOMPARE(rig.comm.portNumber(), 2);
     QVERIFY(!rig.panel.lampsShown.contains(Lamp::imgNotConnected));  // opened: no red lamp
 }
 
@@ -150,7 +146,7 @@ void TestPortManagement::selectNoPort()
     rig.panel.setPortSelection(-1);
     rig.jobs.port.selectPort();
 
-    QVERIFY(!rig.comm.PortOpen());
+    QVERIFY(!rig.comm.isOpen());
     QCOMPARE(rig.panel.lastMessage(), kSelectPort);
     QCOMPARE(rig.panel.messages.last().kind, MessageKind::Notice);
 }
@@ -162,12 +158,12 @@ void TestPortManagement::baudWhileClosedTakesEffectAtNextOpening()
     rig.panel.setBaudSelection(3);
     rig.jobs.port.selectBaud();
 
-    QVERIFY(!rig.comm.PortOpen());
-    QCOMPARE(rig.jobs.port.CommRate(), 19200);
-    QCOMPARE(rig.comm.settings, QStringLiteral("19200,N,8,1"));
+    QVERIFY(!rig.comm.isOpen());
+    QCOMPARE(rig.jobs.port.baud(), 19200);
+    QCOMPARE(rig.comm.baud, 19200);
 
     rig.jobs.port.openPort();
-    QCOMPARE(rig.comm.settingsAtOpen, QStringLiteral("19200,N,8,1"));
+    QCOMPARE(rig.comm.baudAtOpen, 19200);
 }
 
 void TestPortManagement::baudWhileOpenReopens()
@@ -176,9 +172,9 @@ void TestPortManagement::baudWhileOpenReopens()
     rig.panel.setBaudSelection(4);
     rig.jobs.port.selectBaud();
 
-    QVERIFY(rig.comm.PortOpen());
+    QVERIFY(rig.comm.isOpen());
     QCOMPARE(rig.comm.closes, 1);
-    QCOMPARE(rig.comm.settingsAtOpen, QStringLiteral("38400,N,8,1"));
+    QCOMPARE(rig.comm.baudAtOpen, 38400);
     QVERIFY(rig.panel.messages.isEmpty());
 }
 
@@ -190,7 +186,7 @@ void TestPortManagement::baudReopenFailing()
     rig.panel.setBaudSelection(0);
     rig.jobs.port.selectBaud();
 
-    QVERIFY(!rig.comm.PortOpen());
+    QVERIFY(!rig.comm.isOpen());
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
     QCOMPARE(rig.panel.lastMessage(), kPortBusy);
     QCOMPARE(rig.panel.messages.last().kind, MessageKind::ErrorNotice);
@@ -200,7 +196,7 @@ void TestPortManagement::closeButton()
 {
     Rig rig;
     rig.jobs.port.closePort();
-    QVERIFY(!rig.comm.PortOpen());
+    QVERIFY(!rig.comm.isOpen());
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
 
     rig.panel.showLamp(Lamp::imgConnected);
@@ -337,7 +333,7 @@ void TestPortManagement::portStateSaysWhy()
     QCOMPARE(rig.panel.portState.port, port);
     QCOMPARE(rig.panel.portState.device, QStringLiteral("/dev/fake-%1").arg(port.toLower()));
     QCOMPARE(rig.panel.portState.reason, reason);
-    QCOMPARE(rig.comm.PortOpen(), reason.isEmpty());
+    QCOMPARE(rig.comm.isOpen(), reason.isEmpty());
     QCOMPARE(diagnostics.lines(), reported);
     QStringList messages;
     for (const FakePanel::Message &message : rig.panel.messages)

@@ -117,7 +117,7 @@ void TestSettings::writeWithPortClosedShowsRequest()
     QVERIFY(rig.comm.written.isEmpty());
     QCOMPARE(rig.text(Control::txtCommand), QStringLiteral("01 06 0A 00 FF 83 8A 43 "));
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
-    QCOMPARE(rig.comm.rThreshold, 6);
+    QCOMPARE(rig.comm.replyBytes, 6);
 }
 
 void TestSettings::changeAddress_data()
@@ -241,7 +241,7 @@ void TestSettings::calibration()
     QFETCH(QString, message);
 
     Rig rig;
-    QVERIFY(rig.comm.setPortOpen(false));  // the port plays no part
+    rig.comm.close();  // the port plays no part
     rig.setText(Control::txtVoltageL, lowVoltage);
     rig.setText(Control::txtVoltageH, highVoltage);
     rig.setText(Control::txtDisplayLS, lowResistance);

@@ -108,21 +108,16 @@ void TestTransaction::sendWritesOneFrame()
     rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
     rig.setText(Control::txtState, QStringLiteral(" 01 02"));
     const int discardsBefore = rig.comm.discards;
-    rig.comm.inputLen = -1;
-    rig.comm.inputMode = -1;
 
     run(rig, operation);
 
     const QByteArray expected = QByteArray::fromHex(QByteArray(QTest::currentDataTag()).left(16));
     QCOMPARE(rig.comm.written, QList<QByteArray>{expected});
     QCOMPARE(rig.text(Control::txtCommand), requestText(expected));
-    QCOMPARE(rig.jobs.transaction.CmdText(), requestText(expected));
     QCOMPARE(rig.text(Control::txtState), QString());
     QCOMPARE(int(rig.jobs.transaction.replyKind()), kind);
-    QCOMPARE(rig.comm.rThreshold, replyLength);
+    QCOMPARE(rig.comm.replyBytes, replyLength);
     QCOMPARE(rig.comm.discards, discardsBefore + 1);
-    QCOMPARE(rig.comm.inputLen, 0);
-    QCOMPARE(rig.comm.inputMode, int(serial::CommControl::comInputModeBinary));
     QCOMPARE(rig.panel.topLamp(), lamp);
     QVERIFY(rig.panel.messages.isEmpty());
 }
@@ -154,7 +149,7 @@ void TestTransaction::sendWithPortClosed()
     Rig rig;
     rig.jobs.address.changeAddress();  // the request shown before
     const QString before = rig.text(Control::txtCommand);
-    QVERIFY(rig.comm.setPortOpen(false));
+    rig.comm.close();
     rig.comm.written.clear();
     rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
 
@@ -169,12 +164,12 @@ void TestTransaction::sendWithPortClosed()
         QCOMPARE(rig.panel.messages.last().kind, MessageKind::Notice);
         QCOMPARE(rig.text(Control::txtCommand), before);
         QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::AddressChange);
-        QVERIFY(!rig.jobs.polling.PollEnabled());
+        QVERIFY(!rig.jobs.polling.isEnabled());
     } else {
         QVERIFY(rig.panel.messages.isEmpty());
         QCOMPARE(rig.text(Control::txtCommand), shown);
         QCOMPARE(int(rig.jobs.transaction.replyKind()), kind);
-        QVERIFY(rig.jobs.polling.PollEnabled());
+        QVERIFY(rig.jobs.polling.isEnabled());
     }
 }
 
@@ -183,13 +178,13 @@ void TestTransaction::secondSendDiscardsFirstReply()
     Rig rig;
     rig.jobs.polling.singlePoll();
     rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 7)).left(20));  // late, incomplete
-    QCOMPARE(rig.comm.InBufferCount(), 20);
+    QCOMPARE(rig.comm.bytesWaiting(), 20);
     rig.passReplyTime();
 
     rig.jobs.address.readAddress();
 
-    QCOMPARE(rig.comm.InBufferCount(), 0);
-    QCOMPARE(rig.comm.rThreshold, 7);
+    QCOMPARE(rig.comm.bytesWaiting(), 0);
+    QCOMPARE(rig.comm.replyBytes, 7);
     QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::AddressRead);
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
 }
@@ -258,7 +253,7 @@ void TestTransaction::pollReplyByteCount()
     rig.setText(Control::txtDataLength, count);
     rig.jobs.polling.singlePoll();
     rig.comm.receive(reply);
-    if (rig.comm.InBufferCount() > 0)  // shorter than the armed threshold: the event comes anyway
+    if (rig.comm.bytesWaiting() > 0)  // shorter than the reply expected: the event comes anyway
         rig.comm.raiseReceive();
 
     for (int r = 0; r < boxes.size(); ++r)
@@ -291,7 +286,7 @@ void TestTransaction::uncheckableReplyChangesNoBox()
     Rig rig;
     rig.jobs.polling.singlePoll();
     rig.comm.receive(reply);
-    if (rig.comm.InBufferCount() > 0)
+    if (rig.comm.bytesWaiting() > 0)
         rig.comm.raiseReceive();
 
     for (int r = 0; r < 24; ++r)
@@ -307,7 +302,7 @@ void TestTransaction::replyBeforeAnyRequestIsOnlyEchoed()
 {
     Rig rig;
     rig.panel.showLamp(Lamp::imgNotConnected);
-    rig.comm.receive(readReply(1, {2352}));  // threshold 1 from start-up
+    rig.comm.receive(readReply(1, {2352}));  // a reply of 1 byte expected from start-up
 
     QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::None);
     QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01 03 02 09 30 BE 00"));
@@ -492,7 +487,7 @@ void TestTransaction::trafficIsObserved_data()
 
     QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("portOpen");
-    QTest::addColumn<bool>("failOutput");
+    QTest::addColumn<bool>("failWrites");
     QTest::addColumn<QByteArray>("reply");  // empty: none comes
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("verdict");
@@ -528,7 +523,7 @@ void TestTransaction::trafficIsObserved()
 {
     QFETCH(QString, operation);
     QFETCH(bool, portOpen);
-    QFETCH(bool, failOutput);
+    QFETCH(bool, failWrites);
     QFETCH(QByteArray, reply);
     QFETCH(QString, sent);
     QFETCH(QString, verdict);
@@ -537,18 +532,18 @@ void TestTransaction::trafficIsObserved()
     Rig rig(portOpen);
     TrafficRecorder recorder;
     rig.jobs.transaction.setObserver(&recorder);
-    rig.comm.failOutput = failOutput;
+    rig.comm.failWrites = failWrites;
     rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
     run(rig, operation);
     QCOMPARE(recorder.entries.size(), 1);
     QVERIFY(recorder.entries[0].request);
     QCOMPARE(recorder.entries[0].verdict, sent);
-    QCOMPARE(requestText(recorder.entries[0].bytes), rig.jobs.transaction.CmdText());
+    QCOMPARE(requestText(recorder.entries[0].bytes), rig.text(Control::txtCommand));
     if (reply.isEmpty())
         return;
 
     rig.comm.receive(reply);
-    if (rig.comm.InBufferCount() > 0)
+    if (rig.comm.bytesWaiting() > 0)
         rig.comm.raiseReceive();
     QCOMPARE(recorder.entries.size(), 2);
     QVERIFY(!recorder.entries[1].request);
@@ -560,7 +555,7 @@ void TestTransaction::trafficIsObserved()
 
     rig.jobs.transaction.setObserver(nullptr);  // no one told any more
     rig.comm.receive(reply);
-    if (rig.comm.InBufferCount() > 0)
+    if (rig.comm.bytesWaiting() > 0)
         rig.comm.raiseReceive();
     QCOMPARE(recorder.entries.size(), 2);
 }
