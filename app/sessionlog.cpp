@@ -220,5 +220,7 @@ void SessionLog::received(const QByteArray &bytes, const transactions::DecodedRe
 
 void SessionLog::noReply(const modbus::Frame &)
 {
-    writeLine(m_traffic, QStringLiteral("%1\treceived\t\tno reply").arg(logTimeStamp(m_clock())));
+    writeLine(m_traffic, QStringLiteral("%1\treceived\t\t%2")
+                             .arg(logTimeStamp(m_clock()),
+                                  transactions::reasonText(modbus::Reason::NoReply)));
 }

@@ -35,6 +35,12 @@
 namespace {
 
 constexpr int kBauds[] = {9600, 38400};
+// The shortest round interval whose polls the line carries at `baud`: a poll of the 24 registers
+// and its reply take 66 ms at 9600 baud, and a request waits for the line to fall silent.
+constexpr int shortInterval(int baud)
+{
+    return baud >= 38400 ? 50 : 100;
+}
 constexpr double kOverheadTargetMs = 1.0;
 constexpr double kIntervalTargetMs = 0.5;
 constexpr double kWindowCpuTarget = 2.5;   // x the path's
@@ -74,8 +80,8 @@ const Compared kCompared[] = {
     {"path.38400.overhead.excess_p99_ms", "Overhead p99, path, 38400 baud (ms)", 0, 0.15},
     {"window.9600.overhead.excess_p99_ms", "Overhead p99, window, 9600 baud (ms)", 0, 0.3},
     {"window.38400.overhead.excess_p99_ms", "Overhead p99, window, 38400 baud (ms)", 0, 0.3},
-    {"path.9600.interval50.error_p99_ms", "Interval error p99 at 50 ms, path, 9600 baud (ms)", 0,
-     0.3},
+    {"path.9600.interval100.error_p99_ms", "Interval error p99 at 100 ms, path, 9600 baud (ms)",
+     0, 0.3},
     {"path.38400.interval50.error_p99_ms", "Interval error p99 at 50 ms, path, 38400 baud (ms)", 0,
      0.3},
     {"path.9600.interval1000.error_p99_ms",
@@ -316,21 +322,26 @@ Judged overheadTarget(const Report &r, const char *mode)
             QStringLiteral("+%1 ms").arg(number(excess, 2)), excess, kOverheadTargetMs};
 }
 
+// `interval` 0: each rate's shortest round interval.
 Judged intervalTarget(const Report &r, int interval)
 {
     double worst = 0;
     int worstBaud = 0;
     for (int baud : kBauds) {
-        const double p99 =
-            r.get(QStringLiteral("window.%1.interval%2.error_p99_ms").arg(baud).arg(interval));
+        const double p99 = r.get(QStringLiteral("window.%1.interval%2.error_p99_ms")
+                                     .arg(baud)
+                                     .arg(interval > 0 ? interval : shortInterval(baud)));
         if (!(p99 <= worst)) {
             worst = p99;
             worstBaud = baud;
         }
     }
-    return {QStringLiteral("Interval error p99 at %1 ms, window: at most %2 ms")
-                .arg(interval)
-                .arg(number(kIntervalTargetMs, 1)),
+    const QString at = interval > 0 ? QStringLiteral("%1 ms").arg(interval)
+                                    : QStringLiteral("%1 ms at 9600 baud, %2 ms at 38400")
+                                          .arg(shortInterval(9600))
+                                          .arg(shortInterval(38400));
+    return {QStringLiteral("Interval error p99 at %1, window: at most %2 ms")
+                .arg(at, number(kIntervalTargetMs, 1)),
             QStringLiteral("%1 ms (worst of both rates, %2 baud)")
                 .arg(number(worst, 3))
                 .arg(worstBaud),
@@ -515,7 +526,7 @@ Judged nothingSlowerTarget(const Report &r)
 const Target kTargets[] = {
     {nullptr, [](const Report &r) { return overheadTarget(r, "path"); }},
     {nullptr, [](const Report &r) { return overheadTarget(r, "window"); }},
-    {nullptr, [](const Report &r) { return intervalTarget(r, 50); }},
+    {nullptr, [](const Report &r) { return intervalTarget(r, 0); }},
     {nullptr, [](const Report &r) { return intervalTarget(r, 1000); }},
     {nullptr, windowCpuTarget},
     {nullptr, [](const Report &r) { return peerCpuTarget(r, "path", kPathCpuTarget); }},
@@ -727,9 +738,10 @@ QString Report::intervalRows(Fill &fill) const
         number(kPollBytes * 10.0 / 9600 * 1000 + kSimTurnaroundMs, 1);
     QString rows;
     QTextStream out(&rows);
-    for (int interval : {50, 1000}) {
+    for (int slow : {0, 1}) {
         for (const char *mode : {"path", "window"}) {
             for (int baud : kBauds) {
+                const int interval = slow ? 1000 : shortInterval(baud);
                 const QString k = QStringLiteral("%1.%2.interval%3.")
                                       .arg(QLatin1String(mode)).arg(baud).arg(interval);
                 const double p99 = get(k + QStringLiteral("error_p99_ms"));

@@ -25,7 +25,7 @@ std::string collisionNote(const Outcome &o)
 
 int commandAddress(Session &s)
 {
-    const Outcome o = s.exchange(modbus::addressReadRequest(), expectReadFromAny(1));
+    const Outcome o = s.exchange(modbus::addressReadRequest(), Asked::AddressRead);
     if (!o.believed())
         return fail(kBoardFailed, "address read: " + describe(o) + collisionNote(o)
                                       + (garbled(o) ? " (scan finds each)" : ""));
@@ -42,19 +42,13 @@ struct Presence {
 Presence presenceAt(Session &s, std::uint8_t address)
 {
     Presence p;
-    p.outcome = s.exchange(registers::probeVoltageRequest(address), expectRead(address, 1));
-    switch (p.outcome.kind) {
-    case Outcome::Good:
-    case Outcome::Exception:  // a refusal is an answer too
+    p.outcome = s.exchange(registers::probeVoltageRequest(address), Asked::VoltageRead);
+    if (p.outcome.answered())  // a refusal is an answer too
         p.kind = Presence::Answers;
-        break;
-    case Outcome::NoReply:
+    else if (p.outcome.is(Reason::NoReply))
         p.kind = Presence::Silent;
-        break;
-    default:
+    else
         p.kind = Presence::Unclear;
-        break;
-    }
     return p;
 }
 
@@ -93,13 +87,13 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
     }
 
     const modbus::Frame request = modbus::addressChangeRequest(from, to);
-    const Outcome written = s.exchange(request, expectWrite(request, {from, to}));
+    const Outcome written = s.exchange(request, Asked::AddressChange);
     const std::string done = std::to_string(from) + " -> " + std::to_string(to) + " (confirmed)\n";
     if (written.believed()) {
         std::fputs(done.c_str(), stdout);
         return kDone;
     }
-    if (written.kind == Outcome::Exception || written.kind == Outcome::LineFailed
+    if (written.is(Reason::Exception) || written.kind == Outcome::LineFailed
         || written.kind == Outcome::Interrupted)
         return Session::failed(from, written, "address change");
     // Its answer was lost: where the board answers now decides.
@@ -142,13 +136,13 @@ int commandScan(const Options &o, Session &s)
         if (!s.bus().line().setBaud(baud))
             return fail(kPortFailed, "cannot set " + std::to_string(baud) + " baud on " + s.device());
         show(baud, "address read", plan.addressReadsMs(i));
-        const Outcome read = s.bus().exchange(modbus::addressReadRequest(), expectReadFromAny(1),
+        const Outcome read = s.bus().exchange(modbus::addressReadRequest(), Asked::AddressRead,
                                               plan.retries);
         if (read.kind == Outcome::LineFailed)
             return Session::failed(modbus::kAddressReadStation, read, "address read");
-        if (read.kind == Outcome::Interrupted || read.kind == Outcome::NoReply)
+        if (read.kind == Outcome::Interrupted || read.is(Reason::NoReply))
             continue;
-        if (read.kind == Outcome::Good) {
+        if (read.believed()) {
             ++found;
             if (!report("address " + std::to_string(read.reply[0]) + " baud " + std::to_string(baud)
                         + "\n"))
@@ -169,10 +163,10 @@ int commandScan(const Options &o, Session &s)
                  plan.sweepMs(baud, a) + plan.addressReadsMs(i + 1));
             const std::uint8_t address = std::uint8_t(a);
             const Outcome r = s.bus().exchange(registers::probeVoltageRequest(address),
-                                               expectRead(address, 1), plan.retries);
+                                               Asked::VoltageRead, plan.retries);
             if (r.kind == Outcome::LineFailed)
                 return Session::failed(address, r);
-            if (r.kind != Outcome::Good && r.kind != Outcome::Exception && !garbled(r))
+            if (!r.answered() && !garbled(r))
                 continue;
             ++found;
             if (garbled(r)) {

@@ -43,34 +43,41 @@ void installInterruptHandlers()
 
 std::string describe(const Outcome &o)
 {
+    if (o.kind == Outcome::LineFailed)
+        return "the port failed (adapter unplugged?)";
+    if (o.kind == Outcome::Interrupted)
+        return "interrupted";
     const std::string tries = attemptsText(o.attempts);
-    switch (o.kind) {
-    case Outcome::Good:
+    switch (o.reason) {
+    case Reason::Believed:
         return "good reply";
-    case Outcome::Exception:
+    case Reason::Exception:
         return "the board refused: exception " + std::to_string(o.code) + " ("
                + exceptionMeaning(o.code) + ")";
-    case Outcome::NoReply:
+    case Reason::NoReply:
         return "no reply" + tries;
-    case Outcome::Short:
+    case Reason::Short:
         return "incomplete reply" + tries;
-    case Outcome::BadCrc:
+    case Reason::BadCrc:
         return "reply with a bad CRC" + tries;
-    case Outcome::OtherAddress:
+    case Reason::OtherAddress:
         return "reply from another address (" + std::to_string(o.code) + ")" + tries;
-    case Outcome::Malformed:
+    case Reason::OtherFunction:
+    case Reason::BadCount:
+    case Reason::NoRequest:  // the rest are not given to whole frames
+    case Reason::NoData:
+    case Reason::OtherRegister:
+    case Reason::BadAddress:
         return "malformed reply" + tries;
-    case Outcome::LineFailed:
-        return "the port failed (adapter unplugged?)";
-    case Outcome::Interrupted:
-        return "interrupted";
     }
     return {};
 }
 
 bool garbled(const Outcome &o)
 {
-    return o.kind == Outcome::Short || o.kind == Outcome::BadCrc || o.kind == Outcome::Malformed;
+    return o.kind == Outcome::Judged && o.reason != Reason::Believed
+           && o.reason != Reason::Exception && o.reason != Reason::NoReply
+           && o.reason != Reason::OtherAddress;
 }
 
 Clock::duration Bus::quietGap() const
@@ -90,14 +97,13 @@ void Bus::trace(const char *direction, const std::uint8_t *bytes, std::size_t n,
                  note.empty() ? "" : "  ", note.c_str());
 }
 
-Outcome Bus::exchange(const modbus::Frame &request, const Expectation &expected, int retries)
+Outcome Bus::exchange(const modbus::Frame &request, Asked asked, int retries)
 {
     Outcome o;
     for (int tries = 1; tries <= 1 + retries; ++tries) {
-        o = attempt(request, expected);
+        o = attempt(request, asked);
         o.attempts = tries;
-        if (o.kind == Outcome::Good || o.kind == Outcome::Exception
-            || o.kind == Outcome::LineFailed || o.kind == Outcome::Interrupted)
+        if (o.answered() || o.kind != Outcome::Judged)
             break;
     }
     return o;
@@ -117,7 +123,7 @@ void Bus::waitQuiet(Clock::time_point deadline)
         trace("<", late.data(), late.size(), "discarded");
 }
 
-Outcome Bus::attempt(const modbus::Frame &request, const Expectation &expected)
+Outcome Bus::attempt(const modbus::Frame &request, Asked asked)
 {
     Outcome o;
     m_line.discardInput();
@@ -129,14 +135,13 @@ Outcome Bus::attempt(const modbus::Frame &request, const Expectation &expected)
     }
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeoutMs);
     std::vector<std::uint8_t> bytes;
-    Verdict v;
+    modbus::Verdict v;
     for (;;) {
         if (interrupted()) {
             o.kind = Outcome::Interrupted;
             return o;
         }
-        const bool waitingForMore = v.kind == Verdict::MaybeComplete;
-        const auto until = waitingForMore ? std::min(deadline, Clock::now() + quietGap()) : deadline;
+        const auto until = v.mayGrow ? std::min(deadline, Clock::now() + quietGap()) : deadline;
         const int n = m_line.readSome(bytes, until);
         if (n < 0) {
             trace("<", bytes.data(), bytes.size(), "port failed");
@@ -144,41 +149,24 @@ Outcome Bus::attempt(const modbus::Frame &request, const Expectation &expected)
             return o;
         }
         const bool ended = n == 0 && Clock::now() >= until;
-        v = judge(expected, bytes.data(), bytes.size(), ended);
-        if ((v.kind == Verdict::Incomplete || v.kind == Verdict::MaybeComplete) && !ended)
+        v = modbus::judgeReply(asked, request, modbus::Strictness::WholeFrame, bytes.data(),
+                               bytes.size());
+        if ((v.reason == Reason::Short || v.mayGrow) && !ended)
             continue;
-        if (v.kind == Verdict::Incomplete) {  // the deadline has passed
-            o.kind = bytes.empty() ? Outcome::NoReply : Outcome::Short;
-            trace("<", bytes.data(), bytes.size(), bytes.empty() ? "no reply" : "incomplete");
+        if (v.reason == Reason::Short) {  // the deadline has passed
+            o.reason = bytes.empty() ? Reason::NoReply : Reason::Short;
+            trace("<", bytes.data(), bytes.size(), std::string(modbus::wordsFor(o.reason).trace));
             return o;
         }
         break;  // a verdict; a 6-byte write reply followed by a quiet line is judged whole
     }
     o.responseMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    switch (v.kind) {
-    case Verdict::Good:
-        o.kind = Outcome::Good;
-        break;
-    case Verdict::Exception:
-        o.kind = Outcome::Exception;
+    o.reason = v.reason;
+    if (v.reason == Reason::Exception || v.reason == Reason::OtherAddress)
         o.code = v.code;
-        break;
-    case Verdict::BadCrc:
-        o.kind = Outcome::BadCrc;
-        break;
-    case Verdict::OtherAddress:
-        o.kind = Outcome::OtherAddress;
-        o.code = v.code;
-        break;
-    default:
-        o.kind = Outcome::Malformed;
-        break;
-    }
-    static const char *const notes[] = {"", "", "", "exception", "bad CRC", "other address",
-                                        "malformed"};
     o.reply.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(std::min(v.length, bytes.size())));
-    trace("<", bytes.data(), bytes.size(), notes[v.kind]);
-    if (o.kind != Outcome::Good && o.kind != Outcome::Exception)
+    trace("<", bytes.data(), bytes.size(), std::string(modbus::wordsFor(v.reason).trace));
+    if (!o.answered())
         waitQuiet(deadline);
     else if (bytes.size() > v.length)
         trace("<", bytes.data() + v.length, bytes.size() - v.length, "discarded");

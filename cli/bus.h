@@ -14,35 +14,30 @@
 // counts like a timeout.
 namespace cli {
 
-using modbus::Expectation;
-using modbus::expectRead;
-using modbus::expectReadFromAny;
-using modbus::expectWrite;
-using modbus::judge;
-using modbus::Verdict;
+using modbus::Asked;
+using modbus::Reason;
 
+// What became of one exchange: its reply's verdict, or that the line failed or the wait was cut.
 struct Outcome {
     enum Kind {
-        Good,
-        Exception,     // the board answered with an exception code
-        NoReply,       // nothing came in time
-        Short,         // part of a reply came, not all of it
-        BadCrc,
-        OtherAddress,
-        Malformed,
+        Judged,        // a reply came and was judged, or none came in time: `reason` says which
         LineFailed,    // the port went away
         Interrupted,   // Ctrl-C
     };
-    Kind kind = NoReply;
-    std::vector<std::uint8_t> reply;  // the reply's bytes (Good, Exception)
+    Kind kind = Judged;
+    Reason reason = Reason::NoReply;
+    std::vector<std::uint8_t> reply;  // the reply's bytes (believed, Exception)
     int code = 0;                     // Exception: its code; OtherAddress: the address
     double responseMs = 0;            // from the request's first byte to the reply's last
     int attempts = 0;
 
-    bool believed() const { return kind == Good; }
+    bool is(Reason r) const { return kind == Judged && reason == r; }
+    bool believed() const { return is(Reason::Believed); }
+    // The board answered, believed or refusing: it is there and was heard.
+    bool answered() const { return believed() || is(Reason::Exception); }
 };
 
-// One line of text for an outcome that is not Good: "no reply from address 3 (3 attempts)".
+// One line of text for an outcome not believed: "no reply (3 attempts)".
 std::string describe(const Outcome &outcome);
 
 // Whether bytes came that do not make a reply: a reply cut short, with a bad CRC or malformed.
@@ -60,14 +55,15 @@ class Bus final
 public:
     Bus(Line &line, int timeoutMs, bool trace) : m_line(line), m_timeoutMs(timeoutMs), m_trace(trace) {}
 
-    // Sends `request` up to 1 + retries times until its reply is believed. An exception reply is
-    // the board's answer and is not asked again.
-    Outcome exchange(const modbus::Frame &request, const Expectation &expected, int retries);
+    // Sends `request` up to 1 + retries times until its reply, judged as the answer to what is
+    // `asked` in whole frames, is believed. An exception reply is the board's answer and is not
+    // asked again.
+    Outcome exchange(const modbus::Frame &request, Asked asked, int retries);
 
     Line &line() { return m_line; }
 
 private:
-    Outcome attempt(const modbus::Frame &request, const Expectation &expected);
+    Outcome attempt(const modbus::Frame &request, Asked asked);
     void waitQuiet(Clock::time_point deadline);
     void trace(const char *direction, const std::uint8_t *bytes, std::size_t n,
                const std::string &note = {}) const;

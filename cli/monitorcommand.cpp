@@ -91,18 +91,19 @@ int commandMonitor(const Options &o, Session &s)
     Tally t;
     const modbus::Frame request = modbus::pollRequest(s.address(), modbus::kReadHoldingRegisters, 0,
                                                       registers::kRegisterCount);
-    const Expectation expected = expectRead(s.address(), registers::kRegisterCount);
     const auto interval = std::chrono::milliseconds(o.intervalMs);
     auto next = Clock::now();
     while (!interrupted() && (!o.count || t.polls < *o.count)) {
         const std::string time = cmdline::localDateTime(cmdline::wallNs(), true);
-        const Outcome r = s.bus().exchange(request, expected, 0);
+        const Outcome r = s.bus().exchange(request, Asked::Read, 0);
         if (r.kind == Outcome::Interrupted)
             break;
         ++t.polls;
         std::string line = time;
-        switch (r.kind) {
-        case Outcome::Good: {
+        // A failed line gave no verdict and is counted in no tally: Reason::NoRequest, which no
+        // whole frame is judged, stands for it.
+        switch (r.kind == Outcome::Judged ? r.reason : Reason::NoRequest) {
+        case Reason::Believed: {
             ++t.good;
             t.responses.add(r.responseMs);
             std::string values = time, words;
@@ -123,16 +124,15 @@ int commandMonitor(const Options &o, Session &s)
                 return csvFailed();
             break;
         }
-        case Outcome::NoReply:
-        case Outcome::Short: ++t.timeouts; break;
-        case Outcome::BadCrc: ++t.crcErrors; break;
-        case Outcome::Exception: ++t.exceptions; break;
-        case Outcome::OtherAddress: ++t.otherAddress; break;
-        case Outcome::Malformed: ++t.malformed; break;
-        case Outcome::LineFailed:
-        case Outcome::Interrupted: break;
+        case Reason::NoReply:
+        case Reason::Short: ++t.timeouts; break;
+        case Reason::BadCrc: ++t.crcErrors; break;
+        case Reason::Exception: ++t.exceptions; break;
+        case Reason::OtherAddress: ++t.otherAddress; break;
+        case Reason::NoRequest: break;
+        default: ++t.malformed; break;
         }
-        if (r.kind != Outcome::Good)
+        if (!r.believed())
             line += "  " + describe(r);
         std::printf("%s\n", line.c_str());
         if (!flushOutput())

@@ -20,7 +20,7 @@ constexpr const char *kDefaultHighResistance = "119.4";
 
 std::optional<std::uint16_t> readProbe(Session &s, Outcome &o)
 {
-    o = s.exchange(registers::probeVoltageRequest(s.address()), expectRead(s.address(), 1));
+    o = s.exchange(registers::probeVoltageRequest(s.address()), Asked::VoltageRead);
     if (!o.believed())
         return std::nullopt;
     return std::uint16_t(o.reply[3] << 8 | o.reply[4]);

@@ -54,16 +54,16 @@ std::optional<int> Session::open()
     return std::nullopt;
 }
 
-Outcome Session::exchange(const modbus::Frame &request, const Expectation &expected)
+Outcome Session::exchange(const modbus::Frame &request, Asked asked)
 {
-    return m_bus->exchange(request, expected, m_options.retries);
+    return m_bus->exchange(request, asked, m_options.retries);
 }
 
 std::optional<Words> Session::readRegisters(std::uint8_t address, Outcome &o)
 {
     o = exchange(modbus::pollRequest(address, modbus::kReadHoldingRegisters, 0,
                                      registers::kRegisterCount),
-                 expectRead(address, registers::kRegisterCount));
+                 Asked::Read);
     if (!o.believed())
         return std::nullopt;
     Words words{};
@@ -82,7 +82,7 @@ std::string writeAndVerify(Session &s, int r, std::uint16_t word)
 {
     const int k = r - registers::kFirstSetting;
     const modbus::Frame request = modbus::settingWriteRequest(s.address(), std::uint8_t(k), word);
-    const Outcome written = s.exchange(request, expectWrite(request, {s.address()}));
+    const Outcome written = s.exchange(request, Asked::SettingWrite);
     if (!written.believed())
         return describe(written);
     Outcome read;

@@ -40,7 +40,7 @@ public:
     const std::string &device() const { return m_device; }
     std::uint8_t address() const { return std::uint8_t(m_options.address); }
 
-    Outcome exchange(const modbus::Frame &request, const Expectation &expected);
+    Outcome exchange(const modbus::Frame &request, Asked asked);
 
     // The 24 registers by the window's poll request (function 3, start 0, count 24).
     std::optional<Words> readRegisters(std::uint8_t address, Outcome &o);

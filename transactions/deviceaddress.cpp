@@ -24,7 +24,7 @@ void DeviceAddress::changeAddress()
 void DeviceAddress::readAddress()
 {
     (void)m_notices.refusedWhenFull(
-        m_transaction.plainSend(ReplyKind::AddressOrWrite, modbus::addressReadRequest(), 7));
+        m_transaction.plainSend(ReplyKind::AddressRead, modbus::addressReadRequest(), 7));
 }
 
 } // namespace transactions

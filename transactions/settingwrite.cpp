@@ -24,7 +24,7 @@ void SettingWrite::writeSetting(int k)
     const int row = registers::kFirstSetting + k;
     const QString written = m_panel.text(Control::txtValue, row);
     const Submitted submitted = m_transaction.plainSend(
-        ReplyKind::AddressOrWrite,
+        ReplyKind::SettingWrite,
         modbus::settingWriteRequest(write->address, std::uint8_t(k), write->word), 6,
         [this, row, written] { m_panel.releaseValue(row, written); });
     (void)m_notices.refusedWhenFull(submitted);

@@ -1,6 +1,58 @@
 #include "transactions/traffic.h"
 
+#include <iterator>
+
 namespace transactions {
+
+namespace {
+
+using modbus::Reason;
+
+// The receive box's tooltip for each reason, in any order: each row names its reason. %1 is the
+// exception code.
+struct Tooltip {
+    Reason reason;
+    const char *text;        // UTF-8
+    const char *cutOffText;  // Exception, its code cut off; else null
+};
+constexpr Tooltip kTooltips[] = {
+    {Reason::Believed, "", nullptr},
+    {Reason::NoRequest, "未发送请求，收到的数据不是回复", nullptr},
+    {Reason::NoReply, "", nullptr},  // a receive event always has bytes to judge
+    {Reason::Short, "回复不完整：字节数不足", nullptr},
+    {Reason::OtherAddress, "回复来自其他地址的设备", nullptr},
+    {Reason::Exception, "设备拒绝了请求（异常码 %1）", "设备拒绝了请求（异常回复）"},
+    {Reason::OtherFunction, "回复的功能码与请求不符", nullptr},
+    {Reason::BadCrc, "CRC 校验错误：回复在线路上出错", nullptr},
+    {Reason::NoData, "回复中没有电压数据", nullptr},
+    {Reason::OtherRegister, "回复的寄存器与写入的不符", nullptr},
+    {Reason::BadCount, "回复的字节数不是一个寄存器的", nullptr},
+    {Reason::BadAddress, "回复中的地址无效（应为 1 到 250）", nullptr},
+};
+
+constexpr bool eachReasonOnce()
+{
+    for (int reason = 0; reason < modbus::kReasonCount; ++reason) {
+        int rows = 0;
+        for (const Tooltip &t : kTooltips)
+            rows += int(t.reason) == reason;
+        if (rows != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(std::size(kTooltips) == modbus::kReasonCount && eachReasonOnce(),
+              "every reason has its one tooltip");
+
+const Tooltip &tooltipFor(Reason reason)
+{
+    for (const Tooltip &t : kTooltips)
+        if (t.reason == reason)
+            return t;
+    return kTooltips[0];  // not reached: every reason has its row
+}
+
+} // namespace
 
 QString sendOutcomeText(SendOutcome outcome)
 {
@@ -12,33 +64,32 @@ QString sendOutcomeText(SendOutcome outcome)
     return {};
 }
 
+QString reasonText(Reason reason, int exceptionCode)
+{
+    const std::string_view word = modbus::wordsFor(reason).session;
+    const QString text = QString::fromLatin1(word.data(), qsizetype(word.size()));
+    if (reason == Reason::Exception && exceptionCode >= 0)
+        return text + QLatin1Char(' ') + QString::number(exceptionCode);
+    return text;
+}
+
 QString verdictText(const DecodedReply *reply)
 {
     if (!reply)
         return QStringLiteral("not checked");
-    return reply->believed() ? QStringLiteral("ok")
-                             : rejectionText(reply->rejection, reply->exceptionCode);
+    return reasonText(reply->reason, reply->exceptionCode);
 }
 
 QString rejectionReason(const DecodedReply &reply)
 {
-    switch (reply.rejection) {
-    case Rejection::None: return {};
-    case Rejection::NoRequest: return QStringLiteral("未发送请求，收到的数据不是回复");
-    case Rejection::Short: return QStringLiteral("回复不完整：字节数不足");
-    case Rejection::OtherAddress: return QStringLiteral("回复来自其他地址的设备");
-    case Rejection::Exception:
+    const Tooltip &tip = tooltipFor(reply.reason);
+    if (!*tip.text)
+        return {};
+    if (reply.reason == Reason::Exception)
         return reply.exceptionCode < 0
-            ? QStringLiteral("设备拒绝了请求（异常回复）")
-            : QStringLiteral("设备拒绝了请求（异常码 %1）").arg(reply.exceptionCode);
-    case Rejection::OtherFunction: return QStringLiteral("回复的功能码与请求不符");
-    case Rejection::BadCrc: return QStringLiteral("CRC 校验错误：回复在线路上出错");
-    case Rejection::NoData: return QStringLiteral("回复中没有电压数据");
-    case Rejection::OtherRegister: return QStringLiteral("回复的寄存器与写入的不符");
-    case Rejection::BadCount: return QStringLiteral("回复的字节数不是一个寄存器的");
-    case Rejection::BadAddress: return QStringLiteral("回复中的地址无效（应为 1 到 250）");
-    }
-    return {};
+            ? QString::fromUtf8(tip.cutOffText)
+            : QString::fromUtf8(tip.text).arg(reply.exceptionCode);
+    return QString::fromUtf8(tip.text);
 }
 
 } // namespace transactions

@@ -33,9 +33,13 @@ public:
 // A request's outcome in a word or two, for a log line: "sent", "port closed", "write failed".
 QString sendOutcomeText(SendOutcome outcome);
 
-// What the received bytes were taken as, for a log line: "ok" for a reply checked and believed;
-// the rejection ("bad CRC", "exception 2", "other address", "short", ...); "not checked" for an
-// event without bytes, which is not decoded.
+// A reason in the session log's words: "ok", "bad CRC", "exception 2" (with the code the device
+// gave, "exception" when it was cut off), "other address", "short", "no reply", ...
+QString reasonText(modbus::Reason reason, int exceptionCode = 0);
+
+// What the received bytes were taken as, for a log line: the reason of the reply they were
+// decoded into ("ok" for a reply checked and believed); "not checked" for an event without bytes,
+// which is not decoded.
 QString verdictText(const DecodedReply *reply);
 
 // Why the received bytes were not believed, as the receive box's tooltip tells the technician;

@@ -305,7 +305,8 @@ void Transaction::show(const DecodedReply &reply)
                             reply.voltage);
         break;
     case ReplyKind::AddressChange:
-    case ReplyKind::AddressOrWrite:
+    case ReplyKind::AddressRead:
+    case ReplyKind::SettingWrite:
         m_panel.showAddress(reply.address);
         break;
     case ReplyKind::None:

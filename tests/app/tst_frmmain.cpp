@@ -23,6 +23,7 @@
 using transactions::Control;
 using transactions::Lamp;
 using transactions::MessageKind;
+using transactions::ReplyKind;
 
 Q_DECLARE_METATYPE(transactions::Control)
 Q_DECLARE_METATYPE(transactions::MessageKind)
@@ -377,13 +378,13 @@ void TestFrmMain::clickSendsItsRequest_data()
     QTest::addColumn<int>("replyKind");
 
     const int no = layout::kNotArray;
-    QTest::newRow("single poll") << "comDoOnce" << no << hex("010300000018") << 1;
-    QTest::newRow("first setting") << "cmdSet" << 0 << hex("01060A000000") << 6;
-    QTest::newRow("last setting") << "cmdSet" << 17 << hex("01060A110000") << 6;
-    QTest::newRow("change address") << "cmdChangeID" << no << hex("01060B000001") << 5;
-    QTest::newRow("read address") << "cmdReadAdd" << no << hex("FA0300000001") << 6;
-    QTest::newRow("probe low") << "cmdReadVL" << no << hex("0103000A0001") << 3;
-    QTest::newRow("probe high") << "cmdReadVH" << no << hex("0103000A0001") << 4;
+    QTest::newRow("single poll") << "comDoOnce" << no << hex("010300000018") << int(ReplyKind::Poll);
+    QTest::newRow("first setting") << "cmdSet" << 0 << hex("01060A000000") << int(ReplyKind::SettingWrite);
+    QTest::newRow("last setting") << "cmdSet" << 17 << hex("01060A110000") << int(ReplyKind::SettingWrite);
+    QTest::newRow("change address") << "cmdChangeID" << no << hex("01060B000001") << int(ReplyKind::AddressChange);
+    QTest::newRow("read address") << "cmdReadAdd" << no << hex("FA0300000001") << int(ReplyKind::AddressRead);
+    QTest::newRow("probe low") << "cmdReadVL" << no << hex("0103000A0001") << int(ReplyKind::ProbeLow);
+    QTest::newRow("probe high") << "cmdReadVH" << no << hex("0103000A0001") << int(ReplyKind::ProbeHigh);
 }
 
 void TestFrmMain::clickSendsItsRequest()

@@ -1,6 +1,7 @@
-// Arbitrary received bytes under every reply kind. The first input byte picks the request that was
-// sent (and so the kind the bytes are taken as); the rest arrive on the line in one piece and are
-// handed over at their exact length, so that reading one position too far is a finding.
+// Arbitrary received bytes under every reply kind, and judged as the reply to every request as
+// each program holds it. The first input byte picks the request that was sent (and so the kind
+// the bytes are taken as); the rest arrive on the line in one piece and are handed over at their
+// exact length, so that reading one position too far is a finding.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "app/jobs.h"
 #include "fuzzapp.h"
 #include "modbus/frame.h"
+#include "modbus/replycheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -46,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const auto kind : {transactions::ReplyKind::None, transactions::ReplyKind::Poll,
                             transactions::ReplyKind::ProbeLow, transactions::ReplyKind::ProbeHigh,
                             transactions::ReplyKind::AddressChange,
-                            transactions::ReplyKind::AddressOrWrite}) {
+                            transactions::ReplyKind::AddressRead,
+                            transactions::ReplyKind::SettingWrite}) {
         const auto reply = transactions::decodeReply(
             kind, QByteArrayView(exact, qsizetype(n)), request);
         if (reply.echo.size() != qsizetype(3 * n) || reply.values.size() > 24)
@@ -54,6 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!reply.believed() && !(reply.values.isEmpty() && reply.voltage.isEmpty()
                                    && reply.address.isEmpty()))
             std::abort();
+    }
+    // The judgement itself, as each program holds a reply: the bytes it takes stay within those
+    // received, and only a believed reply may be waiting for more.
+    for (const auto asked : {modbus::Asked::Nothing, modbus::Asked::Read, modbus::Asked::VoltageRead,
+                             modbus::Asked::AddressRead, modbus::Asked::SettingWrite,
+                             modbus::Asked::AddressChange}) {
+        for (const auto strictness : {modbus::Strictness::BoardForm, modbus::Strictness::WholeFrame}) {
+            const modbus::Verdict v = modbus::judgeReply(asked, request, strictness, exact, n);
+            if (v.length > n || (v.mayGrow && !v.believed()))
+                std::abort();
+        }
     }
     std::free(exact);
 

@@ -15,7 +15,7 @@ public:
     {
         bool request = false;
         QByteArray bytes;
-        QString verdict;  // sendOutcomeText or verdictText; "no reply" with the request's bytes
+        QString verdict;  // sendOutcomeText or verdictText; "no reply" (reasonText) with the request's bytes
     };
 
     void requestSent(const modbus::Frame &request, transactions::SendOutcome outcome) override
@@ -34,7 +34,7 @@ public:
         entries.append({false,
                         QByteArray(reinterpret_cast<const char *>(request.data()),
                                    qsizetype(request.size())),
-                        QStringLiteral("no reply")});
+                        transactions::reasonText(modbus::Reason::NoReply)});
     }
 
     QList<Entry> entries;

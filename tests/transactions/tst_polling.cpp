@@ -7,6 +7,7 @@
 using namespace messages;
 
 using transactions::Control;
+using transactions::ReplyKind;
 
 class TestPolling : public QObject
 {
@@ -97,7 +98,7 @@ void TestPolling::pollInputs()
         QVERIFY(rig.comm.written.isEmpty());
         QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
         QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01"));
-        QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
+        QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::None);
     }
 }
 

@@ -69,7 +69,7 @@ void TestPortManagement::startUpState()
     // Green as the window starts when COM1 opened; red, and no message, when it did not.
     QCOMPARE(rig.panel.lampsShown,
              com1Present ? QList<Lamp>{} : QList<Lamp>{Lamp::imgNotConnected});
-    QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
+    QCOMPARE(rig.jobs.transaction.replyKind(), transactions::ReplyKind::None);
     QCOMPARE(rig.text(Control::txtCommand), QString());
 }
 

@@ -4,14 +4,15 @@
 #include "registers/calibration.h"
 #include "rig.h"
 #include "transactions/replies.h"
+#include "transactions/traffic.h"
 
 using transactions::decodeReply;
-using transactions::Rejection;
+using modbus::Reason;
 using transactions::ReplyKind;
 
 Q_DECLARE_METATYPE(modbus::Frame)
 Q_DECLARE_METATYPE(transactions::ReplyKind)
-Q_DECLARE_METATYPE(transactions::Rejection)
+Q_DECLARE_METATYPE(modbus::Reason)
 
 namespace {
 
@@ -23,11 +24,11 @@ const modbus::Frame kWrite = modbus::settingWriteRequest(1, 3, 0x00FF);  // 01 0
 
 // A row named by the bytes on the wire.
 void row(ReplyKind kind, const modbus::Frame &request, const QByteArray &reply,
-         Rejection rejection, const QStringList &values = {}, const QString &voltage = {},
+         Reason reason, const QStringList &values = {}, const QString &voltage = {},
          const QString &address = {}, const char *note = "")
 {
     const QByteArray tag = reply.toHex(' ').toUpper() + (*note ? QByteArray(" ") + note : "");
-    QTest::newRow(tag.constData()) << kind << request << reply << rejection << values << voltage
+    QTest::newRow(tag.constData()) << kind << request << reply << reason << values << voltage
                                    << address;
 }
 
@@ -41,7 +42,9 @@ private slots:
     void decode_data();
     void decode();
     void echoIsEveryByte();
-    void rejectionTexts();
+    void reasonTexts();
+    void tooltips_data();
+    void tooltips();
 };
 
 void TestReplies::decode_data()
@@ -49,7 +52,7 @@ void TestReplies::decode_data()
     QTest::addColumn<ReplyKind>("kind");
     QTest::addColumn<modbus::Frame>("request");
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<Rejection>("rejection");
+    QTest::addColumn<Reason>("reason");
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("voltage");
     QTest::addColumn<QString>("address");
@@ -58,81 +61,81 @@ void TestReplies::decode_data()
     QByteArray corrupted = two;
     corrupted[4] = char(corrupted[4] ^ 0x01);
 
-    row(ReplyKind::Poll, kPoll, two, Rejection::None, {"23.52", "-455.35"});
-    row(ReplyKind::Poll, kPoll, two + hex("55 AA"), Rejection::None, {"23.52", "-455.35"},
+    row(ReplyKind::Poll, kPoll, two, Reason::Believed, {"23.52", "-455.35"});
+    row(ReplyKind::Poll, kPoll, two + hex("55 AA"), Reason::Believed, {"23.52", "-455.35"},
         {}, {}, "garbage after");
-    row(ReplyKind::Poll, kPoll, withCrc(hex("01 03 03 09 30 07")), Rejection::None, {"23.52"});
-    row(ReplyKind::Poll, kPoll, withCrc(hex("01 03 00")), Rejection::None, {});
-    row(ReplyKind::Poll, kPoll, corrupted, Rejection::BadCrc);
-    row(ReplyKind::Poll, kPoll, withCrc(hex("01 83 02")), Rejection::Exception);
-    row(ReplyKind::Poll, kPoll, readReply(2, {2352}), Rejection::OtherAddress);
-    row(ReplyKind::Poll, kPoll, readReply(1, {2352}, 4), Rejection::OtherFunction);
-    row(ReplyKind::Poll, kPoll, two.left(6), Rejection::Short);
-    row(ReplyKind::Poll, kPoll, hex("01 03"), Rejection::Short);
-    row(ReplyKind::Poll, kPoll, QByteArray(), Rejection::Short, {}, {}, {}, "nothing");
+    row(ReplyKind::Poll, kPoll, withCrc(hex("01 03 03 09 30 07")), Reason::Believed, {"23.52"});
+    row(ReplyKind::Poll, kPoll, withCrc(hex("01 03 00")), Reason::Believed, {});
+    row(ReplyKind::Poll, kPoll, corrupted, Reason::BadCrc);
+    row(ReplyKind::Poll, kPoll, withCrc(hex("01 83 02")), Reason::Exception);
+    row(ReplyKind::Poll, kPoll, readReply(2, {2352}), Reason::OtherAddress);
+    row(ReplyKind::Poll, kPoll, readReply(1, {2352}, 4), Reason::OtherFunction);
+    row(ReplyKind::Poll, kPoll, two.left(6), Reason::Short);
+    row(ReplyKind::Poll, kPoll, hex("01 03"), Reason::Short);
+    row(ReplyKind::Poll, kPoll, QByteArray(), Reason::Short, {}, {}, {}, "nothing");
 
-    row(ReplyKind::ProbeLow, kProbe, readReply(1, {0x0930}), Rejection::None, {}, "2352");
-    row(ReplyKind::ProbeHigh, kProbe, readReply(1, {0xFFFF}), Rejection::None, {}, "65535");
-    row(ReplyKind::ProbeLow, kProbe, hex("01 03 02 09 30 00 00"), Rejection::BadCrc);
-    row(ReplyKind::ProbeHigh, kProbe, readReply(2, {0x0930}), Rejection::OtherAddress);
-    row(ReplyKind::ProbeLow, kProbe, withCrc(hex("01 03 00")) + hex("00 00"), Rejection::NoData);
-    row(ReplyKind::ProbeLow, kProbe, withCrc(hex("01 03 01 09")), Rejection::NoData);
+    row(ReplyKind::ProbeLow, kProbe, readReply(1, {0x0930}), Reason::Believed, {}, "2352");
+    row(ReplyKind::ProbeHigh, kProbe, readReply(1, {0xFFFF}), Reason::Believed, {}, "65535");
+    row(ReplyKind::ProbeLow, kProbe, hex("01 03 02 09 30 00 00"), Reason::BadCrc);
+    row(ReplyKind::ProbeHigh, kProbe, readReply(2, {0x0930}), Reason::OtherAddress);
+    row(ReplyKind::ProbeLow, kProbe, withCrc(hex("01 03 00")) + hex("00 00"), Reason::NoData);
+    row(ReplyKind::ProbeLow, kProbe, withCrc(hex("01 03 01 09")), Reason::NoData);
 
     // The address change: the board's six bytes D 06 0B D + CRC, D the new address (7).
-    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0B 07")), Rejection::None, {}, {},
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0B 07")), Reason::Believed, {}, {},
         "7");
     row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0B 07")) + hex("00"),
-        Rejection::None, {}, {}, "7", "a byte after");
-    row(ReplyKind::AddressChange, kChange, withCrc(hex("09 06 0B 07")), Rejection::OtherAddress,
+        Reason::Believed, {}, {}, "7", "a byte after");
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("09 06 0B 07")), Reason::OtherAddress,
         {}, {}, {}, "from the old address");
-    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0B 08")), Rejection::OtherAddress,
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0B 08")), Reason::OtherAddress,
         {}, {}, {}, "another new address");
     row(ReplyKind::AddressChange, kChange, withCrc(hex("09 06 0B 00 00 07")),
-        Rejection::OtherAddress, {}, {}, {}, "a standard echo");
+        Reason::OtherAddress, {}, {}, {}, "a standard echo");
     row(ReplyKind::AddressChange, modbus::addressChangeRequest(1, 1), withCrc(hex("01 06 0B 00 00 01")),
-        Rejection::OtherAddress, {}, {}, {}, "a standard echo to the same address");
-    row(ReplyKind::AddressChange, kChange, hex("07 06 0B 07 00 00"), Rejection::BadCrc);
-    row(ReplyKind::AddressChange, kChange, hex("07 06 0B 07"), Rejection::Short, {}, {}, {},
+        Reason::OtherAddress, {}, {}, {}, "a standard echo to the same address");
+    row(ReplyKind::AddressChange, kChange, hex("07 06 0B 07 00 00"), Reason::BadCrc);
+    row(ReplyKind::AddressChange, kChange, hex("07 06 0B 07"), Reason::Short, {}, {}, {},
         "no CRC");
-    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0A 07")), Rejection::OtherRegister);
-    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 03 0B 07")), Rejection::OtherFunction);
-    row(ReplyKind::AddressChange, kChange, withCrc(hex("09 86 02")), Rejection::Exception);
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0A 07")), Reason::OtherRegister);
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("07 03 0B 07")), Reason::OtherFunction);
+    row(ReplyKind::AddressChange, kChange, withCrc(hex("09 86 02")), Reason::Exception);
     row(ReplyKind::AddressChange, kChange, hex("55") + withCrc(hex("07 06 0B 07")),
-        Rejection::OtherFunction, {}, {}, {}, "garbage before");
+        Reason::OtherFunction, {}, {}, {}, "garbage before");
 
     // The setting write: the request's address, function and register, whatever follows.
-    row(ReplyKind::AddressOrWrite, kWrite, hex("01 06 0A 03 00 FF 3A 52"), Rejection::None, {},
+    row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A 03 00 FF 3A 52"), Reason::Believed, {},
         {}, "1", "standard echo");
-    row(ReplyKind::AddressOrWrite, kWrite, hex("01 06 0A 03 12 34"), Rejection::None, {}, {},
+    row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A 03 12 34"), Reason::Believed, {}, {},
         "1", "the board's six bytes");
-    row(ReplyKind::AddressOrWrite, kWrite, hex("0A A6 01 06 0A 03"), Rejection::OtherAddress, {},
+    row(ReplyKind::SettingWrite, kWrite, hex("0A A6 01 06 0A 03"), Reason::OtherAddress, {},
         {}, {}, "a poll reply's tail and an echo");
-    row(ReplyKind::AddressOrWrite, kWrite, hex("55 01 06 0A 03 00 FF 3A"), Rejection::OtherAddress,
+    row(ReplyKind::SettingWrite, kWrite, hex("55 01 06 0A 03 00 FF 3A"), Reason::OtherAddress,
         {}, {}, {}, "garbage before an echo");
-    row(ReplyKind::AddressOrWrite, kWrite, hex("01 06 0A 04 00 FF 8B 93"), Rejection::OtherRegister,
+    row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A 04 00 FF 8B 93"), Reason::OtherRegister,
         {}, {}, {}, "an echo for another register");
-    row(ReplyKind::AddressOrWrite, kWrite, hex("01 03 0A 03 00 FF"), Rejection::OtherFunction);
-    row(ReplyKind::AddressOrWrite, kWrite, withCrc(hex("01 86 02")), Rejection::Exception);
-    row(ReplyKind::AddressOrWrite, kWrite, hex("01 06 0A"), Rejection::Short);
+    row(ReplyKind::SettingWrite, kWrite, hex("01 03 0A 03 00 FF"), Reason::OtherFunction);
+    row(ReplyKind::SettingWrite, kWrite, withCrc(hex("01 86 02")), Reason::Exception);
+    row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A"), Reason::Short);
 
     // The address read: one register read from any device address, which is the answer.
-    row(ReplyKind::AddressOrWrite, kRead, readReply(5, {5}), Rejection::None, {}, {}, "5");
-    row(ReplyKind::AddressOrWrite, kRead, readReply(250, {0}), Rejection::None, {}, {}, "250");
-    row(ReplyKind::AddressOrWrite, kRead, readReply(0, {0}), Rejection::BadAddress);
-    row(ReplyKind::AddressOrWrite, kRead, readReply(251, {0}), Rejection::BadAddress);
-    row(ReplyKind::AddressOrWrite, kRead, readReply(5, {5, 6}), Rejection::BadCount);
-    row(ReplyKind::AddressOrWrite, kRead, readReply(5, {5}, 6), Rejection::OtherFunction);
-    row(ReplyKind::AddressOrWrite, kRead, withCrc(hex("05 83 02")), Rejection::Exception);
-    row(ReplyKind::AddressOrWrite, kRead, hex("05 03 02 00 05 00 00"), Rejection::BadCrc);
-    row(ReplyKind::AddressOrWrite, kRead, readReply(5, {5}).left(6), Rejection::Short);
-    row(ReplyKind::AddressOrWrite, kRead, hex("0A A6 01 06 0A 03 00"), Rejection::OtherFunction,
+    row(ReplyKind::AddressRead, kRead, readReply(5, {5}), Reason::Believed, {}, {}, "5");
+    row(ReplyKind::AddressRead, kRead, readReply(250, {0}), Reason::Believed, {}, {}, "250");
+    row(ReplyKind::AddressRead, kRead, readReply(0, {0}), Reason::BadAddress);
+    row(ReplyKind::AddressRead, kRead, readReply(251, {0}), Reason::BadAddress);
+    row(ReplyKind::AddressRead, kRead, readReply(5, {5, 6}), Reason::BadCount);
+    row(ReplyKind::AddressRead, kRead, readReply(5, {5}, 6), Reason::OtherFunction);
+    row(ReplyKind::AddressRead, kRead, withCrc(hex("05 83 02")), Reason::Exception);
+    row(ReplyKind::AddressRead, kRead, hex("05 03 02 00 05 00 00"), Reason::BadCrc);
+    row(ReplyKind::AddressRead, kRead, readReply(5, {5}).left(6), Reason::Short);
+    row(ReplyKind::AddressRead, kRead, hex("0A A6 01 06 0A 03 00"), Reason::OtherFunction,
         {}, {}, {}, "a poll reply's tail and an echo");
-    row(ReplyKind::AddressOrWrite, kRead, hex("01 06 0A 03 00 FF 3A"), Rejection::OtherFunction,
+    row(ReplyKind::AddressRead, kRead, hex("01 06 0A 03 00 FF 3A"), Reason::OtherFunction,
         {}, {}, {}, "a write's echo");
-    row(ReplyKind::AddressOrWrite, kRead, hex("FF"), Rejection::Short);
-    row(ReplyKind::AddressOrWrite, kRead, QByteArray(), Rejection::Short, {}, {}, {}, "nothing");
+    row(ReplyKind::AddressRead, kRead, hex("FF"), Reason::Short);
+    row(ReplyKind::AddressRead, kRead, QByteArray(), Reason::Short, {}, {}, {}, "nothing");
 
-    row(ReplyKind::None, kPoll, two, Rejection::NoRequest, {}, {}, {}, "before any request");
+    row(ReplyKind::None, kPoll, two, Reason::NoRequest, {}, {}, {}, "before any request");
 }
 
 void TestReplies::decode()
@@ -140,15 +143,15 @@ void TestReplies::decode()
     QFETCH(ReplyKind, kind);
     QFETCH(modbus::Frame, request);
     QFETCH(QByteArray, reply);
-    QFETCH(Rejection, rejection);
+    QFETCH(Reason, reason);
     QFETCH(QStringList, values);
     QFETCH(QString, voltage);
     QFETCH(QString, address);
 
     const transactions::DecodedReply decoded = decodeReply(kind, reply, request);
     QCOMPARE(decoded.kind, kind);
-    QCOMPARE(decoded.rejection, rejection);
-    QCOMPARE(decoded.believed(), rejection == Rejection::None);
+    QCOMPARE(decoded.reason, reason);
+    QCOMPARE(decoded.believed(), reason == Reason::Believed);
     QCOMPARE(decoded.values, values);
     QCOMPARE(decoded.voltage, voltage);
     QCOMPARE(decoded.address, address);
@@ -162,16 +165,59 @@ void TestReplies::echoIsEveryByte()
     QCOMPARE(decoded.exceptionCode, 2);
 }
 
-void TestReplies::rejectionTexts()
+// The session log's words for a reason, with the exception code where the device gave one.
+void TestReplies::reasonTexts()
 {
-    QCOMPARE(transactions::rejectionText(Rejection::BadCrc), QStringLiteral("bad CRC"));
-    QCOMPARE(transactions::rejectionText(Rejection::Exception, 2), QStringLiteral("exception 2"));
-    QCOMPARE(transactions::rejectionText(Rejection::OtherAddress), QStringLiteral("other address"));
-    QCOMPARE(transactions::rejectionText(Rejection::Short), QStringLiteral("short"));
-    QCOMPARE(transactions::rejectionText(Rejection::OtherRegister),
-             QStringLiteral("other register"));
-    QCOMPARE(transactions::rejectionText(Rejection::BadCount), QStringLiteral("bad byte count"));
-    QCOMPARE(transactions::rejectionText(Rejection::BadAddress), QStringLiteral("bad address"));
+    using transactions::reasonText;
+    QCOMPARE(reasonText(Reason::Believed), QStringLiteral("ok"));
+    QCOMPARE(reasonText(Reason::BadCrc), QStringLiteral("bad CRC"));
+    QCOMPARE(reasonText(Reason::Exception, 2), QStringLiteral("exception 2"));
+    QCOMPARE(reasonText(Reason::Exception, -1), QStringLiteral("exception"));
+    QCOMPARE(reasonText(Reason::OtherAddress), QStringLiteral("other address"));
+    QCOMPARE(reasonText(Reason::Short), QStringLiteral("short"));
+    QCOMPARE(reasonText(Reason::OtherRegister), QStringLiteral("other register"));
+    QCOMPARE(reasonText(Reason::BadCount), QStringLiteral("bad byte count"));
+    QCOMPARE(reasonText(Reason::BadAddress), QStringLiteral("bad address"));
+    QCOMPARE(reasonText(Reason::NoReply), QStringLiteral("no reply"));
+    QCOMPARE(transactions::verdictText(nullptr), QStringLiteral("not checked"));
+}
+
+// The receive box's tooltip, found by the reason of the decoded reply.
+void TestReplies::tooltips_data()
+{
+    QTest::addColumn<ReplyKind>("kind");
+    QTest::addColumn<modbus::Frame>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("tooltip");
+
+    QTest::newRow("believed") << ReplyKind::Poll << kPoll << readReply(1, {1}) << QString();
+    QTest::newRow("before any request") << ReplyKind::None << kPoll << readReply(1, {1})
+                                        << QStringLiteral("未发送请求，收到的数据不是回复");
+    QTest::newRow("exception 2") << ReplyKind::Poll << kPoll << withCrc(hex("01 83 02"))
+                                 << QStringLiteral("设备拒绝了请求（异常码 2）");
+    QTest::newRow("exception cut off") << ReplyKind::Poll << kPoll << hex("01 83")
+                                       << QStringLiteral("设备拒绝了请求（异常回复）");
+    QTest::newRow("bad CRC") << ReplyKind::ProbeLow << kProbe << hex("01 03 02 09 30 00 00")
+                             << QStringLiteral("CRC 校验错误：回复在线路上出错");
+    QTest::newRow("no data") << ReplyKind::ProbeLow << kProbe << withCrc(hex("01 03 00"))
+                             << QStringLiteral("回复中没有电压数据");
+    QTest::newRow("bad address") << ReplyKind::AddressRead << kRead << readReply(0, {0})
+                                 << QStringLiteral("回复中的地址无效（应为 1 到 250）");
+    QTest::newRow("other register") << ReplyKind::SettingWrite << kWrite
+                                    << hex("01 06 0A 04 00 FF 8B 93")
+                                    << QStringLiteral("回复的寄存器与写入的不符");
+}
+
+void TestReplies::tooltips()
+{
+    QFETCH(ReplyKind, kind);
+    QFETCH(modbus::Frame, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, tooltip);
+
+    const QString shown = transactions::rejectionReason(decodeReply(kind, reply, request));
+    QCOMPARE(shown, tooltip);
+    QCOMPARE(shown.isNull(), tooltip.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestReplies)

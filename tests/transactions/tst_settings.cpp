@@ -8,6 +8,7 @@ using namespace messages;
 
 using transactions::Control;
 using transactions::Lamp;
+using transactions::ReplyKind;
 
 namespace {
 
@@ -17,7 +18,7 @@ void verifyNothingSent(const Rig &rig, const QString &message)
     QCOMPARE(rig.panel.messages.size(), 1);
     QCOMPARE(rig.panel.lastMessage(), message);
     QVERIFY(rig.comm.written.isEmpty());
-    QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
+    QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::None);
     QCOMPARE(rig.text(Control::txtCommand), QString());
     QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01"));
 }
@@ -101,7 +102,7 @@ void TestSettings::writeSetting()
     }
     QVERIFY(rig.panel.messages.isEmpty());
     QCOMPARE(rig.comm.written, QList<QByteArray>{frame});
-    QCOMPARE(int(rig.jobs.transaction.replyKind()), 6);
+    QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::SettingWrite);
     QCOMPARE(rig.text(Control::txtValue, k + 6), value);  // the box keeps the typed text
     QCOMPARE(rig.text(Control::txtState), QString());
 }
@@ -163,7 +164,7 @@ void TestSettings::changeAddress()
     }
     QVERIFY(rig.panel.messages.isEmpty());
     QCOMPARE(rig.comm.written, QList<QByteArray>{frame});
-    QCOMPARE(int(rig.jobs.transaction.replyKind()), 5);
+    QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::AddressChange);
 }
 
 void TestSettings::readAddressIgnoresBoxes()
@@ -254,7 +255,7 @@ void TestSettings::calibration()
     QCOMPARE(rig.text(Control::txtValue, 7), slope.isEmpty() ? QStringLiteral("x") : slope);
     QCOMPARE(rig.text(Control::txtValue, 8), intercept.isEmpty() ? QStringLiteral("x") : intercept);
     QVERIFY(rig.comm.written.isEmpty());
-    QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
+    QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::None);
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
 }
 

@@ -11,6 +11,7 @@ using namespace messages;
 using transactions::Control;
 using transactions::Lamp;
 using transactions::MessageKind;
+using transactions::ReplyKind;
 
 namespace {
 
@@ -85,13 +86,13 @@ void TestTransaction::sendWritesOneFrame_data()
     QTest::addColumn<int>("replyLength");  // the bytes the receive event waits for
     QTest::addColumn<Lamp>("lamp");
 
-    QTest::newRow("01030000001845C0") << "poll" << "24" << 1 << 53 << Lamp::ImgYellow;
-    QTest::newRow("01030000000045CA") << "poll" << "0" << 1 << 5 << Lamp::ImgYellow;
-    QTest::newRow("0103000A0001A408") << "probeLow" << "" << 3 << 7 << Lamp::ImgYellow;
-    QTest::newRow("0103000A0001A408 high") << "probeHigh" << "" << 4 << 7 << Lamp::ImgYellow;
-    QTest::newRow("01060A00FF838A43") << "write" << "" << 6 << 6 << Lamp::imgConnected;
-    QTest::newRow("01060B0000014A2E") << "change" << "" << 5 << 6 << Lamp::imgConnected;
-    QTest::newRow("FA03000000019181") << "read" << "" << 6 << 7 << Lamp::imgConnected;
+    QTest::newRow("01030000001845C0") << "poll" << "24" << int(ReplyKind::Poll) << 53 << Lamp::ImgYellow;
+    QTest::newRow("01030000000045CA") << "poll" << "0" << int(ReplyKind::Poll) << 5 << Lamp::ImgYellow;
+    QTest::newRow("0103000A0001A408") << "probeLow" << "" << int(ReplyKind::ProbeLow) << 7 << Lamp::ImgYellow;
+    QTest::newRow("0103000A0001A408 high") << "probeHigh" << "" << int(ReplyKind::ProbeHigh) << 7 << Lamp::ImgYellow;
+    QTest::newRow("01060A00FF838A43") << "write" << "" << int(ReplyKind::SettingWrite) << 6 << Lamp::imgConnected;
+    QTest::newRow("01060B0000014A2E") << "change" << "" << int(ReplyKind::AddressChange) << 6 << Lamp::imgConnected;
+    QTest::newRow("FA03000000019181") << "read" << "" << int(ReplyKind::AddressRead) << 7 << Lamp::imgConnected;
 }
 
 void TestTransaction::sendWritesOneFrame()
@@ -128,12 +129,12 @@ void TestTransaction::sendWithPortClosed_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("shown");  // txtCommand afterwards, for the plain send
 
-    QTest::newRow("poll") << "poll" << true << 1 << "";
-    QTest::newRow("probe low") << "probeLow" << true << 3 << "";
-    QTest::newRow("probe high") << "probeHigh" << true << 4 << "";
-    QTest::newRow("setting write") << "write" << false << 6 << "01 06 0A 00 FF 83 8A 43 ";
-    QTest::newRow("address change") << "change" << false << 5 << "01 06 0B 00 00 01 4A 2E ";
-    QTest::newRow("address read") << "read" << false << 6 << "FA 03 00 00 00 01 91 81 ";
+    QTest::newRow("poll") << "poll" << true << int(ReplyKind::Poll) << "";
+    QTest::newRow("probe low") << "probeLow" << true << int(ReplyKind::ProbeLow) << "";
+    QTest::newRow("probe high") << "probeHigh" << true << int(ReplyKind::ProbeHigh) << "";
+    QTest::newRow("setting write") << "write" << false << int(ReplyKind::SettingWrite) << "01 06 0A 00 FF 83 8A 43 ";
+    QTest::newRow("address change") << "change" << false << int(ReplyKind::AddressChange) << "01 06 0B 00 00 01 4A 2E ";
+    QTest::newRow("address read") << "read" << false << int(ReplyKind::AddressRead) << "FA 03 00 00 00 01 91 81 ";
 }
 
 // The guarded send reports the closed port and keeps the last request; the plain send records and
@@ -162,7 +163,7 @@ void TestTransaction::sendWithPortClosed()
         QCOMPARE(rig.panel.lastMessage(), kPortClosed);
         QCOMPARE(rig.panel.messages.last().kind, MessageKind::Notice);
         QCOMPARE(rig.text(Control::txtCommand), before);
-        QCOMPARE(int(rig.jobs.transaction.replyKind()), 5);
+        QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::AddressChange);
         QVERIFY(!rig.jobs.polling.isEnabled());
     } else {
         QVERIFY(rig.panel.messages.isEmpty());
@@ -184,7 +185,7 @@ void TestTransaction::secondSendDiscardsFirstReply()
 
     QCOMPARE(rig.comm.bytesWaiting(), 0);
     QCOMPARE(rig.comm.replyBytes, 7);
-    QCOMPARE(int(rig.jobs.transaction.replyKind()), 6);
+    QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::AddressRead);
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
 }
 
@@ -303,7 +304,7 @@ void TestTransaction::replyBeforeAnyRequestIsOnlyEchoed()
     rig.panel.showLamp(Lamp::imgNotConnected);
     rig.comm.receive(readReply(1, {2352}));  // a reply of 1 byte expected from start-up
 
-    QCOMPARE(int(rig.jobs.transaction.replyKind()), 0);
+    QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::None);
     QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01 03 02 09 30 BE 00"));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.text(Control::txtValue, 0), QStringLiteral("0"));
