@@ -1,7 +1,9 @@
 #include "cli/bus.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #include "cli/texts.h"
 #include "cmdline/timestamp.h"
@@ -16,6 +18,22 @@ volatile std::sig_atomic_t g_interrupted = 0;
 extern "C" void onInterrupt(int)
 {
     g_interrupted = 1;
+}
+
+// How many bytes a reply that has begun as `bytes` still needs, once its header tells: a read
+// reply announces its byte count in its third byte, a write's answer is at least the board's six
+// bytes. 0 while that cannot be told yet (an exception reply is five bytes, for instance).
+std::size_t bytesStillComing(Asked asked, const std::vector<std::uint8_t> &bytes)
+{
+    constexpr std::size_t kBoardWriteAnswer = 6;
+    if (bytes.size() < 3 || (bytes[1] & 0x80))
+        return 0;
+    std::size_t whole = 0;
+    if (asked == Asked::Read || asked == Asked::VoltageRead || asked == Asked::AddressRead)
+        whole = 3 + std::size_t(bytes[2]) + 2;
+    else if (asked == Asked::SettingWrite || asked == Asked::AddressChange)
+        whole = kBoardWriteAnswer;
+    return whole > bytes.size() ? whole - bytes.size() : 0;
 }
 
 std::string attemptsText(int attempts)
@@ -151,8 +169,17 @@ Outcome Bus::attempt(const modbus::Frame &request, Asked asked)
         const bool ended = n == 0 && Clock::now() >= until;
         v = modbus::judgeReply(asked, request, modbus::Strictness::WholeFrame, bytes.data(),
                                bytes.size());
-        if ((v.reason == Reason::Short || v.mayGrow) && !ended)
+        if ((v.reason == Reason::Short || v.mayGrow) && !ended) {
+            // The rest of a reply whose length is known is not waited for byte by byte: it is on
+            // the line for so many characters, and then read at once.
+            const std::size_t coming = v.reason == Reason::Short ? bytesStillComing(asked, bytes) : 0;
+            if (coming > 0) {
+                const auto onTheLine = std::chrono::microseconds(
+                    long(double(coming) * m_line.characterMicros()));
+                std::this_thread::sleep_until(std::min(until, Clock::now() + onTheLine));
+            }
             continue;
+        }
         if (v.reason == Reason::Short) {  // the deadline has passed
             o.reason = bytes.empty() ? Reason::NoReply : Reason::Short;
             trace("<", bytes.data(), bytes.size(), std::string(modbus::wordsFor(o.reason).trace));
