@@ -14,19 +14,18 @@ namespace transactions {
 // taken, also when the request then waits for the line.
 void SettingWrite::writeSetting(int k)
 {
-    const auto value = m_panel.text(Control::txtValue, registers::kFirstSetting + k).toStdString();
+    const int row = registers::kFirstSetting + k;
+    const QString typed = m_panel.text(Control::txtValue, row);
     const auto station = m_panel.text(Control::txtStationID).toStdString();
-    const auto checked = registers::checkSettingWrite(k, value, station);
+    const auto checked = registers::checkSettingWrite(k, typed.toStdString(), station);
     const auto *write = m_notices.passed(checked);
     if (!write)
         return;
     // The box stays the technician's until the board has answered the write, or its time is up.
-    const int row = registers::kFirstSetting + k;
-    const QString written = m_panel.text(Control::txtValue, row);
     const Submitted submitted = m_transaction.plainSend(
         ReplyKind::SettingWrite,
         modbus::settingWriteRequest(write->address, std::uint8_t(k), write->word), 6,
-        [this, row, written] { m_panel.releaseValue(row, written); });
+        [this, row, typed] { m_panel.releaseValue(row, typed); });
     (void)m_notices.refusedWhenFull(submitted);
 }
 

@@ -80,7 +80,7 @@ Submitted Transaction::submit(Request request)
         sendNow(std::move(request));
         return Submitted::Sent;
     }
-    if (!m_waiting.empty() || lineBusyFor(request.kind, false, true)) {
+    if (!m_waiting.empty() || replyHolds(request.kind, false) || inFrameGap()) {
         // A poll waiting for the frame gap alone is replaced by the next, as it would have been
         // on the line.
         if (request.kind == ReplyKind::Poll && !m_waiting.empty() && m_waiting.back().replaces) {
@@ -90,7 +90,7 @@ Submitted Transaction::submit(Request request)
         }
         if (int(m_waiting.size()) >= kMostWaiting)
             return Submitted::Full;
-        request.replaces = m_waiting.empty() && !lineBusyFor(request.kind, false, false);
+        request.replaces = m_waiting.empty() && !replyHolds(request.kind, false);
         m_waiting.push_back(std::move(request));
         armLineTimer();
         return Submitted::Waiting;
@@ -99,16 +99,20 @@ Submitted Transaction::submit(Request request)
     return Submitted::Sent;
 }
 
-// Whether a request of `kind` must wait now, for the reply due or (with `gap`) for the frame gap.
-// One that has waited its turn behind others also waits for a poll's reply, so that requests
-// pressed one after the other each get their answer.
-bool Transaction::lineBusyFor(ReplyKind kind, bool waitedItsTurn, bool gap) const
+// Whether the reply due holds back a request of `kind`. A poll may replace a poll, unless it has
+// waited its turn behind others: then it waits for the poll's reply too, so that requests pressed
+// one after the other each get their answer.
+bool Transaction::replyHolds(ReplyKind kind, bool waitedItsTurn) const
 {
-    if (m_awaited
-        && (m_awaited->kind != ReplyKind::Poll || kind != ReplyKind::Poll || waitedItsTurn))
-        return true;
+    return m_awaited
+        && (m_awaited->kind != ReplyKind::Poll || kind != ReplyKind::Poll || waitedItsTurn);
+}
+
+// Whether the line has not yet been silent for the frame gap since the last byte heard.
+bool Transaction::inFrameGap() const
+{
     const Clock::time_point heard = m_comm.lastReceived();
-    return gap && heard != Clock::time_point{} && m_now() < heard + m_timing.frameGap();
+    return heard != Clock::time_point{} && m_now() < heard + m_timing.frameGap();
 }
 
 void Transaction::sendNow(Request request)
@@ -199,7 +203,7 @@ void Transaction::sendWaiting()
             return;
         }
         const Request &next = m_waiting.front();
-        if (lineBusyFor(next.kind, !next.replaces, true))
+        if (replyHolds(next.kind, !next.replaces) || inFrameGap())
             return;
         Request request = std::move(m_waiting.front());
         m_waiting.pop_front();

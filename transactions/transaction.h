@@ -127,7 +127,8 @@ private:
     };
 
     Submitted submit(Request request);
-    bool lineBusyFor(ReplyKind kind, bool waitedItsTurn, bool gap) const;
+    bool replyHolds(ReplyKind kind, bool waitedItsTurn) const;
+    bool inFrameGap() const;
     void sendNow(Request request);
     void writeGuarded(const Request &request);
     void writePlain(const Request &request);

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "modbus/frame.h"
+#include "tests/support/frames.h"
 #include "tests/support/windowbench.h"
 
 using transactions::Control;
@@ -17,15 +17,6 @@ namespace {
 QStringList allValues(const QString &text)
 {
     return QStringList(24, text);
-}
-
-QByteArray withCrc(QByteArray bytes)
-{
-    const auto crc = modbus::crc16(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                   std::size_t(bytes.size()));
-    bytes.append(char(crc & 0xFF));
-    bytes.append(char(crc >> 8));
-    return bytes;
 }
 
 struct EditBench : WindowBench {
@@ -90,7 +81,7 @@ void TestEditedValues::editedBoxKeepsItsText()
 
     // "设置" writes exactly what the box shows.
     bench.click("cmdSet", 3);
-    QCOMPARE(bench.comm.written, QList<QByteArray>{withCrc(QByteArray::fromHex("01060A03000C"))});
+    QCOMPARE(bench.comm.written, QList<QByteArray>{withCrc(hex("01 06 0A 03 00 0C"))});
 }
 
 void TestEditedValues::editEnds_data()
@@ -114,7 +105,7 @@ void TestEditedValues::editEnds()
     EditBench bench;
     bench.type(9, QStringLiteral("12"));
 
-    const QByteArray write = withCrc(QByteArray::fromHex("01060A03000C"));
+    const QByteArray write = withCrc(hex("01 06 0A 03 00 0C"));
     if (end == u"escape") {
         QTest::keyClick(bench.box(9), Qt::Key_Escape);
     } else if (end == u"other") {
@@ -149,7 +140,7 @@ void TestEditedValues::pressedSetHoldsItsBox()
     QTest::mousePress(set, Qt::LeftButton);
     QCOMPARE(bench.afterReply(QStringLiteral("9")).at(9), QStringLiteral("5"));
     QTest::mouseRelease(set, Qt::LeftButton);
-    QCOMPARE(bench.comm.written, QList<QByteArray>{withCrc(QByteArray::fromHex("01060A030005"))});
+    QCOMPARE(bench.comm.written, QList<QByteArray>{withCrc(hex("01 06 0A 03 00 05"))});
     QCoreApplication::processEvents();
     QCOMPARE(bench.afterReply(QStringLiteral("9")).at(9), QStringLiteral("9"));
 }

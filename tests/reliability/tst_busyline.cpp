@@ -11,10 +11,10 @@
 
 #include <memory>
 
-#include "modbus/frame.h"
 #include "tests/reliability/boardregisters.h"
 #include "tests/reliability/toolrig.h"
 #include "tests/reliability/waitfor.h"
+#include "tests/support/frames.h"
 #include "tests/support/simprocess.h"
 
 namespace {
@@ -26,14 +26,10 @@ QString field(const QJsonObject &line, const char *name)
     return line.value(QLatin1String(name)).toString();
 }
 
-// A request as the simulator logs it: "01 06 0A 03 00 C8 ...".
-QString requestHex(QByteArray bytes)
+// A request, closed by its CRC, as the simulator logs it: "01 06 0A 03 00 C8 ...".
+QString requestHex(const QByteArray &bytes)
 {
-    const auto crc = modbus::crc16(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                   std::size_t(bytes.size()));
-    bytes.append(char(crc & 0xFF));
-    bytes.append(char(crc >> 8));
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+    return QString::fromLatin1(withCrc(bytes).toHex(' ').toUpper());
 }
 
 QString settingWrite(int setting, int word)
@@ -51,6 +47,18 @@ QStringList heard(SimProcess &sim, const QString &outcome)
             hexes.append(field(request, "hex"));
     }
     return hexes;
+}
+
+// Waits until the board has answered `more` polls beyond those it had answered so far (`to`: only
+// polls of that hex text); false when they do not come.
+bool morePollsAnswered(SimProcess &sim, int more, const QString &to = {})
+{
+    const auto answered = [&] {
+        const QStringList reads = heard(sim, QStringLiteral("read"));
+        return to.isEmpty() ? int(reads.size()) : int(reads.count(to));
+    };
+    const int before = answered();
+    return waitFor([&] { return answered() >= before + more; }, kWait);
 }
 
 // Requests that reached the line while the board was answering another.
@@ -130,10 +138,9 @@ void TestBusyLine::typingWhilePolling()
     box->setFocus();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_1);
-    const int polls = int(heard(sim, QStringLiteral("read")).size());
-    QVERIFY(waitFor([&] { return heard(sim, QStringLiteral("read")).size() >= polls + 2; }, kWait));
+    QVERIFY(morePollsAnswered(sim, 2));
     QTest::keyClick(box, Qt::Key_2);
-    QVERIFY(waitFor([&] { return heard(sim, QStringLiteral("read")).size() >= polls + 4; }, kWait));
+    QVERIFY(morePollsAnswered(sim, 2));
     QCOMPARE(box->text(), QStringLiteral("12"));
     QCOMPARE(tool.text("txtValue", 11), QStringLiteral("1200"));  // the others go on updating
 
@@ -142,8 +149,7 @@ void TestBusyLine::typingWhilePolling()
     QCOMPARE(heard(sim, QStringLiteral("setting-write")), QStringList{settingWrite(3, 12)});
     // Answered: the box follows the board again, and the board holds 12.
     QVERIFY(waitFor([&] { return !tool.window().valueEdited(9); }, kWait));
-    const int after = int(heard(sim, QStringLiteral("read")).size());
-    QVERIFY(waitFor([&] { return heard(sim, QStringLiteral("read")).size() >= after + 2; }, kWait));
+    QVERIFY(morePollsAnswered(sim, 2));
     QCOMPARE(box->text(), QStringLiteral("12"));
     QVERIFY(!box->font().italic());
     QCOMPARE(busy(sim), 0);
@@ -176,8 +182,7 @@ void TestBusyLine::writesWhilePolling()
 
     // The last write answered, the box shows what the board holds; polling went on.
     QVERIFY(waitFor([&] { return !rig.window().valueEdited(9); }, kWait));
-    const int polls = int(heard(sim, QStringLiteral("read")).size());
-    QVERIFY(waitFor([&] { return heard(sim, QStringLiteral("read")).size() >= polls + 2; }, kWait));
+    QVERIFY(morePollsAnswered(sim, 2));
     QCOMPARE(rig.text("txtValue", 9), QStringLiteral("219"));
     QVERIFY(rig.messages().isEmpty());
 }
@@ -203,10 +208,7 @@ void TestBusyLine::addressChangesWhilePolling()
         QCOMPARE(rig.text("txtSetID", 0), QString::number(next));
         const QString pollToNext = requestHex(QByteArray(1, char(next))
                                               + QByteArray::fromHex("0300000018"));
-        const int answered = int(heard(sim, QStringLiteral("read")).count(pollToNext));
-        QVERIFY(waitFor([&] {
-            return heard(sim, QStringLiteral("read")).count(pollToNext) >= answered + 2;
-        }, kWait));
+        QVERIFY(morePollsAnswered(sim, 2, pollToNext));
         address = next;
     }
     QCOMPARE(heard(sim, QStringLiteral("address-change")).size(), 5);

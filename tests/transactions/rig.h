@@ -8,6 +8,7 @@
 
 #include "tests/support/fakecomm.h"
 #include "tests/support/fakepanel.h"
+#include "tests/support/frames.h"
 #include "app/jobs.h"
 #include "modbus/frame.h"
 
@@ -44,22 +45,6 @@ struct Rig {
     }
     QByteArray lastWritten() const { return comm.written.isEmpty() ? QByteArray() : comm.written.last(); }
 };
-
-// Bytes given as hex text, blanks allowed: "01 03 00 00".
-inline QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-// The bytes with their CRC appended, low byte first, as they go on the wire.
-inline QByteArray withCrc(QByteArray bytes)
-{
-    const auto crc = modbus::crc16(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                   std::size_t(bytes.size()));
-    bytes.append(char(crc & 0xFF));
-    bytes.append(char(crc >> 8));
-    return bytes;
-}
 
 // A read reply from the device at `address` holding the given register words.
 inline QByteArray readReply(std::uint8_t address, const QList<std::uint16_t> &words,
