@@ -30,8 +30,8 @@ private:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LANG", "C.UTF-8");
-        if (!env.contains("QT_QPA_PLATFORM"))
-            env.insert("QT_QPA_PLATFORM", "offscreen");
+        // Plain offscreen: the suite's screen file may lie in a folder this user cannot read.
+        env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
         env.insert("VR2750K_COM1", m_device);
         p.setProcessEnvironment(env);
