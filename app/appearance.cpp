@@ -1,10 +1,7 @@
 #include "app/appearance.h"
 
-#include <QCoreApplication>
 #include <QFontDatabase>
-#include <QLibraryInfo>
 #include <QStringList>
-#include <QTranslator>
 
 namespace appearance {
 
@@ -33,17 +30,6 @@ QFont unitFont()
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(10.5);
     return font;
-}
-
-bool installChineseTranslation(QCoreApplication &app)
-{
-    auto *translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
 }
 
 } // namespace appearance

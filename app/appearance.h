@@ -3,9 +3,7 @@
 #include <QColor>
 #include <QFont>
 
-class QCoreApplication;
-
-// Colours and fonts of the window, and the language of Qt's own texts.
+// Colours and fonts of the window.
 namespace appearance {
 
 inline const QColor kGrey(224, 224, 224);  // window, frames, picture box, opaque labels
@@ -19,9 +17,5 @@ QFont windowFont();
 
 // The font of the unit labels: Arial 10.5 pt (on Linux its metric twin Liberation Sans).
 QFont unitFont();
-
-// Loads Qt's Chinese translation of its standard texts, so the button of a message box reads
-// "确定" whatever the user's locale. False when the translation is not installed.
-[[nodiscard]] bool installChineseTranslation(QCoreApplication &app);
 
 } // namespace appearance

@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "app/quitonsignals.h"
 #include "app/tool.h"
+#include "i18n/language.h"
 #include "serial/diagnostics.h"
 #include "serial/ports.h"
 #include "serial/settingsfile.h"
@@ -19,11 +20,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QuitOnSignals quitOnSignals;  // a termination signal closes the port on the way out
     app.setFont(appearance::windowFont());
-    if (!appearance::installChineseTranslation(app))
-        serial::reportDiagnostic(QStringLiteral("vr2750k-tool: Qt's Chinese translation is not "
-                                                "installed; standard buttons stay in English"));
+    const serial::SettingsFile settings = serial::readSettingsFile();
+    for (const QString &problem : i18n::installLanguage(app, windowLanguage(options, settings.language)))
+        serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + problem);
 
-    Tool tool(sessionLogDirectory(options, serial::readSettingsFile().logDirectory));
+    Tool tool(sessionLogDirectory(options, settings.logDirectory));
     tool.start();
     return app.exec();
 }

@@ -36,7 +36,8 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("COMn=DEVICE"));
     const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("DIR"));
-    parser.addOptions({help, version, port, log});
+    const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("LANGUAGE"));
+    parser.addOptions({help, version, port, log, lang});
     for (const char *name : kQtValueOptions)
         parser.addOption(
             QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
@@ -75,7 +76,21 @@ Options parseOptions(const QStringList &arguments)
             return options;
         }
     }
+    if (parser.isSet(lang)) {
+        options.language = i18n::languageNamed(parser.value(lang));
+        if (!options.language) {
+            options.error = QStringLiteral("--lang takes en or zh, not '%1'.").arg(parser.value(lang));
+            return options;
+        }
+    }
     return options;
+}
+
+i18n::Language windowLanguage(const Options &options, const QString &settingsFileLanguage)
+{
+    if (options.language)
+        return *options.language;
+    return i18n::languageNamed(settingsFileLanguage).value_or(i18n::Language::Chinese);
 }
 
 QString sessionLogDirectory(const Options &options, const QString &settingsFileLog)
@@ -119,6 +134,8 @@ QString helpText()
                "  --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks\n"
                "                        included. Repeatable.\n"
                "  --log DIR             Write the session log into the folder DIR.\n"
+               "  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en\n"
+               "                        (English); else lang= of the settings file.\n"
                "Qt's own options (-platform, -style, ...) are taken too.\n"
                "\n"
                "COMn stands for the first of:\n"
@@ -126,7 +143,7 @@ QString helpText()
                "  2. --port COMn=DEVICE;\n"
                "  3. a line COMn=DEVICE in the settings file $XDG_CONFIG_HOME/vr2750k/ports.conf\n"
                "     (~/.config/vr2750k/ports.conf without XDG_CONFIG_HOME), which may also\n"
-               "     hold log=DIR;\n"
+               "     hold log=DIR and lang=LANGUAGE;\n"
                "  4. the n-th serial port present: built-in ports first, then USB adapters in\n"
                "     the order of their /dev/serial/by-id names;\n"
                "  5. /dev/ttyS<n-1>.\n"

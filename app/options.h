@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "i18n/language.h"
+
 // The tool's command line.
 struct Options
 {
@@ -11,6 +15,7 @@ struct Options
     bool version = false;       // --version, -v
     QMap<int, QString> ports;   // --port COMn=DEVICE (repeatable): port number -> DEVICE
     QString logDirectory;       // --log DIR; empty when not given
+    std::optional<i18n::Language> language;  // --lang en|zh
     QString error;              // why the command line is refused; empty when it is not
 };
 
@@ -20,6 +25,9 @@ Options parseOptions(const QStringList &arguments);
 
 // The session log's folder: --log DIR, else log=DIR of the settings file; empty for no log.
 QString sessionLogDirectory(const Options &options, const QString &settingsFileLog);
+
+// The window's language: --lang, else lang= of the settings file, else Chinese.
+i18n::Language windowLanguage(const Options &options, const QString &settingsFileLanguage);
 
 // argv as text.
 QStringList commandLineArguments(int argc, char *argv[]);

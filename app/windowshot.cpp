@@ -9,6 +9,7 @@
 
 #include "app/appearance.h"
 #include "app/tool.h"
+#include "i18n/language.h"
 
 int main(int argc, char *argv[])
 {
@@ -18,8 +19,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     app.setFont(appearance::windowFont());
-    if (!appearance::installChineseTranslation(app))
-        qWarning("Qt's Chinese translation is not installed");
+    for (const QString &problem : i18n::installLanguage(app, i18n::Language::Chinese))
+        qWarning("%s", qPrintable(problem));
 
     Tool tool;
     tool.start();

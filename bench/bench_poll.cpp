@@ -23,6 +23,7 @@
 
 #include "bench/support.h"
 #include "cmdline/timestamp.h"
+#include "i18n/language.h"
 #include "serial/serialcontrol.h"
 #include "tests/support/simlog.h"
 
@@ -491,7 +492,7 @@ int main(int argc, char *argv[])
 #ifdef VR_BENCH_WINDOW
     QApplication app(argc, argv);
     app.setFont(appearance::windowFont());
-    (void)appearance::installChineseTranslation(app);
+    (void)i18n::installLanguage(app, i18n::Language::Chinese);
 #else
     QCoreApplication app(argc, argv);
 #endif

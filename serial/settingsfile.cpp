@@ -1,5 +1,6 @@
 #include "serial/settingsfile.h"
 
+#include "i18n/language.h"
 #include "serial/diagnostics.h"
 #include "serial/portnames.h"
 
@@ -34,6 +35,11 @@ SettingsFile parseSettingsFile(const QString &text)
                 problem(QStringLiteral("log= names no folder"));
             else
                 file.logDirectory = value;
+        } else if (key == QLatin1String("lang")) {
+            if (i18n::languageNamed(value))
+                file.language = value;
+            else
+                problem(QStringLiteral("lang= takes en or zh, not \"%1\"").arg(value));
         } else if (const int port = portNumber(key)) {
             if (value.isEmpty())
                 problem(QStringLiteral("%1= names no device").arg(portName(port)));

@@ -18,11 +18,13 @@ struct SettingsProblem
 // # ignored, blanks around the key, the = and the value ignored.
 //   COMn=DEVICE   the device that COMn (1 to 25) stands for; the path may hold blanks
 //   log=DIR       the folder of the session log
+//   lang=en|zh    the language of the window and the command line
 // A later line for the same key replaces an earlier one.
 struct SettingsFile
 {
     QMap<int, QString> ports;  // port number (1 means COM1) -> device, as written
     QString logDirectory;      // as written; empty when not set
+    QString language;          // "en", "zh" (as i18n::languageNamed takes them); empty when not set
     QList<SettingsProblem> problems;
 };
 

@@ -15,6 +15,7 @@
 #include "app/appearance.h"
 #include "app/frmmain.h"
 #include "app/portlist.h"
+#include "i18n/language.h"
 #include "serial/portnames.h"
 #include "serial/ports.h"
 #include "tests/support/diagnostics.h"
@@ -132,7 +133,7 @@ private slots:
 
 void TestFrmMain::initTestCase()
 {
-    QVERIFY(appearance::installChineseTranslation(*qApp));
+    QVERIFY(i18n::installLanguage(*qApp, i18n::Language::Chinese).isEmpty());
 }
 
 void TestFrmMain::designTexts_data()

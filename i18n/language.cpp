@@ -1,0 +1,129 @@
+#include "i18n/language.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
+namespace i18n {
+
+namespace {
+
+const QString kCatalogueName = QStringLiteral("vr2750k_");
+
+// The program's folder, read from /proc, so that a program without an application object finds
+// its catalogues too.
+QString programFolder()
+{
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
+bool loadCatalogue(QTranslator &translator, Language language)
+{
+    const QString folder = catalogueFolder();
+    return !folder.isEmpty() && translator.load(kCatalogueName + catalogueCode(language), folder);
+}
+
+// The command line's translator: there is no application object to install it on.
+std::unique_ptr<QTranslator> &ownTranslator()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+} // namespace
+
+std::optional<Language> languageNamed(QStringView name)
+{
+    const QStringView base = name.left(2);
+    const bool exact = name.size() == 2 || name.at(2) == u'_' || name.at(2) == u'-';
+    if (!exact)
+        return std::nullopt;
+    if (base == u"zh")
+        return Language::Chinese;
+    if (base == u"en")
+        return Language::English;
+    return std::nullopt;
+}
+
+QString languageName(Language language)
+{
+    return language == Language::Chinese ? QStringLiteral("zh") : QStringLiteral("en");
+}
+
+QString catalogueCode(Language language)
+{
+    return language == Language::Chinese ? QStringLiteral("zh_CN") : QStringLiteral("en");
+}
+
+QString catalogueFolder()
+{
+    const QString given = qEnvironmentVariable("VR2750K_TRANSLATIONS");
+    if (!given.isEmpty())
+        return given;
+    const QString program = programFolder();
+    for (const QString &folder : {program + QStringLiteral("/translations"),
+                                  program + QStringLiteral("/../share/vr2750k/translations")}) {
+        if (QFileInfo(folder).isDir())
+            return QDir::cleanPath(folder);
+    }
+    return {};
+}
+
+QStringList installLanguage(QCoreApplication &app, Language language)
+{
+    QStringList problems;
+    auto *own = new QTranslator(&app);
+    if (loadCatalogue(*own, language)) {
+        QCoreApplication::installTranslator(own);
+    } else {
+        delete own;
+        // The Chinese texts are the window's source texts: it needs no catalogue to show them.
+        if (language != Language::Chinese)
+            problems.append(QStringLiteral("the catalogue %1%2.qm is not installed; the texts stay in "
+                                           "Chinese")
+                                .arg(kCatalogueName, catalogueCode(language)));
+    }
+    // Qt's own texts (the standard dialog buttons) are English unless translated.
+    if (language == Language::Chinese) {
+        auto *qt = new QTranslator(&app);
+        if (qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(qt);
+        } else {
+            delete qt;
+            problems.append(QStringLiteral("Qt's Chinese translation is not installed; standard "
+                                           "buttons stay in English"));
+        }
+    }
+    return problems;
+}
+
+bool useLanguage(Language language)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!loadCatalogue(*translator, language)) {
+        ownTranslator().reset();
+        return false;
+    }
+    ownTranslator() = std::move(translator);
+    return true;
+}
+
+QString qtext(const char *context, const char *source)
+{
+    if (const auto &translator = ownTranslator()) {
+        const QString translated = translator->translate(context, source);
+        return translated.isNull() ? QString::fromUtf8(source) : translated;
+    }
+    return QCoreApplication::translate(context, source);
+}
+
+std::string text(const char *context, const char *source)
+{
+    return qtext(context, source).toStdString();
+}
+
+} // namespace i18n
