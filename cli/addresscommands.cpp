@@ -16,19 +16,19 @@ namespace {
 
 // ----- address -----------------------------------------------------------------------------
 
-// What the bytes of an exchange that was not believed may mean, for a message: "; several
-// boards may be answering" where they were garbled.
-std::string collisionNote(const Outcome &o)
+// An exchange that was not believed, for a message, with what its bytes may mean where they were
+// garbled: "incomplete reply (3 attempts); several boards may be answering".
+std::string describeSeen(const Outcome &o)
 {
-    return garbled(o) ? std::string("; ") + kSeveralBoards : std::string();
+    return garbled(o) ? tr("%1; several boards may be answering", describe(o)) : describe(o);
 }
 
 int commandAddress(Session &s)
 {
     const Outcome o = s.exchange(modbus::addressReadRequest(), Asked::AddressRead);
     if (!o.believed())
-        return fail(kBoardFailed, "address read: " + describe(o) + collisionNote(o)
-                                      + (garbled(o) ? " (scan finds each)" : ""));
+        return fail(kBoardFailed, garbled(o) ? tr("address read: %1 (scan finds each)", describeSeen(o))
+                                             : tr("address read: %1", describe(o)));
     std::printf("%u\n", unsigned(o.reply[0]));
     return kDone;
 }
@@ -56,10 +56,9 @@ Presence presenceAt(Session &s, std::uint8_t address)
 // attempts)".
 std::string seenAt(std::uint8_t address, const Presence &p)
 {
-    const std::string at = "address " + std::to_string(address);
     if (p.kind == Presence::Answers)
-        return at + " answers";
-    return at + ": " + describe(p.outcome) + collisionNote(p.outcome);
+        return tr("address %1 answers", address);
+    return tr("address %1: %2", address, describeSeen(p.outcome));
 }
 
 // Changes the address only after the board was found at the old one and none at the new one; the
@@ -72,18 +71,17 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
     if (old.outcome.kind == Outcome::LineFailed || old.outcome.kind == Outcome::Interrupted)
         return Session::failed(from, old.outcome);
     if (old.kind == Presence::Silent)
-        return fail(kBoardFailed, "no board at " + std::to_string(from) + ": " + describe(old.outcome)
-                                      + "; nothing changed");
+        return fail(kBoardFailed, tr("no board at %1: %2; nothing changed", from, describe(old.outcome)));
     if (old.kind == Presence::Unclear)
-        return fail(kBoardFailed, seenAt(from, old) + "; nothing changed");
+        return fail(kBoardFailed, tr("%1; nothing changed", seenAt(from, old)));
     if (from != to) {
         const Presence taken = presenceAt(s, to);
         if (taken.outcome.kind == Outcome::LineFailed || taken.outcome.kind == Outcome::Interrupted)
             return Session::failed(to, taken.outcome);
         if (taken.kind == Presence::Answers)
-            return fail(kBoardFailed, "address " + std::to_string(to) + " is taken; nothing changed");
+            return fail(kBoardFailed, tr("address %1 is taken; nothing changed", to));
         if (taken.kind == Presence::Unclear)
-            return fail(kBoardFailed, seenAt(to, taken) + "; nothing changed");
+            return fail(kBoardFailed, tr("%1; nothing changed", seenAt(to, taken)));
     }
 
     const modbus::Frame request = modbus::addressChangeRequest(from, to);
@@ -95,7 +93,7 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
     }
     if (written.is(Reason::Exception) || written.kind == Outcome::LineFailed
         || written.kind == Outcome::Interrupted)
-        return Session::failed(from, written, "address change");
+        return Session::failed(from, written, tr("address change"));
     // Its answer was lost: where the board answers now decides.
     const Presence before = presenceAt(s, from);
     const Presence after = from == to ? before : presenceAt(s, to);
@@ -103,10 +101,12 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
         std::fputs(done.c_str(), stdout);
         return kDone;
     }
-    return fail(kBoardFailed, "address change " + std::to_string(from) + " -> " + std::to_string(to)
-                                  + " not confirmed: the change: " + describe(written)
-                                  + collisionNote(written) + "; then " + seenAt(from, before)
-                                  + (from == to ? "" : ", " + seenAt(to, after)));
+    if (from == to)
+        return fail(kBoardFailed, tr("address change %1 -> %2 not confirmed: the change: %3; then %4",
+                                     from, to, describeSeen(written), seenAt(from, before)));
+    return fail(kBoardFailed, tr("address change %1 -> %2 not confirmed: the change: %3; then %4, %5",
+                                 from, to, describeSeen(written), seenAt(from, before),
+                                 seenAt(to, after)));
 }
 
 // ----- scan --------------------------------------------------------------------------------
@@ -121,8 +121,10 @@ int commandScan(const Options &o, Session &s)
     int found = 0;
     const auto show = [&](int baud, const std::string &doing, double leftMs) {
         if (progress)
-            std::fprintf(stderr, "\r\033[Kscanning %d baud: %s, %d found, at most %s left", baud,
-                         doing.c_str(), found, durationText(leftMs).c_str());
+            std::fprintf(stderr, "\r\033[K%s",
+                         tr("scanning %1 baud: %2, %3 found, at most %4 left", baud, doing, found,
+                            durationText(leftMs))
+                             .c_str());
     };
     // Each board as it is found; false when the output cannot be written, which ends the scan.
     const auto report = [&](const std::string &line) {
@@ -134,12 +136,12 @@ int commandScan(const Options &o, Session &s)
     for (std::size_t i = 0; i < plan.bauds.size() && !interrupted(); ++i) {
         const int baud = plan.bauds[i];
         if (!s.bus().line().setBaud(baud))
-            return fail(kPortFailed, "cannot set " + std::to_string(baud) + " baud on " + s.device());
-        show(baud, "address read", plan.addressReadsMs(i));
+            return fail(kPortFailed, tr("cannot set %1 baud on %2", baud, s.device()));
+        show(baud, tr("address read"), plan.addressReadsMs(i));
         const Outcome read = s.bus().exchange(modbus::addressReadRequest(), Asked::AddressRead,
                                               plan.retries);
         if (read.kind == Outcome::LineFailed)
-            return Session::failed(modbus::kAddressReadStation, read, "address read");
+            return Session::failed(modbus::kAddressReadStation, read, tr("address read"));
         if (read.kind == Outcome::Interrupted || read.is(Reason::NoReply))
             continue;
         if (read.believed()) {
@@ -152,14 +154,17 @@ int commandScan(const Options &o, Session &s)
         // Something is there, but not one board that could be told apart: sweep this speed.
         if (progress)
             std::fputs("\r\033[K", stderr);
-        const std::string seen = garbled(read) ? "the address read's replies collide ("
-                                                     + describe(read) + "), " + kSeveralBoards
-                                               : "the address read: " + describe(read);
-        std::fprintf(stderr, "vr2750k: %d baud: %s; trying addresses %d to %d, at most %s\n", baud,
-                     seen.c_str(), plan.from, plan.to, durationText(plan.sweepMs(baud)).c_str());
+        const std::string seen =
+            garbled(read) ? tr("the address read's replies collide (%1), several boards may be "
+                               "answering",
+                               describe(read))
+                          : tr("the address read: %1", describe(read));
+        std::fprintf(stderr, "vr2750k: %s\n",
+                     tr("%1 baud: %2; trying addresses %3 to %4, at most %5", baud, seen, plan.from,
+                        plan.to, durationText(plan.sweepMs(baud)))
+                         .c_str());
         for (int a = plan.from; a <= plan.to && !interrupted(); ++a) {
-            show(baud, "address " + std::to_string(a) + " (" + std::to_string(plan.from) + " to "
-                           + std::to_string(plan.to) + ")",
+            show(baud, tr("address %1 (%2 to %3)", a, plan.from, plan.to),
                  plan.sweepMs(baud, a) + plan.addressReadsMs(i + 1));
             const std::uint8_t address = std::uint8_t(a);
             const Outcome r = s.bus().exchange(registers::probeVoltageRequest(address),
@@ -172,8 +177,11 @@ int commandScan(const Options &o, Session &s)
             if (garbled(r)) {
                 if (progress)
                     std::fputs("\r\033[K", stderr);
-                std::fprintf(stderr, "vr2750k: address %d at %d baud: %s; %s at this address\n", a,
-                             baud, describe(r).c_str(), kSeveralBoards);
+                std::fprintf(stderr, "vr2750k: %s\n",
+                             tr("address %1 at %2 baud: %3; several boards may be answering at "
+                                "this address",
+                                a, baud, describe(r))
+                                 .c_str());
             }
             if (!report("address " + std::to_string(a) + " baud " + std::to_string(baud) + "\n"))
                 return kOutputFailed;
@@ -182,9 +190,9 @@ int commandScan(const Options &o, Session &s)
     if (progress)
         std::fputs("\r\033[K", stderr);
     if (interrupted())
-        return fail(kBoardFailed, "interrupted, " + std::to_string(found) + " found before");
+        return fail(kBoardFailed, tr("interrupted, %1 found before", found));
     if (found == 0)
-        return fail(kBoardFailed, "no board answered");
+        return fail(kBoardFailed, tr("no board answered"));
     return kDone;
 }
 
@@ -196,7 +204,7 @@ int runAddress(const Options &o)
         return onBoard(o, [](Session &s) { return commandAddress(s); });
     const auto checked = registers::checkAddressChange(std::to_string(o.address), *o.newAddress);
     if (const auto *refusal = std::get_if<registers::AddressRefusal>(&checked))
-        return fail(kBadInput, std::string(messageFor(*refusal)));
+        return fail(kBadInput, messageFor(*refusal));
     const auto change = std::get<registers::AddressChange>(checked);
     return onBoard(o, [&change](Session &s) { return commandChangeAddress(s, change); });
 }

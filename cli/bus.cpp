@@ -38,8 +38,7 @@ std::size_t bytesStillComing(Asked asked, const std::vector<std::uint8_t> &bytes
 
 std::string attemptsText(int attempts)
 {
-    return attempts == 1 ? std::string(" (1 attempt)")
-                         : " (" + std::to_string(attempts) + " attempts)";
+    return attempts == 1 ? tr("1 attempt") : tr("%1 attempts", attempts);
 }
 
 } // namespace
@@ -62,31 +61,30 @@ void installInterruptHandlers()
 std::string describe(const Outcome &o)
 {
     if (o.kind == Outcome::LineFailed)
-        return "the port failed (adapter unplugged?)";
+        return tr("the port failed (adapter unplugged?)");
     if (o.kind == Outcome::Interrupted)
-        return "interrupted";
+        return tr("interrupted");
     const std::string tries = attemptsText(o.attempts);
     switch (o.reason) {
     case Reason::Believed:
-        return "good reply";
+        return tr("good reply");
     case Reason::Exception:
-        return "the board refused: exception " + std::to_string(o.code) + " ("
-               + exceptionMeaning(o.code) + ")";
+        return tr("the board refused: exception %1 (%2)", o.code, exceptionMeaning(o.code));
     case Reason::NoReply:
-        return "no reply" + tries;
+        return tr("no reply (%1)", tries);
     case Reason::Short:
-        return "incomplete reply" + tries;
+        return tr("incomplete reply (%1)", tries);
     case Reason::BadCrc:
-        return "reply with a bad CRC" + tries;
+        return tr("reply with a bad CRC (%1)", tries);
     case Reason::OtherAddress:
-        return "reply from another address (" + std::to_string(o.code) + ")" + tries;
+        return tr("reply from another address (%1) (%2)", o.code, tries);
     case Reason::OtherFunction:
     case Reason::BadCount:
     case Reason::NoRequest:  // the rest are not given to whole frames
     case Reason::NoData:
     case Reason::OtherRegister:
     case Reason::BadAddress:
-        return "malformed reply" + tries;
+        return tr("malformed reply (%1)", tries);
     }
     return {};
 }

@@ -41,10 +41,9 @@ struct Outcome {
 std::string describe(const Outcome &outcome);
 
 // Whether bytes came that do not make a reply: a reply cut short, with a bad CRC or malformed.
-// Replies of several boards that go out at once collide into such bytes, so something is there.
+// Replies of several boards that go out at once collide into such bytes ("several boards may be
+// answering", the command line says), so something is there.
 bool garbled(const Outcome &outcome);
-// What the command line says wherever replies collide.
-inline constexpr const char *kSeveralBoards = "several boards may be answering";
 
 // Set by the Ctrl-C and SIGTERM handlers; waits end early when it is set.
 bool interrupted();

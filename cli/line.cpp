@@ -3,6 +3,8 @@
 #include <QLockFile>
 #include <QString>
 
+#include "cli/texts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -58,24 +60,26 @@ bool configure(int fd, int baud)
 std::string describe(const OpenFailure &failure, const std::string &device)
 {
     using R = OpenFailure::Reason;
-    const std::string head = "cannot open " + device + ": ";
     switch (failure.reason) {
     case R::Missing:
-        return head + "no such port (is the adapter plugged in?)";
+        return tr("cannot open %1: no such port (is the adapter plugged in?)", device);
     case R::Busy:
-        return head + "the port is in use by another program";
+        return tr("cannot open %1: the port is in use by another program", device);
     case R::NoRights:
-        return head + "no rights to the port"
-               + (failure.rights ? "; " + serial::rightsAdviceText(*failure.rights, false) : "");
+        if (!failure.rights)
+            return tr("cannot open %1: no rights to the port", device);
+        return tr("cannot open %1: no rights to the port; %2", device,
+                  serial::rightsAdviceText(*failure.rights, inChinese()));
     case R::LockNameTooLong:
-        return head + "the name of its lock file (" + serial::lockFileName(failure.path)
-               + ") is too long; name the device by a shorter path or link";
+        return tr("cannot open %1: the name of its lock file (%2) is too long; name the device by "
+                  "a shorter path or link",
+                  device, serial::lockFileName(failure.path));
     case R::NotSerial:
-        return head + "not a serial port";
+        return tr("cannot open %1: not a serial port", device);
     case R::Other:
         break;
     }
-    return head + failure.detail;
+    return tr("cannot open %1: %2", device, failure.detail);
 }
 
 std::variant<std::unique_ptr<Line>, OpenFailure> Line::open(const std::string &device, int baud)

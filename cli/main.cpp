@@ -5,11 +5,18 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/texts.h"
 
 // vr2750k: the VR2750K board from the command line.
 int main(int argc, char *argv[])
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto language = cli::languageArgument(arguments);
+    if (const auto *error = std::get_if<std::string>(&language)) {
+        std::fprintf(stderr, "vr2750k: %s\n", error->c_str());
+        return cli::kBadInput;
+    }
+    cli::chooseLanguage(std::get<std::optional<i18n::Language>>(language));
     const auto parsed = cli::parseArguments(arguments);
     if (const auto *error = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "vr2750k: %s\n", error->c_str());

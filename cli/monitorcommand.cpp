@@ -24,21 +24,31 @@ struct Tally {
     ResponseTimes responses;
 };
 
+// A time in milliseconds as the summary gives it: "12.3".
+std::string milliseconds(double ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", ms);
+    return text;
+}
+
 void printSummary(const Tally &t)
 {
-    std::printf("polls %ld, good replies %ld, timeouts %ld, CRC errors %ld, exceptions %ld, "
-                "replies from another address %ld",
-                t.polls, t.good, t.timeouts, t.crcErrors, t.exceptions, t.otherAddress);
+    std::string counts = tr("polls %1, good replies %2, timeouts %3, CRC errors %4, exceptions %5, "
+                            "replies from another address %6",
+                            t.polls, t.good, t.timeouts, t.crcErrors, t.exceptions, t.otherAddress);
     if (t.malformed)
-        std::printf(", malformed %ld", t.malformed);
-    std::printf("\n");
+        counts += tr(", malformed %1", t.malformed);
+    std::printf("%s\n", counts.c_str());
     const ResponseTimes &r = t.responses;
     if (r.count() == 0) {
-        std::printf("response time: no replies\n");
+        std::printf("%s\n", tr("response time: no replies").c_str());
         return;
     }
-    std::printf("response time ms: min %.1f, median %.1f, p99 %.1f, max %.1f\n", r.min(),
-                r.quantile(0.5), r.quantile(0.99), r.max());
+    std::printf("%s\n", tr("response time ms: min %1, median %2, p99 %3, max %4", milliseconds(r.min()),
+                           milliseconds(r.quantile(0.5)), milliseconds(r.quantile(0.99)),
+                           milliseconds(r.max()))
+                            .c_str());
 }
 
 void sleepUntil(Clock::time_point when)
@@ -73,12 +83,12 @@ int commandMonitor(const Options &o, Session &s)
     };
     std::unique_ptr<std::FILE, Closer> csv;
     const auto csvFailed = [&o] {
-        return fail(kOutputFailed, "cannot write " + o.csvFile + ": " + std::strerror(errno));
+        return fail(kOutputFailed, tr("cannot write %1: %2", o.csvFile, std::strerror(errno)));
     };
     if (!o.csvFile.empty()) {
         csv.reset(std::fopen(o.csvFile.c_str(), "w"));
         if (!csv)
-            return fail(kBadInput, "cannot write " + o.csvFile + ": " + std::strerror(errno));
+            return fail(kBadInput, tr("cannot write %1: %2", o.csvFile, std::strerror(errno)));
         std::string header = "time";
         for (int r = 0; r < registers::kRegisterCount; ++r)
             header += "," + std::string(registers::registerName(r));

@@ -5,7 +5,9 @@
 #include <tuple>
 
 #include "cli/commandtable.h"
+#include "cli/texts.h"
 #include "cmdline/arguments.h"
+#include "i18n/textmark.h"
 
 namespace cli {
 
@@ -22,14 +24,13 @@ struct OptionInfo {
     Setter set;      // with o.command already the command
 };
 
-std::string quoted(const std::string &s)
-{
-    return "\"" + s + "\"";
-}
+// The options any command takes.
+constexpr unsigned kEveryCommand = ~0u;
 
-std::string takes(const std::string &name, const std::string &value, const std::string &what)
+// `what`: a text marked VR_TEXT("cli", ...).
+std::string takes(const std::string &name, const std::string &value, const char *what)
 {
-    return name + " takes " + what + ", not " + quoted(value);
+    return tr("%1 takes %2, not \"%3\"", name, tr(what), value);
 }
 
 std::optional<long> integer(const std::string &text, long low, long high)
@@ -71,7 +72,7 @@ std::optional<std::vector<int>> baudList(const std::string &text)
     return bauds;
 }
 
-constexpr const char *kOneBaud = "one of 2400, 4800, 9600, 19200, 38400";
+constexpr const char *kOneBaud = VR_TEXT("cli", "one of 2400, 4800, 9600, 19200, 38400");
 
 // Every option, by the commands that take it. --csv is two: a switch with read, a file with
 // monitor.
@@ -79,7 +80,7 @@ const OptionInfo kOptions[] = {
     {"--port", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) -> Result {
          if (v.empty())
-             return takes(n, v, "a device or COMn");
+             return takes(n, v, VR_TEXT("cli", "a device or COMn"));
          o.port = v;
          return std::nullopt;
      }},
@@ -89,8 +90,8 @@ const OptionInfo kOptions[] = {
          const bool list = o.command->options & OnScan;
          const auto bauds = baudList(v);
          if (!bauds)
-             return takes(n, v, list ? "baud rates from 2400, 4800, 9600, 19200, 38400 "
-                                       "(comma-separated) or all"
+             return takes(n, v, list ? VR_TEXT("cli", "baud rates from 2400, 4800, 9600, 19200, "
+                                                      "38400 (comma-separated) or all")
                                      : kOneBaud);
          if (list) {
              o.scanBauds = *bauds;
@@ -103,18 +104,18 @@ const OptionInfo kOptions[] = {
      }},
     {"--address", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) {
-         return whole(o.address, n, v, 1, 255, "a device address from 1 to 255");
+         return whole(o.address, n, v, 1, 255, VR_TEXT("cli", "a device address from 1 to 255"));
      }},
     {"--timeout", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) {
-         return whole(o.timeoutMs, n, v, 1, 60000, "milliseconds from 1 to 60000");
+         return whole(o.timeoutMs, n, v, 1, 60000, VR_TEXT("cli", "milliseconds from 1 to 60000"));
      }},
     {"--retries", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) -> Result {
          if (o.command->options & OnMonitor)
-             return "option --retries does not go with monitor: each poll is sent once, and what "
-                    "came back is counted";
-         const Result error = whole(o.retries, n, v, 0, 100, "a count from 0 to 100");
+             return tr("option --retries does not go with monitor: each poll is sent once, and "
+                       "what came back is counted");
+         const Result error = whole(o.retries, n, v, 0, 100, VR_TEXT("cli", "a count from 0 to 100"));
          o.retriesGiven = !error;
          return error;
      }},
@@ -141,7 +142,7 @@ const OptionInfo kOptions[] = {
     {"--csv", true, OnMonitor,
      [](Options &o, const std::string &, const std::string &v) -> Result {
          if (v.empty())
-             return takes("--csv-file", v, "a file name");
+             return takes("--csv-file", v, VR_TEXT("cli", "a file name"));
          o.csvFile = v;
          return std::nullopt;
      }},
@@ -177,22 +178,30 @@ const OptionInfo kOptions[] = {
      }},
     {"--from", true, OnScan,
      [](Options &o, const std::string &n, const std::string &v) {
-         return whole(o.from, n, v, 1, 250, "a device address from 1 to 250");
+         return whole(o.from, n, v, 1, 250, VR_TEXT("cli", "a device address from 1 to 250"));
      }},
     {"--to", true, OnScan,
      [](Options &o, const std::string &n, const std::string &v) {
-         return whole(o.to, n, v, 1, 250, "a device address from 1 to 250");
+         return whole(o.to, n, v, 1, 250, VR_TEXT("cli", "a device address from 1 to 250"));
      }},
     {"--interval", true, OnMonitor,
      [](Options &o, const std::string &n, const std::string &v) {
-         return whole(o.intervalMs, n, v, 10, 3600000, "milliseconds from 10 to 3600000");
+         return whole(o.intervalMs, n, v, 10, 3600000,
+                      VR_TEXT("cli", "milliseconds from 10 to 3600000"));
      }},
     {"--count", true, OnMonitor,
      [](Options &o, const std::string &n, const std::string &v) -> Result {
          const auto count = integer(v, 1, 1000000000);
          if (!count)
-             return takes(n, v, "a count of polls from 1 on");
+             return takes(n, v, VR_TEXT("cli", "a count of polls from 1 on"));
          o.count = *count;
+         return std::nullopt;
+     }},
+    {"--lang", true, kEveryCommand,
+     [](Options &o, const std::string &n, const std::string &v) -> Result {
+         o.language = i18n::languageNamed(QString::fromStdString(v));
+         if (!o.language)
+             return takes(n, v, VR_TEXT("cli", "en or zh"));
          return std::nullopt;
      }},
 };
@@ -213,25 +222,20 @@ const OptionInfo *optionNamed(const std::string &name, unsigned groups)
     return first;
 }
 
-} // namespace
-
-std::variant<Options, std::string> parseArguments(const std::vector<std::string> &arguments)
+// Which options take a value can depend on the command, which may come after them (--csv takes a
+// file with monitor): the first word that names a command decides.
+unsigned commandGroups(const std::vector<std::string> &arguments)
 {
-    // Which options take a value can depend on the command, which may come after them (--csv
-    // takes a file with monitor): the first word that names a command decides.
-    unsigned groups = 0;
     for (const std::string &word : arguments) {
-        if (const CommandSpec *c = commandNamed(word)) {
-            groups = c->options;
-            break;
-        }
+        if (const CommandSpec *c = commandNamed(word))
+            return c->options;
     }
-    // The command: the first argument that is neither an option nor an option's value.
-    const CommandSpec *command = nullptr;
-    bool help = false, version = false;
-    std::vector<std::tuple<const OptionInfo *, std::string, std::string>> given;  // name, value
-    std::vector<std::string> positional;
-    const auto lookup = [groups](const std::string &name) -> std::optional<cmdline::Takes> {
+    return 0;
+}
+
+cmdline::Lookup optionLookup(unsigned groups)
+{
+    return [groups](const std::string &name) -> std::optional<cmdline::Takes> {
         if (name == "--help" || name == "-h" || name == "--version")
             return cmdline::Takes::Nothing;
         const OptionInfo *option = optionNamed(name, groups);
@@ -239,7 +243,38 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
             return std::nullopt;
         return option->takesValue ? cmdline::Takes::Value : cmdline::Takes::Nothing;
     };
-    cmdline::Parser words(arguments, lookup);
+}
+
+} // namespace
+
+std::variant<std::optional<i18n::Language>, std::string>
+languageArgument(const std::vector<std::string> &arguments)
+{
+    const unsigned groups = commandGroups(arguments);
+    Options o;
+    cmdline::Parser words(arguments, optionLookup(groups));
+    while (!words.done()) {
+        const cmdline::Token t = words.next();
+        if (t.kind != cmdline::Token::Option)
+            continue;
+        const OptionInfo *option = optionNamed(t.name, groups);
+        if (option && option->group == kEveryCommand) {
+            if (const Result error = option->set(o, t.name, t.value))
+                return *error;
+        }
+    }
+    return o.language;
+}
+
+std::variant<Options, std::string> parseArguments(const std::vector<std::string> &arguments)
+{
+    const unsigned groups = commandGroups(arguments);
+    // The command: the first argument that is neither an option nor an option's value.
+    const CommandSpec *command = nullptr;
+    bool help = false, version = false;
+    std::vector<std::tuple<const OptionInfo *, std::string, std::string>> given;  // name, value
+    std::vector<std::string> positional;
+    cmdline::Parser words(arguments, optionLookup(groups));
     while (!words.done()) {
         const cmdline::Token t = words.next();
         switch (t.kind) {
@@ -247,20 +282,20 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
             if (!command) {
                 command = commandNamed(t.text);
                 if (!command)
-                    return "unknown command " + quoted(t.text) + " (see vr2750k help)";
+                    return tr("unknown command \"%1\" (see vr2750k help)", t.text);
             } else {
                 positional.push_back(t.text);
             }
             continue;
         case cmdline::Token::Unknown:
-            return "unknown option " + t.name + " (see vr2750k help)";
+            return tr("unknown option %1 (see vr2750k help)", t.name);
         case cmdline::Token::MissingValue:
-            return "option " + t.name + " needs a value";
+            return tr("option %1 needs a value", t.name);
         case cmdline::Token::UnwantedValue:
             // --help and --version are whole words: with a value they are no option at all.
             if (t.name == "--help" || t.name == "--version")
-                return "unknown option " + t.name + " (see vr2750k help)";
-            return "option " + t.name + " takes no value";
+                return tr("unknown option %1 (see vr2750k help)", t.name);
+            return tr("option %1 takes no value", t.name);
         case cmdline::Token::Option:
             break;
         }
@@ -281,7 +316,7 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
         // A command is needed: what to do is never guessed.
         std::string usage = helpText({});
         usage.pop_back();
-        return "no command given\n" + usage;
+        return tr("no command given") + "\n" + usage;
     }
     const CommandSpec *helpCommand = commandNamed("help");
     if (!command || help) {
@@ -291,24 +326,24 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
         else
             o.args = positional;
         if (o.args.size() > 1)
-            return "help takes one command";
+            return tr("help takes one command");
         return o;
     }
     o.command = command;
     o.args = positional;
     if (int(positional.size()) < command->minArgs || int(positional.size()) > command->maxArgs)
-        return std::string("usage: vr2750k ") + command->synopsis;
+        return tr("usage: vr2750k %1", command->synopsis);
 
     for (const auto &[option, name, value] : given) {
-        if (!(option->group & command->options))
-            return "option " + name + " does not go with " + command->name;
+        if (option->group != kEveryCommand && !(option->group & command->options))
+            return tr("option %1 does not go with %2", name, command->name);
         if (const Result error = option->set(o, name, value))
             return *error;
     }
     if (o.json && o.csv)
-        return "--json and --csv do not go together";
+        return tr("--json and --csv do not go together");
     if (o.from > o.to)
-        return "--from " + std::to_string(o.from) + " is above --to " + std::to_string(o.to);
+        return tr("--from %1 is above --to %2", o.from, o.to);
     if ((command->options & OnScan) && o.scanBauds.empty())
         o.scanBauds = {o.baud};
     return o;

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "i18n/language.h"
+
 // The command line read into one command and its options. Pure: nothing is opened or sent.
 namespace cli {
 
@@ -14,6 +16,7 @@ struct Options {
     const CommandSpec *command = nullptr;  // a row of commandTable(); none with --version
     bool version = false;                  // --version
     std::vector<std::string> args;         // the command's own arguments
+    std::optional<i18n::Language> language;  // --lang en|zh, with any command
 
     // Common to every command that talks to the board.
     std::string port = "COM1";
@@ -38,5 +41,11 @@ struct Options {
 
 // The options, or one line saying what is wrong with the command line.
 std::variant<Options, std::string> parseArguments(const std::vector<std::string> &arguments);
+
+// The language --lang gives (the last one given), read before the rest of the command line so
+// that what is said about the rest is in it: none without --lang, or one line saying what is
+// wrong with it.
+std::variant<std::optional<i18n::Language>, std::string>
+languageArgument(const std::vector<std::string> &arguments);
 
 } // namespace cli

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/texts.h"
+
 namespace cli {
 
 namespace {
@@ -57,7 +59,7 @@ int finishOutput(int status, int failedStatus)
         std::raise(SIGPIPE);
         return failedStatus;  // not reached
     }
-    std::fprintf(stderr, "vr2750k: cannot write the output: %s\n", std::strerror(g_failure));
+    std::fprintf(stderr, "vr2750k: %s\n", tr("cannot write the output: %1", std::strerror(g_failure)).c_str());
     return failedStatus;
 }
 

@@ -50,7 +50,7 @@ int commandCalibrate(const Options &o, Session *s)
     const std::string rh = o.highResistance.value_or(kDefaultHighResistance);
     const auto result = registers::computeCalibration(ul, uh, rl, rh);
     if (const auto *refusal = std::get_if<registers::CalibrationRefusal>(&result))
-        return fail(kBadInput, std::string(messageFor(*refusal)));
+        return fail(kBadInput, messageFor(*refusal));
     const auto &texts = std::get<registers::CalibrationTexts>(result);
     std::printf("# UL %s  UH %s  RL %s  RH %s\n", ul.c_str(), uh.c_str(), rl.c_str(), rh.c_str());
     const std::pair<int, const std::string *> boxes[] = {
@@ -62,8 +62,8 @@ int commandCalibrate(const Options &o, Session *s)
         const auto checked = registers::checkSettingWrite(r - registers::kFirstSetting, *text,
                                                           std::to_string(o.address));
         if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
-            std::printf("# set %d %s would be refused: %s\n", r, text->c_str(),
-                        std::string(messageFor(*refusal)).c_str());
+            std::printf("# %s\n",
+                        tr("set %1 %2 would be refused: %3", r, *text, messageFor(*refusal)).c_str());
     }
     return kDone;
 }
@@ -79,11 +79,11 @@ int runCalibrate(const Options &o)
 {
     for (const auto *given : {&o.lowVoltage, &o.highVoltage, &o.lowResistance, &o.highResistance}) {
         if (*given && !numbertext::isNumeric(**given))
-            return fail(kBadInput, std::string(messageFor(registers::CalibrationRefusal::NotNumeric)));
+            return fail(kBadInput, messageFor(registers::CalibrationRefusal::NotNumeric));
     }
     if (!o.lowVoltage && !o.highVoltage)
-        return fail(kBadInput, "give --ul or --uh: the probe is read at one reference "
-                               "temperature a run, the other voltage is given");
+        return fail(kBadInput, tr("give --ul or --uh: the probe is read at one reference "
+                                  "temperature a run, the other voltage is given"));
     // With both voltages given, nothing is read.
     if (o.lowVoltage && o.highVoltage)
         return commandCalibrate(o, nullptr);

@@ -79,29 +79,28 @@ std::variant<std::vector<ProfileEntry>, std::string> readProfile(const std::stri
         const std::string line = trimmed(raw.substr(0, raw.find('#')));
         if (line.empty())
             continue;
-        const std::string where = "line " + std::to_string(number) + ": ";
+        const auto at = [number](const std::string &what) { return tr("line %1: %2", number, what); };
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos)
-            return where + "not a setting (name = value): \"" + line + "\"";
+            return at(tr("not a setting (name = value): \"%1\"", line));
         const std::string name = trimmed(line.substr(0, eq));
         const std::string value = trimmed(line.substr(eq + 1));
         const auto r = registers::registerByName(name);
         if (!r)
-            return where + "no register is named \"" + name + "\"";
+            return at(tr("no register is named \"%1\"", name));
         if (*r < registers::kFirstSetting)
-            return where + name + " is a measurement, not a setting";
+            return at(tr("%1 is a measurement, not a setting", name));
         if (!seen.insert(*r).second)
-            return where + name + " is given twice";
-        const std::string row = "row " + std::to_string(*r) + " " + name;
+            return at(tr("%1 is given twice", name));
         if (!registers::registerInfo(*r).windowWrites)
-            return where + row + " is a live reading, which the window cannot write";
+            return at(tr("row %1 %2 is a live reading, which the window cannot write", *r, name));
         const auto checked = registers::checkSettingWrite(*r - registers::kFirstSetting, value, station);
         if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
-            return where + row + " = " + value + ": " + std::string(messageFor(*refusal));
+            return at(tr("row %1 %2 = %3: %4", *r, name, value, messageFor(*refusal)));
         entries.push_back({*r, number, value, std::get<registers::SettingWrite>(checked).word});
     }
     if (entries.empty())
-        return std::string("the profile holds no setting");
+        return tr("the profile holds no setting");
     return entries;
 }
 

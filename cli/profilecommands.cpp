@@ -15,6 +15,7 @@
 #include "cli/output.h"
 #include "cli/profile.h"
 #include "cli/session.h"
+#include "cli/texts.h"
 #include "cmdline/timestamp.h"
 #include "modbus/hextext.h"
 #include "registers/registernames.h"
@@ -49,11 +50,11 @@ int commandApply(const Options &o, const std::vector<ProfileEntry> &entries, Ses
         const std::string name(registers::registerName(e.row));
         const std::string failure = writeAndVerify(*s, e.row, e.word);
         if (!failure.empty()) {
-            std::string done = written.empty() ? std::string("none") : std::string();
+            std::string done = written.empty() ? tr("none") : std::string();
             for (const std::string &w : written)
                 done += (done.empty() ? "" : ", ") + w;
-            return fail(kBoardFailed, name + ": address " + std::to_string(s->address()) + ": " + failure
-                                          + "; written before it: " + done);
+            return fail(kBoardFailed, tr("%1: address %2: %3; written before it: %4", name,
+                                         s->address(), failure, done));
         }
         written.push_back(name);
         std::printf("%s = %s (verified)\n", name.c_str(), reportedValue(e.row, e.word).c_str());
@@ -75,23 +76,23 @@ std::optional<std::string> dumpTarget(const std::string &file, std::string &path
     target = {};
     if (lstat(file.c_str(), &named) != 0) {
         if (errno != ENOENT)
-            return "cannot write " + file + ": " + std::strerror(errno);
+            return tr("cannot write %1: %2", file, std::strerror(errno));
         path = file;
         return std::nullopt;
     }
     char *resolved = realpath(file.c_str(), nullptr);
     if (!resolved) {
         if (S_ISLNK(named.st_mode) && errno == ENOENT)
-            return "cannot write " + file + ": the link leads to no file";
-        return "cannot write " + file + ": " + std::strerror(errno);
+            return tr("cannot write %1: the link leads to no file", file);
+        return tr("cannot write %1: %2", file, std::strerror(errno));
     }
     path = resolved;
     std::free(resolved);
     if (stat(path.c_str(), &target) != 0)
-        return "cannot write " + file + ": " + std::strerror(errno);
+        return tr("cannot write %1: %2", file, std::strerror(errno));
     if (!S_ISREG(target.st_mode))
-        return "cannot write " + file + ": " + (path == file ? std::string() : path + " ")
-               + "is not a regular file";
+        return path == file ? tr("cannot write %1: is not a regular file", file)
+                            : tr("cannot write %1: %2 is not a regular file", file, path);
     return std::nullopt;
 }
 
@@ -132,8 +133,8 @@ int commandDump(const Options &o, Session &s)
         std::string pattern = (here ? std::string() : folder) + "." + base + ".XXXXXX";
         fd = mkstemp(pattern.data());
         if (fd < 0)
-            return fail(kBadInput, "cannot write " + file + ": cannot make a file in " + folder
-                                       + ": " + std::strerror(errno));
+            return fail(kBadInput, tr("cannot write %1: cannot make a file in %2: %3", file, folder,
+                                      std::strerror(errno)));
         temporary = pattern;
         mode_t mode = existing.st_mode & 07777;
         if (!S_ISREG(existing.st_mode)) {
@@ -168,7 +169,7 @@ int commandDump(const Options &o, Session &s)
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.c_str());
-        return fail(kOutputFailed, "cannot write " + file + ": " + why);
+        return fail(kOutputFailed, tr("cannot write %1: %2", file, why));
     }
     return kDone;
 }
@@ -184,7 +185,7 @@ int runApply(const Options &o)
 {
     std::ifstream in(o.args[0], std::ios::binary);
     if (!in)
-        return fail(kBadInput, "cannot read " + o.args[0] + ": " + std::strerror(errno));
+        return fail(kBadInput, tr("cannot read %1: %2", o.args[0], std::strerror(errno)));
     std::ostringstream text;
     text << in.rdbuf();
     const auto read = readProfile(text.str(), o.address);

@@ -69,7 +69,7 @@ void printRegisters(const Options &o, const Words &words)
         std::string line = padded(std::string(registers::registerName(r)), 30) + padValue + " "
                            + padded(unit(r), 5) + caption(r);
         if (shown != value)
-            line += "  (the window shows " + shown + ")";
+            line += "  " + tr("(the window shows %1)", shown);
         std::printf("%3d  %s\n", r, line.c_str());
     }
 }
@@ -98,18 +98,17 @@ std::optional<int> settingRow(const std::string &text, std::string &error)
 {
     const auto r = registerArgument(text);
     if (!r) {
-        error = "no register is row or named \"" + text + "\"";
+        error = tr("no register is row or named \"%1\"", text);
         return std::nullopt;
     }
     if (*r < registers::kFirstSetting) {
-        error = "row " + std::to_string(*r) + " is a measurement; settings are rows "
-                + std::to_string(registers::kFirstSetting) + " to "
-                + std::to_string(registers::kRegisterCount - 1);
+        error = tr("row %1 is a measurement; settings are rows %2 to %3", *r,
+                   registers::kFirstSetting, registers::kRegisterCount - 1);
         return std::nullopt;
     }
     if (!registers::registerInfo(*r).windowWrites) {
-        error = "row " + std::to_string(*r) + " " + std::string(registers::registerName(*r))
-                + " is a live reading, which the window cannot write";
+        error = tr("row %1 %2 is a live reading, which the window cannot write", *r,
+                   registers::registerName(*r));
         return std::nullopt;
     }
     return r;
@@ -120,7 +119,7 @@ int commandSet(Session &s, int r, std::uint16_t word)
     const std::string failure = writeAndVerify(s, r, word);
     const std::string name(registers::registerName(r));
     if (!failure.empty())
-        return fail(kBoardFailed, name + ": address " + std::to_string(s.address()) + ": " + failure);
+        return fail(kBoardFailed, tr("%1: address %2: %3", name, s.address(), failure));
     std::printf("%d %s = %s (verified)\n", r, name.c_str(), reportedValue(r, word).c_str());
     return kDone;
 }
@@ -136,7 +135,7 @@ int runGet(const Options &o)
 {
     const auto r = registerArgument(o.args[0]);
     if (!r)
-        return fail(kBadInput, "no register is row or named \"" + o.args[0] + "\"");
+        return fail(kBadInput, tr("no register is row or named \"%1\"", o.args[0]));
     return onBoard(o, [r](Session &s) { return commandGet(s, *r); });
 }
 
@@ -149,7 +148,7 @@ int runSet(const Options &o)
     const auto checked = registers::checkSettingWrite(*r - registers::kFirstSetting, o.args[1],
                                                       std::to_string(o.address));
     if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
-        return fail(kBadInput, std::string(messageFor(*refusal)));
+        return fail(kBadInput, messageFor(*refusal));
     const std::uint16_t word = std::get<registers::SettingWrite>(checked).word;
     return onBoard(o, [r, word](Session &s) { return commandSet(s, *r, word); });
 }

@@ -4,21 +4,22 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli/texts.h"
+
 namespace cli {
 
 namespace {
 
 constexpr int kRequestBytes = 8;
 
+// "2400, 4800 and 9600".
 std::string baudList(const std::vector<int> &bauds)
 {
     std::string text;
-    for (std::size_t i = 0; i < bauds.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == bauds.size() ? " and " : ", ";
-        text += std::to_string(bauds[i]);
-    }
-    return text;
+    for (std::size_t i = 0; i + 1 < bauds.size(); ++i)
+        text += (i > 0 ? ", " : "") + std::to_string(bauds[i]);
+    const std::string last = bauds.empty() ? std::string() : std::to_string(bauds.back());
+    return text.empty() ? last : tr("%1 and %2", text, last);
 }
 
 } // namespace
@@ -57,15 +58,13 @@ std::string durationText(double ms)
 
 std::string planText(const ScanPlan &plan)
 {
-    std::string text = "scan: an address read at " + baudList(plan.bauds) + " baud, at most "
-                       + durationText(plan.addressReadsMs()) + "; then, where replies collide, "
-                       + "addresses " + std::to_string(plan.from) + " to " + std::to_string(plan.to)
-                       + " at that speed, at most ";
     const auto [slowest, fastest] = std::minmax_element(plan.bauds.begin(), plan.bauds.end());
     const std::string longest = durationText(plan.sweepMs(*slowest));
     const std::string shortest = durationText(plan.sweepMs(*fastest));
-    text += longest == shortest ? longest : shortest + " to " + longest;
-    return text + " a speed";
+    return tr("scan: an address read at %1 baud, at most %2; then, where replies collide, "
+              "addresses %3 to %4 at that speed, at most %5 a speed",
+              baudList(plan.bauds), durationText(plan.addressReadsMs()), plan.from, plan.to,
+              longest == shortest ? longest : tr("%1 to %2", shortest, longest));
 }
 
 } // namespace cli

@@ -74,8 +74,9 @@ std::optional<Words> Session::readRegisters(std::uint8_t address, Outcome &o)
 
 int Session::failed(std::uint8_t address, const Outcome &o, const std::string &what)
 {
-    return fail(kBoardFailed, (what.empty() ? "" : what + ": ") + "address "
-                                  + std::to_string(address) + ": " + describe(o));
+    if (what.empty())
+        return fail(kBoardFailed, tr("address %1: %2", address, describe(o)));
+    return fail(kBoardFailed, tr("%1: address %2: %3", what, address, describe(o)));
 }
 
 std::string writeAndVerify(Session &s, int r, std::uint16_t word)
@@ -88,15 +89,11 @@ std::string writeAndVerify(Session &s, int r, std::uint16_t word)
     Outcome read;
     const auto words = s.readRegisters(s.address(), read);
     if (!words)
-        return "reading it back: " + describe(read);
+        return tr("reading it back: %1", describe(read));
     const std::uint16_t held = (*words)[std::size_t(r)];
-    if (held != word) {
-        char text[160];
-        std::snprintf(text, sizeof text, "verification failed: the board holds %s (word %u), not %s (word %u)",
-                      registers::valueText(r, held).c_str(), unsigned(held),
-                      registers::valueText(r, word).c_str(), unsigned(word));
-        return text;
-    }
+    if (held != word)
+        return tr("verification failed: the board holds %1 (word %2), not %3 (word %4)",
+                  registers::valueText(r, held), held, registers::valueText(r, word), word);
     return {};
 }
 

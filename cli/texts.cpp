@@ -1,63 +1,159 @@
 #include "cli/texts.h"
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "i18n/textmark.h"
+#include "serial/settingsfile.h"
 
 namespace cli {
 
 namespace {
 
-template <typename Refusal>
-std::string_view localised(Refusal refusal, std::string_view english)
+// Chinese by the locale that governs messages: LC_ALL, else LC_MESSAGES, else LANG.
+bool chineseLocale()
 {
-    return chineseMessages() ? registers::refusalText(refusal) : english;
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char *value = std::getenv(variable);
+        if (value && *value)
+            return std::string_view(value).substr(0, 2) == "zh";
+    }
+    return false;
+}
+
+struct Speech {
+    i18n::Language language = i18n::Language::English;
+    bool chineseRefusals = false;
+};
+
+std::optional<i18n::Language> &givenLanguage()
+{
+    static std::optional<i18n::Language> given;
+    return given;
+}
+
+// The language chosen, decided once, when the first text needs it.
+const Speech &speech()
+{
+    static const Speech chosen = [] {
+        std::optional<i18n::Language> language = givenLanguage();
+        if (!language)
+            language = i18n::languageNamed(serial::readSettingsFile().language);
+        if (!language)
+            return Speech{i18n::Language::English, chineseLocale()};
+        return Speech{*language, *language == i18n::Language::Chinese};
+    }();
+    return chosen;
+}
+
+// The catalogue of a language other than the source texts' own, loaded at its first text.
+bool catalogueLoaded()
+{
+    static const bool loaded = [] {
+        const i18n::Language language = speech().language;
+        if (i18n::useLanguage(language))
+            return true;
+        std::fprintf(stderr, "vr2750k: the catalogue vr2750k_%s.qm is not installed; the texts "
+                             "stay in English\n",
+                     i18n::catalogueCode(language).toUtf8().constData());
+        return false;
+    }();
+    return loaded;
+}
+
+// A refusal: the window's Chinese text (registers/), or the command line's English. Its English
+// source has no Chinese of its own in the catalogue: the window's text is that.
+template <typename Refusal>
+std::string localised(Refusal refusal, const char *english)
+{
+    return chineseRefusals() ? std::string(registers::refusalText(refusal)) : tr(english);
 }
 
 } // namespace
 
-bool chineseMessages()
+void chooseLanguage(std::optional<i18n::Language> given)
 {
-    static const bool chinese = [] {
-        for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-            const char *value = std::getenv(variable);
-            if (value && *value)
-                return std::string_view(value).substr(0, 2) == "zh";
-        }
-        return false;
-    }();
-    return chinese;
+    givenLanguage() = given;
 }
 
-std::string_view messageFor(registers::SettingRefusal refusal)
+bool inChinese()
+{
+    return speech().language == i18n::Language::Chinese;
+}
+
+bool chineseRefusals()
+{
+    return speech().chineseRefusals;
+}
+
+std::string filled(std::string_view text, std::initializer_list<std::string> args)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const std::size_t n = std::size_t(text[i + 1] - '1');
+            if (n < args.size()) {
+                out += *(args.begin() + n);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string translated(const char *source)
+{
+    // The source texts are English: English needs no catalogue for them.
+    if (speech().language == i18n::Language::English || !catalogueLoaded())
+        return source;
+    return i18n::text("cli", source);
+}
+
+std::string messageFor(registers::SettingRefusal refusal)
 {
     using R = registers::SettingRefusal;
     switch (refusal) {
-    case R::NotNumeric: return localised(refusal, "the value is not a number (digits only, no letters)");
-    case R::OutOfBound: return localised(refusal, "the value is out of range: this setting takes -10 to 10");
-    case R::WordRange: return localised(refusal, "the value is out of range and cannot be written to the board");
-    case R::BadStation: return localised(refusal, "the device address is not valid");
+    case R::NotNumeric:
+        return localised(refusal, VR_TEXT("cli", "the value is not a number (digits only, no letters)"));
+    case R::OutOfBound:
+        return localised(refusal, VR_TEXT("cli", "the value is out of range: this setting takes -10 to 10"));
+    case R::WordRange:
+        return localised(refusal, VR_TEXT("cli", "the value is out of range and cannot be written to the board"));
+    case R::BadStation:
+        return localised(refusal, VR_TEXT("cli", "the device address is not valid"));
     }
     return {};
 }
 
-std::string_view messageFor(registers::AddressRefusal refusal)
+std::string messageFor(registers::AddressRefusal refusal)
 {
     using R = registers::AddressRefusal;
     switch (refusal) {
-    case R::BadOld: return localised(refusal, "the old device address is not valid");
-    case R::BadNew: return localised(refusal, "the new device address is not valid");
+    case R::BadOld:
+        return localised(refusal, VR_TEXT("cli", "the old device address is not valid"));
+    case R::BadNew:
+        return localised(refusal, VR_TEXT("cli", "the new device address is not valid"));
     case R::Zero:
-    case R::OutOfRange: return localised(refusal, "give a valid device address, 1 to 250");
+    case R::OutOfRange:
+        return localised(refusal, VR_TEXT("cli", "give a valid device address, 1 to 250"));
     }
     return {};
 }
 
-std::string_view messageFor(registers::CalibrationRefusal refusal)
+std::string messageFor(registers::CalibrationRefusal refusal)
 {
     using R = registers::CalibrationRefusal;
     switch (refusal) {
-    case R::NotNumeric: return localised(refusal, "a voltage or resistance is not a number");
-    case R::DivideByZero: return localised(refusal, "the divisor must not be zero (the two voltages are equal)");
-    case R::ResultRange: return localised(refusal, "the result is out of range");
+    case R::NotNumeric:
+        return localised(refusal, VR_TEXT("cli", "a voltage or resistance is not a number"));
+    case R::DivideByZero:
+        return localised(refusal, VR_TEXT("cli", "the divisor must not be zero (the two voltages are equal)"));
+    case R::ResultRange:
+        return localised(refusal, VR_TEXT("cli", "the result is out of range"));
     }
     return {};
 }
@@ -65,17 +161,17 @@ std::string_view messageFor(registers::CalibrationRefusal refusal)
 std::string exceptionMeaning(int code)
 {
     switch (code) {
-    case 1: return "illegal function";
-    case 2: return "illegal data address";
-    case 3: return "illegal data value";
-    case 4: return "server device failure";
-    case 5: return "acknowledge";
-    case 6: return "server device busy";
-    case 8: return "memory parity error";
-    case 10: return "gateway path unavailable";
-    case 11: return "gateway target device failed to respond";
+    case 1: return tr("illegal function");
+    case 2: return tr("illegal data address");
+    case 3: return tr("illegal data value");
+    case 4: return tr("server device failure");
+    case 5: return tr("acknowledge");
+    case 6: return tr("server device busy");
+    case 8: return tr("memory parity error");
+    case 10: return tr("gateway path unavailable");
+    case 11: return tr("gateway target device failed to respond");
     }
-    return "unknown exception";
+    return tr("unknown exception");
 }
 
 } // namespace cli
