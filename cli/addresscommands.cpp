@@ -20,15 +20,18 @@ namespace {
 // garbled: "incomplete reply (3 attempts); several boards may be answering".
 std::string describeSeen(const Outcome &o)
 {
-    return garbled(o) ? tr("%1; several boards may be answering", describe(o)) : describe(o);
+    if (!garbled(o))
+        return describe(o);
+    return say("cli", "%1; several boards may be answering").arg(describe(o));
 }
 
 int commandAddress(Session &s)
 {
     const Outcome o = s.exchange(modbus::addressReadRequest(), Asked::AddressRead);
     if (!o.believed())
-        return fail(kBoardFailed, garbled(o) ? tr("address read: %1 (scan finds each)", describeSeen(o))
-                                             : tr("address read: %1", describe(o)));
+        return fail(kBoardFailed,
+                    garbled(o) ? say("cli", "address read: %1 (scan finds each)").arg(describeSeen(o))
+                               : say("cli", "address read: %1").arg(describe(o)));
     std::printf("%u\n", unsigned(o.reply[0]));
     return kDone;
 }
@@ -57,8 +60,8 @@ Presence presenceAt(Session &s, std::uint8_t address)
 std::string seenAt(std::uint8_t address, const Presence &p)
 {
     if (p.kind == Presence::Answers)
-        return tr("address %1 answers", address);
-    return tr("address %1: %2", address, describeSeen(p.outcome));
+        return say("cli", "address %1 answers").arg(address);
+    return say("cli", "address %1: %2").arg(address).arg(describeSeen(p.outcome));
 }
 
 // Changes the address only after the board was found at the old one and none at the new one; the
@@ -71,17 +74,19 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
     if (old.outcome.kind == Outcome::LineFailed || old.outcome.kind == Outcome::Interrupted)
         return Session::failed(from, old.outcome);
     if (old.kind == Presence::Silent)
-        return fail(kBoardFailed, tr("no board at %1: %2; nothing changed", from, describe(old.outcome)));
+        return fail(kBoardFailed, say("cli", "no board at %1: %2; nothing changed")
+                                      .arg(from)
+                                      .arg(describe(old.outcome)));
     if (old.kind == Presence::Unclear)
-        return fail(kBoardFailed, tr("%1; nothing changed", seenAt(from, old)));
+        return fail(kBoardFailed, say("cli", "%1; nothing changed").arg(seenAt(from, old)));
     if (from != to) {
         const Presence taken = presenceAt(s, to);
         if (taken.outcome.kind == Outcome::LineFailed || taken.outcome.kind == Outcome::Interrupted)
             return Session::failed(to, taken.outcome);
         if (taken.kind == Presence::Answers)
-            return fail(kBoardFailed, tr("address %1 is taken; nothing changed", to));
+            return fail(kBoardFailed, say("cli", "address %1 is taken; nothing changed").arg(to));
         if (taken.kind == Presence::Unclear)
-            return fail(kBoardFailed, tr("%1; nothing changed", seenAt(to, taken)));
+            return fail(kBoardFailed, say("cli", "%1; nothing changed").arg(seenAt(to, taken)));
     }
 
     const modbus::Frame request = modbus::addressChangeRequest(from, to);
@@ -93,7 +98,7 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
     }
     if (written.is(Reason::Exception) || written.kind == Outcome::LineFailed
         || written.kind == Outcome::Interrupted)
-        return Session::failed(from, written, tr("address change"));
+        return Session::failed(from, written, say("cli", "address change"));
     // Its answer was lost: where the board answers now decides.
     const Presence before = presenceAt(s, from);
     const Presence after = from == to ? before : presenceAt(s, to);
@@ -102,11 +107,19 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
         return kDone;
     }
     if (from == to)
-        return fail(kBoardFailed, tr("address change %1 -> %2 not confirmed: the change: %3; then %4",
-                                     from, to, describeSeen(written), seenAt(from, before)));
-    return fail(kBoardFailed, tr("address change %1 -> %2 not confirmed: the change: %3; then %4, %5",
-                                 from, to, describeSeen(written), seenAt(from, before),
-                                 seenAt(to, after)));
+        return fail(kBoardFailed,
+                    say("cli", "address change %1 -> %2 not confirmed: the change: %3; then %4")
+                        .arg(from)
+                        .arg(to)
+                        .arg(describeSeen(written))
+                        .arg(seenAt(from, before)));
+    return fail(kBoardFailed,
+                say("cli", "address change %1 -> %2 not confirmed: the change: %3; then %4, %5")
+                    .arg(from)
+                    .arg(to)
+                    .arg(describeSeen(written))
+                    .arg(seenAt(from, before))
+                    .arg(seenAt(to, after)));
 }
 
 // ----- scan --------------------------------------------------------------------------------
@@ -122,8 +135,12 @@ int commandScan(const Options &o, Session &s)
     const auto show = [&](int baud, const std::string &doing, double leftMs) {
         if (progress)
             std::fprintf(stderr, "\r\033[K%s",
-                         tr("scanning %1 baud: %2, %3 found, at most %4 left", baud, doing, found,
-                            durationText(leftMs))
+                         say("cli", "scanning %1 baud: %2, %3 found, at most %4 left")
+                             .arg(baud)
+                             .arg(doing)
+                             .arg(found)
+                             .arg(durationText(leftMs))
+                             .str()
                              .c_str());
     };
     // Each board as it is found; false when the output cannot be written, which ends the scan.
@@ -136,12 +153,13 @@ int commandScan(const Options &o, Session &s)
     for (std::size_t i = 0; i < plan.bauds.size() && !interrupted(); ++i) {
         const int baud = plan.bauds[i];
         if (!s.bus().line().setBaud(baud))
-            return fail(kPortFailed, tr("cannot set %1 baud on %2", baud, s.device()));
-        show(baud, tr("address read"), plan.addressReadsMs(i));
+            return fail(kPortFailed,
+                        say("cli", "cannot set %1 baud on %2").arg(baud).arg(s.device()));
+        show(baud, say("cli", "address read"), plan.addressReadsMs(i));
         const Outcome read = s.bus().exchange(modbus::addressReadRequest(), Asked::AddressRead,
                                               plan.retries);
         if (read.kind == Outcome::LineFailed)
-            return Session::failed(modbus::kAddressReadStation, read, tr("address read"));
+            return Session::failed(modbus::kAddressReadStation, read, say("cli", "address read"));
         if (read.kind == Outcome::Interrupted || read.is(Reason::NoReply))
             continue;
         if (read.believed()) {
@@ -155,16 +173,21 @@ int commandScan(const Options &o, Session &s)
         if (progress)
             std::fputs("\r\033[K", stderr);
         const std::string seen =
-            garbled(read) ? tr("the address read's replies collide (%1), several boards may be "
-                               "answering",
-                               describe(read))
-                          : tr("the address read: %1", describe(read));
+            garbled(read) ? say("cli", "the address read's replies collide (%1), several boards "
+                                       "may be answering")
+                                .arg(describe(read))
+                          : say("cli", "the address read: %1").arg(describe(read));
         std::fprintf(stderr, "vr2750k: %s\n",
-                     tr("%1 baud: %2; trying addresses %3 to %4, at most %5", baud, seen, plan.from,
-                        plan.to, durationText(plan.sweepMs(baud)))
+                     say("cli", "%1 baud: %2; trying addresses %3 to %4, at most %5")
+                         .arg(baud)
+                         .arg(seen)
+                         .arg(plan.from)
+                         .arg(plan.to)
+                         .arg(durationText(plan.sweepMs(baud)))
+                         .str()
                          .c_str());
         for (int a = plan.from; a <= plan.to && !interrupted(); ++a) {
-            show(baud, tr("address %1 (%2 to %3)", a, plan.from, plan.to),
+            show(baud, say("cli", "address %1 (%2 to %3)").arg(a).arg(plan.from).arg(plan.to),
                  plan.sweepMs(baud, a) + plan.addressReadsMs(i + 1));
             const std::uint8_t address = std::uint8_t(a);
             const Outcome r = s.bus().exchange(registers::probeVoltageRequest(address),
@@ -178,9 +201,12 @@ int commandScan(const Options &o, Session &s)
                 if (progress)
                     std::fputs("\r\033[K", stderr);
                 std::fprintf(stderr, "vr2750k: %s\n",
-                             tr("address %1 at %2 baud: %3; several boards may be answering at "
-                                "this address",
-                                a, baud, describe(r))
+                             say("cli", "address %1 at %2 baud: %3; several boards may be "
+                                        "answering at this address")
+                                 .arg(a)
+                                 .arg(baud)
+                                 .arg(describe(r))
+                                 .str()
                                  .c_str());
             }
             if (!report("address " + std::to_string(a) + " baud " + std::to_string(baud) + "\n"))
@@ -190,9 +216,9 @@ int commandScan(const Options &o, Session &s)
     if (progress)
         std::fputs("\r\033[K", stderr);
     if (interrupted())
-        return fail(kBoardFailed, tr("interrupted, %1 found before", found));
+        return fail(kBoardFailed, say("cli", "interrupted, %1 found before").arg(found));
     if (found == 0)
-        return fail(kBoardFailed, tr("no board answered"));
+        return fail(kBoardFailed, say("cli", "no board answered"));
     return kDone;
 }
 

@@ -38,7 +38,7 @@ std::size_t bytesStillComing(Asked asked, const std::vector<std::uint8_t> &bytes
 
 std::string attemptsText(int attempts)
 {
-    return attempts == 1 ? tr("1 attempt") : tr("%1 attempts", attempts);
+    return attempts == 1 ? say("cli", "1 attempt") : say("cli", "%1 attempts").arg(attempts);
 }
 
 } // namespace
@@ -61,30 +61,32 @@ void installInterruptHandlers()
 std::string describe(const Outcome &o)
 {
     if (o.kind == Outcome::LineFailed)
-        return tr("the port failed (adapter unplugged?)");
+        return say("cli", "the port failed (adapter unplugged?)");
     if (o.kind == Outcome::Interrupted)
-        return tr("interrupted");
+        return say("cli", "interrupted");
     const std::string tries = attemptsText(o.attempts);
     switch (o.reason) {
     case Reason::Believed:
-        return tr("good reply");
+        return say("cli", "good reply");
     case Reason::Exception:
-        return tr("the board refused: exception %1 (%2)", o.code, exceptionMeaning(o.code));
+        return say("cli", "the board refused: exception %1 (%2)")
+            .arg(o.code)
+            .arg(exceptionMeaning(o.code));
     case Reason::NoReply:
-        return tr("no reply (%1)", tries);
+        return say("cli", "no reply (%1)").arg(tries);
     case Reason::Short:
-        return tr("incomplete reply (%1)", tries);
+        return say("cli", "incomplete reply (%1)").arg(tries);
     case Reason::BadCrc:
-        return tr("reply with a bad CRC (%1)", tries);
+        return say("cli", "reply with a bad CRC (%1)").arg(tries);
     case Reason::OtherAddress:
-        return tr("reply from another address (%1) (%2)", o.code, tries);
+        return say("cli", "reply from another address (%1) (%2)").arg(o.code).arg(tries);
     case Reason::OtherFunction:
     case Reason::BadCount:
     case Reason::NoRequest:  // the rest are not given to whole frames
     case Reason::NoData:
     case Reason::OtherRegister:
     case Reason::BadAddress:
-        return tr("malformed reply (%1)", tries);
+        return say("cli", "malformed reply (%1)").arg(tries);
     }
     return {};
 }

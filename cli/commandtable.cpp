@@ -32,11 +32,12 @@ const std::vector<CommandSpec> &commandTable()
         {"ports", 0, 0, "ports",
          VR_TEXT("cli", "the serial ports present, with their COM numbers"), "", 0, runPorts},
         {"read", 0, 0, "read [--json|--csv]", VR_TEXT("cli", "the 24 registers, named and scaled"),
-         VR_TEXT("cli", "Values are what the board holds, written as set writes them back; where the\n"
-                        "window shows a word otherwise (0xFFFF shows as zero) the line says so.\n"
-                        "  --json   one JSON object: address, the 24 values by name, the 24 words, and\n"
-                        "           \"window\", the 24 values as the window shows them\n"
-                        "  --csv    a header row and one row: the 24 values, then the 24 words\n"),
+         VR_TEXT("cli",
+         "Values are what the board holds, written as set writes them back; where the\n"
+         "window shows a word otherwise (0xFFFF shows as zero) the line says so.\n"
+         "  --json   one JSON object: address, the 24 values by name, the 24 words, and\n"
+         "           \"window\", the 24 values as the window shows them\n"
+         "  --csv    a header row and one row: the 24 values, then the 24 words\n"),
          Talks | OnRead, runRead},
         {"get", 1, 1, "get ROW|NAME", VR_TEXT("cli", "one register's value"), kRowHelp, Talks,
          runGet},
@@ -44,54 +45,60 @@ const std::vector<CommandSpec> &commandTable()
          kRowHelp, Talks, runSet},
         {"address", 0, 0, "address [--set NEW]",
          VR_TEXT("cli", "read the board's address, or change it and confirm"),
-         VR_TEXT("cli", "Without --set: asks the board on the line for its address (the request goes to\n"
-                        "address 250, which every board answers: with several boards on one line their\n"
-                        "answers collide, it says several boards may be answering; use scan there).\n"
-                        "  --set NEW   change the address of the board at --address to NEW (1 to 250):\n"
-                        "              only when a board answers at --address and none at NEW; confirmed\n"
-                        "              when the board answers the change or, that answer lost, when\n"
-                        "              --address falls silent and NEW answers\n"),
+         VR_TEXT("cli",
+         "Without --set: asks the board on the line for its address (the request goes to\n"
+         "address 250, which every board answers: with several boards on one line their\n"
+         "answers collide, it says several boards may be answering; use scan there).\n"
+         "  --set NEW   change the address of the board at --address to NEW (1 to 250):\n"
+         "              only when a board answers at --address and none at NEW; confirmed\n"
+         "              when the board answers the change or, that answer lost, when\n"
+         "              --address falls silent and NEW answers\n"),
          Talks | OnAddress, runAddress},
         {"probe", 0, 0, "probe", VR_TEXT("cli", "the soil-temperature probe voltage"), "", Talks,
          runProbe},
         {"calibrate", 0, 0, "calibrate [--ul V] [--uh V] [--rl OHM] [--rh OHM]",
          VR_TEXT("cli", "the probe calibration numbers for rows 7 and 8"),
-         VR_TEXT("cli", "  --ul V, --uh V     the probe voltage at the low and the high reference; the one\n"
-                        "                     not given is read from the board now (give at least one)\n"
-                        "  --rl OHM, --rh OHM the resistance at the low and high reference\n"
-                        "                     (default 107.79 and 119.4)\n"),
+         VR_TEXT("cli",
+         "  --ul V, --uh V     the probe voltage at the low and the high reference; the one\n"
+         "                     not given is read from the board now (give at least one)\n"
+         "  --rl OHM, --rh OHM the resistance at the low and high reference\n"
+         "                     (default 107.79 and 119.4)\n"),
          Talks | OnCalibrate, runCalibrate},
         {"dump", 0, 1, "dump [FILE]", VR_TEXT("cli", "the 18 settings as a profile"),
-         VR_TEXT("cli", "Writes the profile to FILE, or to standard output. A link is followed: the\n"
-                        "file it leads to is replaced whole, through a temporary file beside it; a\n"
-                        "dangling link or anything but a regular file is refused before the board is\n"
-                        "read. A word the window could not write is written with a comment saying so;\n"
-                        "apply refuses it.\n"),
+         VR_TEXT("cli",
+         "Writes the profile to FILE, or to standard output. A link is followed: the\n"
+         "file it leads to is replaced whole, through a temporary file beside it; a\n"
+         "dangling link or anything but a regular file is refused before the board is\n"
+         "read. A word the window could not write is written with a comment saying so;\n"
+         "apply refuses it.\n"),
          Talks, runDump},
         {"apply", 1, 1, "apply [--dry-run] FILE",
          VR_TEXT("cli", "write a profile's settings, each verified"),
-         VR_TEXT("cli", "Every setting is checked before anything is sent, as the window checks it (lines\n"
-                        "for rows 10 and 14 are refused); each is verified by reading it back; the first\n"
-                        "failure stops it.\n"
-                        "  --dry-run   show the frames, send nothing\n"),
+         VR_TEXT("cli",
+         "Every setting is checked before anything is sent, as the window checks it (lines\n"
+         "for rows 10 and 14 are refused); each is verified by reading it back; the first\n"
+         "failure stops it.\n"
+         "  --dry-run   show the frames, send nothing\n"),
          Talks | OnApply, runApply},
         {"scan", 0, 0, "scan [--baud LIST|all] [--from N] [--to N]",
          VR_TEXT("cli", "find the boards on the bus"),
-         VR_TEXT("cli", "At each speed one address read (address 250, which every board answers): no\n"
-                        "answer, nothing there; one board's answer, its address. Where the answers\n"
-                        "collide (several boards may be answering), the addresses are tried one by one\n"
-                        "at that speed. The plan and the longest it takes go to standard error first.\n"
-                        "  --baud LIST|all   the baud rates to try (default: --baud)\n"
-                        "  --from N, --to N  the addresses tried where answers collide (default 1 to 247)\n"
-                        "No retries unless --retries is given.\n"),
+         VR_TEXT("cli",
+         "At each speed one address read (address 250, which every board answers): no\n"
+         "answer, nothing there; one board's answer, its address. Where the answers\n"
+         "collide (several boards may be answering), the addresses are tried one by one\n"
+         "at that speed. The plan and the longest it takes go to standard error first.\n"
+         "  --baud LIST|all   the baud rates to try (default: --baud)\n"
+         "  --from N, --to N  the addresses tried where answers collide (default 1 to 247)\n"
+         "No retries unless --retries is given.\n"),
          Talks | OnScan, runScan},
         {"monitor", 0, 0, "monitor [--interval MS] [--count N] [--csv FILE]",
          VR_TEXT("cli", "poll cyclically; Ctrl-C ends it with a summary"),
-         VR_TEXT("cli", "  --interval MS   time between polls (default 1000)\n"
-                        "  --count N       stop after N polls\n"
-                        "  --csv FILE      also write every good poll to FILE: the time, the 24 values,\n"
-                        "                  then the 24 words\n"
-                        "Each poll is sent once (no --retries) and what came back is counted.\n"),
+         VR_TEXT("cli",
+         "  --interval MS   time between polls (default 1000)\n"
+         "  --count N       stop after N polls\n"
+         "  --csv FILE      also write every good poll to FILE: the time, the 24 values,\n"
+         "                  then the 24 words\n"
+         "Each poll is sent once (no --retries) and what came back is counted.\n"),
          Talks | OnMonitor, runMonitor},
     };
     return table;
@@ -108,7 +115,7 @@ const CommandSpec *commandNamed(const std::string &name)
 
 std::string helpText(const std::string &command)
 {
-    const std::string common = tr(
+    const std::string common = say("cli",
         "Options of every command that talks to the board:\n"
         "  --port DEVICE|COMn   the serial port (default COM1; COMn as the window resolves it)\n"
         "  --baud N             2400, 4800, 9600, 19200 or 38400 (default 9600)\n"
@@ -117,38 +124,42 @@ std::string helpText(const std::string &command)
         "  --retries N          requests sent again after no reply or a bad one (default 2)\n"
         "  -v, --verbose        every frame as hex with a time stamp on standard error\n");
     if (command.empty()) {
-        std::string text = tr("usage: vr2750k COMMAND [OPTIONS]\n\nThe VR2750K board from the "
-                              "command line.\n\nCommands:\n");
+        std::string text = say("cli",
+            "usage: vr2750k COMMAND [OPTIONS]\n\nThe VR2750K board from the command line.\n\n"
+            "Commands:\n");
         for (const CommandSpec &c : commandTable()) {
             std::string line = "  " + std::string(c.synopsis);
             line.resize(std::max<std::size_t>(line.size() + 2, 54), ' ');
-            text += line + tr(c.summary) + "\n";
+            text += line + say("cli", c.summary).str() + "\n";
         }
         text += "\n" + common + "\n"
-                + tr("Options of every command:\n"
-                     "  --lang en|zh         messages in English or Chinese (default: lang= of the\n"
-                     "                       settings file, else English, with the refusals in\n"
-                     "                       Chinese on a Chinese locale)\n")
+                + say("cli",
+                      "Options of every command:\n"
+                      "  --lang en|zh         messages in English or Chinese (default: lang= of\n"
+                      "                       the settings file, else English, with the refusals\n"
+                      "                       in Chinese on a Chinese locale)\n").str()
                 + "\n"
-                + tr("Exit status: 0 done; 1 the board did not answer, refused, or a verification "
-                     "failed;\n2 bad usage or bad input (nothing sent); 3 the port could not be "
-                     "opened;\n4 the output could not be written (a full disk). A closed pipe ends "
-                     "it by SIGPIPE.\nvr2750k help COMMAND shows one command's options; man vr2750k "
-                     "tells more.\n");
+                + say("cli",
+                      "Exit status: 0 done; 1 the board did not answer, refused, or a verification "
+                      "failed;\n2 bad usage or bad input (nothing sent); 3 the port could not be "
+                      "opened;\n4 the output could not be written (a full disk). A closed pipe "
+                      "ends it by SIGPIPE.\nvr2750k help COMMAND shows one command's options; man "
+                      "vr2750k tells more.\n").str();
         return text;
     }
     const CommandSpec *c = commandNamed(command);
     if (!c)
         return {};
     // The summary as a sentence: "The 24 registers, named and scaled."
-    std::string summary = tr(c->summary);
+    std::string summary = say("cli", c->summary);
     summary[0] = char(std::toupper(static_cast<unsigned char>(summary[0])));
-    //: A command's summary as a sentence of its help.
-    std::string text = tr("usage: vr2750k %1", c->synopsis) + "\n\n" + tr("%1.", summary) + "\n";
+    std::string text = say("cli", "usage: vr2750k %1").arg(c->synopsis).str() + "\n\n"
+                       //: A command's summary as a sentence of its help.
+                       + say("cli", "%1.").arg(summary).str() + "\n";
     if (*c->help)
-        text += tr(c->help);
+        text += say("cli", c->help).str();
     if (c->options & Talks)
-        text += std::string("\n") + common;
+        text += "\n" + common;
     return text;
 }
 
@@ -156,7 +167,8 @@ int runHelp(const Options &o)
 {
     const std::string text = helpText(o.args.empty() ? std::string() : o.args.front());
     if (text.empty())
-        return fail(kBadInput, tr("unknown command \"%1\" (see vr2750k help)", o.args.front()));
+        return fail(kBadInput,
+                    say("cli", "unknown command \"%1\" (see vr2750k help)").arg(o.args.front()));
     std::fputs(text.c_str(), stdout);
     return kDone;
 }

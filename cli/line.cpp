@@ -62,24 +62,26 @@ std::string describe(const OpenFailure &failure, const std::string &device)
     using R = OpenFailure::Reason;
     switch (failure.reason) {
     case R::Missing:
-        return tr("cannot open %1: no such port (is the adapter plugged in?)", device);
+        return say("cli", "cannot open %1: no such port (is the adapter plugged in?)").arg(device);
     case R::Busy:
-        return tr("cannot open %1: the port is in use by another program", device);
+        return say("cli", "cannot open %1: the port is in use by another program").arg(device);
     case R::NoRights:
         if (!failure.rights)
-            return tr("cannot open %1: no rights to the port", device);
-        return tr("cannot open %1: no rights to the port; %2", device,
-                  serial::rightsAdviceText(*failure.rights, inChinese()));
+            return say("cli", "cannot open %1: no rights to the port").arg(device);
+        return say("cli", "cannot open %1: no rights to the port; %2")
+            .arg(device)
+            .arg(serial::rightsAdviceText(*failure.rights, inChinese()));
     case R::LockNameTooLong:
-        return tr("cannot open %1: the name of its lock file (%2) is too long; name the device by "
-                  "a shorter path or link",
-                  device, serial::lockFileName(failure.path));
+        return say("cli", "cannot open %1: the name of its lock file (%2) is too long; name the "
+                          "device by a shorter path or link")
+            .arg(device)
+            .arg(serial::lockFileName(failure.path));
     case R::NotSerial:
-        return tr("cannot open %1: not a serial port", device);
+        return say("cli", "cannot open %1: not a serial port").arg(device);
     case R::Other:
         break;
     }
-    return tr("cannot open %1: %2", device, failure.detail);
+    return say("cli", "cannot open %1: %2").arg(device).arg(failure.detail);
 }
 
 std::variant<std::unique_ptr<Line>, OpenFailure> Line::open(const std::string &device, int baud)

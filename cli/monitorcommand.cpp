@@ -34,20 +34,28 @@ std::string milliseconds(double ms)
 
 void printSummary(const Tally &t)
 {
-    std::string counts = tr("polls %1, good replies %2, timeouts %3, CRC errors %4, exceptions %5, "
-                            "replies from another address %6",
-                            t.polls, t.good, t.timeouts, t.crcErrors, t.exceptions, t.otherAddress);
+    std::string counts = say("cli", "polls %1, good replies %2, timeouts %3, CRC errors %4, "
+                                    "exceptions %5, replies from another address %6")
+                             .arg(t.polls)
+                             .arg(t.good)
+                             .arg(t.timeouts)
+                             .arg(t.crcErrors)
+                             .arg(t.exceptions)
+                             .arg(t.otherAddress);
     if (t.malformed)
-        counts += tr(", malformed %1", t.malformed);
+        counts += say("cli", ", malformed %1").arg(t.malformed);
     std::printf("%s\n", counts.c_str());
     const ResponseTimes &r = t.responses;
     if (r.count() == 0) {
-        std::printf("%s\n", tr("response time: no replies").c_str());
+        std::printf("%s\n", say("cli", "response time: no replies").str().c_str());
         return;
     }
-    std::printf("%s\n", tr("response time ms: min %1, median %2, p99 %3, max %4", milliseconds(r.min()),
-                           milliseconds(r.quantile(0.5)), milliseconds(r.quantile(0.99)),
-                           milliseconds(r.max()))
+    std::printf("%s\n", say("cli", "response time ms: min %1, median %2, p99 %3, max %4")
+                           .arg(milliseconds(r.min()))
+                           .arg(milliseconds(r.quantile(0.5)))
+                           .arg(milliseconds(r.quantile(0.99)))
+                           .arg(milliseconds(r.max()))
+                           .str()
                             .c_str());
 }
 
@@ -83,12 +91,14 @@ int commandMonitor(const Options &o, Session &s)
     };
     std::unique_ptr<std::FILE, Closer> csv;
     const auto csvFailed = [&o] {
-        return fail(kOutputFailed, tr("cannot write %1: %2", o.csvFile, std::strerror(errno)));
+        return fail(kOutputFailed,
+                    say("cli", "cannot write %1: %2").arg(o.csvFile).arg(std::strerror(errno)));
     };
     if (!o.csvFile.empty()) {
         csv.reset(std::fopen(o.csvFile.c_str(), "w"));
         if (!csv)
-            return fail(kBadInput, tr("cannot write %1: %2", o.csvFile, std::strerror(errno)));
+            return fail(kBadInput,
+                        say("cli", "cannot write %1: %2").arg(o.csvFile).arg(std::strerror(errno)));
         std::string header = "time";
         for (int r = 0; r < registers::kRegisterCount; ++r)
             header += "," + std::string(registers::registerName(r));

@@ -30,7 +30,7 @@ constexpr unsigned kEveryCommand = ~0u;
 // `what`: a text marked VR_TEXT("cli", ...).
 std::string takes(const std::string &name, const std::string &value, const char *what)
 {
-    return tr("%1 takes %2, not \"%3\"", name, tr(what), value);
+    return say("cli", "%1 takes %2, not \"%3\"").arg(name).arg(say("cli", what)).arg(value);
 }
 
 std::optional<long> integer(const std::string &text, long low, long high)
@@ -113,9 +113,10 @@ const OptionInfo kOptions[] = {
     {"--retries", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) -> Result {
          if (o.command->options & OnMonitor)
-             return tr("option --retries does not go with monitor: each poll is sent once, and "
-                       "what came back is counted");
-         const Result error = whole(o.retries, n, v, 0, 100, VR_TEXT("cli", "a count from 0 to 100"));
+             return say("cli", "option --retries does not go with monitor: each poll is sent "
+                               "once, and what came back is counted");
+         const Result error =
+             whole(o.retries, n, v, 0, 100, VR_TEXT("cli", "a count from 0 to 100"));
          o.retriesGiven = !error;
          return error;
      }},
@@ -282,20 +283,20 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
             if (!command) {
                 command = commandNamed(t.text);
                 if (!command)
-                    return tr("unknown command \"%1\" (see vr2750k help)", t.text);
+                    return say("cli", "unknown command \"%1\" (see vr2750k help)").arg(t.text);
             } else {
                 positional.push_back(t.text);
             }
             continue;
         case cmdline::Token::Unknown:
-            return tr("unknown option %1 (see vr2750k help)", t.name);
+            return say("cli", "unknown option %1 (see vr2750k help)").arg(t.name);
         case cmdline::Token::MissingValue:
-            return tr("option %1 needs a value", t.name);
+            return say("cli", "option %1 needs a value").arg(t.name);
         case cmdline::Token::UnwantedValue:
             // --help and --version are whole words: with a value they are no option at all.
             if (t.name == "--help" || t.name == "--version")
-                return tr("unknown option %1 (see vr2750k help)", t.name);
-            return tr("option %1 takes no value", t.name);
+                return say("cli", "unknown option %1 (see vr2750k help)").arg(t.name);
+            return say("cli", "option %1 takes no value").arg(t.name);
         case cmdline::Token::Option:
             break;
         }
@@ -316,7 +317,7 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
         // A command is needed: what to do is never guessed.
         std::string usage = helpText({});
         usage.pop_back();
-        return tr("no command given") + "\n" + usage;
+        return say("cli", "no command given").str() + "\n" + usage;
     }
     const CommandSpec *helpCommand = commandNamed("help");
     if (!command || help) {
@@ -326,24 +327,24 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
         else
             o.args = positional;
         if (o.args.size() > 1)
-            return tr("help takes one command");
+            return say("cli", "help takes one command");
         return o;
     }
     o.command = command;
     o.args = positional;
     if (int(positional.size()) < command->minArgs || int(positional.size()) > command->maxArgs)
-        return tr("usage: vr2750k %1", command->synopsis);
+        return say("cli", "usage: vr2750k %1").arg(command->synopsis);
 
     for (const auto &[option, name, value] : given) {
         if (option->group != kEveryCommand && !(option->group & command->options))
-            return tr("option %1 does not go with %2", name, command->name);
+            return say("cli", "option %1 does not go with %2").arg(name).arg(command->name);
         if (const Result error = option->set(o, name, value))
             return *error;
     }
     if (o.json && o.csv)
-        return tr("--json and --csv do not go together");
+        return say("cli", "--json and --csv do not go together");
     if (o.from > o.to)
-        return tr("--from %1 is above --to %2", o.from, o.to);
+        return say("cli", "--from %1 is above --to %2").arg(o.from).arg(o.to);
     if ((command->options & OnScan) && o.scanBauds.empty())
         o.scanBauds = {o.baud};
     return o;

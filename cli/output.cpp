@@ -59,7 +59,8 @@ int finishOutput(int status, int failedStatus)
         std::raise(SIGPIPE);
         return failedStatus;  // not reached
     }
-    std::fprintf(stderr, "vr2750k: %s\n", tr("cannot write the output: %1", std::strerror(g_failure)).c_str());
+    std::fprintf(stderr, "vr2750k: %s\n",
+                 say("cli", "cannot write the output: %1").arg(std::strerror(g_failure)).str().c_str());
     return failedStatus;
 }
 

@@ -63,7 +63,12 @@ int commandCalibrate(const Options &o, Session *s)
                                                           std::to_string(o.address));
         if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
             std::printf("# %s\n",
-                        tr("set %1 %2 would be refused: %3", r, *text, messageFor(*refusal)).c_str());
+                        say("cli", "set %1 %2 would be refused: %3")
+                            .arg(r)
+                            .arg(*text)
+                            .arg(messageFor(*refusal))
+                            .str()
+                            .c_str());
     }
     return kDone;
 }
@@ -82,8 +87,8 @@ int runCalibrate(const Options &o)
             return fail(kBadInput, messageFor(registers::CalibrationRefusal::NotNumeric));
     }
     if (!o.lowVoltage && !o.highVoltage)
-        return fail(kBadInput, tr("give --ul or --uh: the probe is read at one reference "
-                                  "temperature a run, the other voltage is given"));
+        return fail(kBadInput, say("cli", "give --ul or --uh: the probe is read at one reference "
+                                          "temperature a run, the other voltage is given"));
     // With both voltages given, nothing is read.
     if (o.lowVoltage && o.highVoltage)
         return commandCalibrate(o, nullptr);

@@ -79,28 +79,36 @@ std::variant<std::vector<ProfileEntry>, std::string> readProfile(const std::stri
         const std::string line = trimmed(raw.substr(0, raw.find('#')));
         if (line.empty())
             continue;
-        const auto at = [number](const std::string &what) { return tr("line %1: %2", number, what); };
+        const auto at = [number](const std::string &what) -> std::string {
+            return say("cli", "line %1: %2").arg(number).arg(what);
+        };
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos)
-            return at(tr("not a setting (name = value): \"%1\"", line));
+            return at(say("cli", "not a setting (name = value): \"%1\"").arg(line));
         const std::string name = trimmed(line.substr(0, eq));
         const std::string value = trimmed(line.substr(eq + 1));
         const auto r = registers::registerByName(name);
         if (!r)
-            return at(tr("no register is named \"%1\"", name));
+            return at(say("cli", "no register is named \"%1\"").arg(name));
         if (*r < registers::kFirstSetting)
-            return at(tr("%1 is a measurement, not a setting", name));
+            return at(say("cli", "%1 is a measurement, not a setting").arg(name));
         if (!seen.insert(*r).second)
-            return at(tr("%1 is given twice", name));
+            return at(say("cli", "%1 is given twice").arg(name));
         if (!registers::registerInfo(*r).windowWrites)
-            return at(tr("row %1 %2 is a live reading, which the window cannot write", *r, name));
+            return at(say("cli", "row %1 %2 is a live reading, which the window cannot write")
+                          .arg(*r)
+                          .arg(name));
         const auto checked = registers::checkSettingWrite(*r - registers::kFirstSetting, value, station);
         if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
-            return at(tr("row %1 %2 = %3: %4", *r, name, value, messageFor(*refusal)));
+            return at(say("cli", "row %1 %2 = %3: %4")
+                          .arg(*r)
+                          .arg(name)
+                          .arg(value)
+                          .arg(messageFor(*refusal)));
         entries.push_back({*r, number, value, std::get<registers::SettingWrite>(checked).word});
     }
     if (entries.empty())
-        return tr("the profile holds no setting");
+        return say("cli", "the profile holds no setting");
     return entries;
 }
 

@@ -50,11 +50,14 @@ int commandApply(const Options &o, const std::vector<ProfileEntry> &entries, Ses
         const std::string name(registers::registerName(e.row));
         const std::string failure = writeAndVerify(*s, e.row, e.word);
         if (!failure.empty()) {
-            std::string done = written.empty() ? tr("none") : std::string();
+            std::string done = written.empty() ? say("cli", "none") : std::string();
             for (const std::string &w : written)
                 done += (done.empty() ? "" : ", ") + w;
-            return fail(kBoardFailed, tr("%1: address %2: %3; written before it: %4", name,
-                                         s->address(), failure, done));
+            return fail(kBoardFailed, say("cli", "%1: address %2: %3; written before it: %4")
+                                          .arg(name)
+                                          .arg(s->address())
+                                          .arg(failure)
+                                          .arg(done));
         }
         written.push_back(name);
         std::printf("%s = %s (verified)\n", name.c_str(), reportedValue(e.row, e.word).c_str());
@@ -76,23 +79,24 @@ std::optional<std::string> dumpTarget(const std::string &file, std::string &path
     target = {};
     if (lstat(file.c_str(), &named) != 0) {
         if (errno != ENOENT)
-            return tr("cannot write %1: %2", file, std::strerror(errno));
+            return say("cli", "cannot write %1: %2").arg(file).arg(std::strerror(errno));
         path = file;
         return std::nullopt;
     }
     char *resolved = realpath(file.c_str(), nullptr);
     if (!resolved) {
         if (S_ISLNK(named.st_mode) && errno == ENOENT)
-            return tr("cannot write %1: the link leads to no file", file);
-        return tr("cannot write %1: %2", file, std::strerror(errno));
+            return say("cli", "cannot write %1: the link leads to no file").arg(file);
+        return say("cli", "cannot write %1: %2").arg(file).arg(std::strerror(errno));
     }
     path = resolved;
     std::free(resolved);
     if (stat(path.c_str(), &target) != 0)
-        return tr("cannot write %1: %2", file, std::strerror(errno));
+        return say("cli", "cannot write %1: %2").arg(file).arg(std::strerror(errno));
     if (!S_ISREG(target.st_mode))
-        return path == file ? tr("cannot write %1: is not a regular file", file)
-                            : tr("cannot write %1: %2 is not a regular file", file, path);
+        return path == file
+                   ? say("cli", "cannot write %1: is not a regular file").arg(file)
+                   : say("cli", "cannot write %1: %2 is not a regular file").arg(file).arg(path);
     return std::nullopt;
 }
 
@@ -133,8 +137,10 @@ int commandDump(const Options &o, Session &s)
         std::string pattern = (here ? std::string() : folder) + "." + base + ".XXXXXX";
         fd = mkstemp(pattern.data());
         if (fd < 0)
-            return fail(kBadInput, tr("cannot write %1: cannot make a file in %2: %3", file, folder,
-                                      std::strerror(errno)));
+            return fail(kBadInput, say("cli", "cannot write %1: cannot make a file in %2: %3")
+                                       .arg(file)
+                                       .arg(folder)
+                                       .arg(std::strerror(errno)));
         temporary = pattern;
         mode_t mode = existing.st_mode & 07777;
         if (!S_ISREG(existing.st_mode)) {
@@ -169,7 +175,7 @@ int commandDump(const Options &o, Session &s)
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.c_str());
-        return fail(kOutputFailed, tr("cannot write %1: %2", file, why));
+        return fail(kOutputFailed, say("cli", "cannot write %1: %2").arg(file).arg(why));
     }
     return kDone;
 }
@@ -185,7 +191,8 @@ int runApply(const Options &o)
 {
     std::ifstream in(o.args[0], std::ios::binary);
     if (!in)
-        return fail(kBadInput, tr("cannot read %1: %2", o.args[0], std::strerror(errno)));
+        return fail(kBadInput,
+                    say("cli", "cannot read %1: %2").arg(o.args[0]).arg(std::strerror(errno)));
     std::ostringstream text;
     text << in.rdbuf();
     const auto read = readProfile(text.str(), o.address);

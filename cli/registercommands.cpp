@@ -69,7 +69,7 @@ void printRegisters(const Options &o, const Words &words)
         std::string line = padded(std::string(registers::registerName(r)), 30) + padValue + " "
                            + padded(unit(r), 5) + caption(r);
         if (shown != value)
-            line += "  " + tr("(the window shows %1)", shown);
+            line += "  " + say("cli", "(the window shows %1)").arg(shown).str();
         std::printf("%3d  %s\n", r, line.c_str());
     }
 }
@@ -98,17 +98,20 @@ std::optional<int> settingRow(const std::string &text, std::string &error)
 {
     const auto r = registerArgument(text);
     if (!r) {
-        error = tr("no register is row or named \"%1\"", text);
+        error = say("cli", "no register is row or named \"%1\"").arg(text);
         return std::nullopt;
     }
     if (*r < registers::kFirstSetting) {
-        error = tr("row %1 is a measurement; settings are rows %2 to %3", *r,
-                   registers::kFirstSetting, registers::kRegisterCount - 1);
+        error = say("cli", "row %1 is a measurement; settings are rows %2 to %3")
+                    .arg(*r)
+                    .arg(registers::kFirstSetting)
+                    .arg(registers::kRegisterCount - 1);
         return std::nullopt;
     }
     if (!registers::registerInfo(*r).windowWrites) {
-        error = tr("row %1 %2 is a live reading, which the window cannot write", *r,
-                   registers::registerName(*r));
+        error = say("cli", "row %1 %2 is a live reading, which the window cannot write")
+                    .arg(*r)
+                    .arg(registers::registerName(*r));
         return std::nullopt;
     }
     return r;
@@ -119,7 +122,8 @@ int commandSet(Session &s, int r, std::uint16_t word)
     const std::string failure = writeAndVerify(s, r, word);
     const std::string name(registers::registerName(r));
     if (!failure.empty())
-        return fail(kBoardFailed, tr("%1: address %2: %3", name, s.address(), failure));
+        return fail(kBoardFailed,
+                    say("cli", "%1: address %2: %3").arg(name).arg(s.address()).arg(failure));
     std::printf("%d %s = %s (verified)\n", r, name.c_str(), reportedValue(r, word).c_str());
     return kDone;
 }
@@ -135,7 +139,7 @@ int runGet(const Options &o)
 {
     const auto r = registerArgument(o.args[0]);
     if (!r)
-        return fail(kBadInput, tr("no register is row or named \"%1\"", o.args[0]));
+        return fail(kBadInput, say("cli", "no register is row or named \"%1\"").arg(o.args[0]));
     return onBoard(o, [r](Session &s) { return commandGet(s, *r); });
 }
 

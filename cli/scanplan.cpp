@@ -19,7 +19,7 @@ std::string baudList(const std::vector<int> &bauds)
     for (std::size_t i = 0; i + 1 < bauds.size(); ++i)
         text += (i > 0 ? ", " : "") + std::to_string(bauds[i]);
     const std::string last = bauds.empty() ? std::string() : std::to_string(bauds.back());
-    return text.empty() ? last : tr("%1 and %2", text, last);
+    return text.empty() ? last : say("cli", "%1 and %2").arg(text).arg(last);
 }
 
 } // namespace
@@ -61,10 +61,14 @@ std::string planText(const ScanPlan &plan)
     const auto [slowest, fastest] = std::minmax_element(plan.bauds.begin(), plan.bauds.end());
     const std::string longest = durationText(plan.sweepMs(*slowest));
     const std::string shortest = durationText(plan.sweepMs(*fastest));
-    return tr("scan: an address read at %1 baud, at most %2; then, where replies collide, "
-              "addresses %3 to %4 at that speed, at most %5 a speed",
-              baudList(plan.bauds), durationText(plan.addressReadsMs()), plan.from, plan.to,
-              longest == shortest ? longest : tr("%1 to %2", shortest, longest));
+    return say("cli", "scan: an address read at %1 baud, at most %2; then, where replies "
+                      "collide, addresses %3 to %4 at that speed, at most %5 a speed")
+        .arg(baudList(plan.bauds))
+        .arg(durationText(plan.addressReadsMs()))
+        .arg(plan.from)
+        .arg(plan.to)
+        .arg(longest == shortest ? longest
+                                 : say("cli", "%1 to %2").arg(shortest).arg(longest).str());
 }
 
 } // namespace cli

@@ -75,8 +75,9 @@ std::optional<Words> Session::readRegisters(std::uint8_t address, Outcome &o)
 int Session::failed(std::uint8_t address, const Outcome &o, const std::string &what)
 {
     if (what.empty())
-        return fail(kBoardFailed, tr("address %1: %2", address, describe(o)));
-    return fail(kBoardFailed, tr("%1: address %2: %3", what, address, describe(o)));
+        return fail(kBoardFailed, say("cli", "address %1: %2").arg(address).arg(describe(o)));
+    return fail(kBoardFailed,
+                say("cli", "%1: address %2: %3").arg(what).arg(address).arg(describe(o)));
 }
 
 std::string writeAndVerify(Session &s, int r, std::uint16_t word)
@@ -89,11 +90,14 @@ std::string writeAndVerify(Session &s, int r, std::uint16_t word)
     Outcome read;
     const auto words = s.readRegisters(s.address(), read);
     if (!words)
-        return tr("reading it back: %1", describe(read));
+        return say("cli", "reading it back: %1").arg(describe(read));
     const std::uint16_t held = (*words)[std::size_t(r)];
     if (held != word)
-        return tr("verification failed: the board holds %1 (word %2), not %3 (word %4)",
-                  registers::valueText(r, held), held, registers::valueText(r, word), word);
+        return say("cli", "verification failed: the board holds %1 (word %2), not %3 (word %4)")
+            .arg(registers::valueText(r, held))
+            .arg(held)
+            .arg(registers::valueText(r, word))
+            .arg(word);
     return {};
 }
 

@@ -1,7 +1,9 @@
 #include "cli/texts.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "i18n/textmark.h"
 #include "serial/settingsfile.h"
@@ -46,7 +48,7 @@ const Speech &speech()
     return chosen;
 }
 
-// The catalogue of a language other than the source texts' own, loaded at its first text.
+// The catalogue of the language chosen, loaded at the first text that needs it.
 bool catalogueLoaded()
 {
     static const bool loaded = [] {
@@ -54,7 +56,7 @@ bool catalogueLoaded()
         if (i18n::useLanguage(language))
             return true;
         std::fprintf(stderr, "vr2750k: the catalogue vr2750k_%s.qm is not installed; the texts "
-                             "stay in English\n",
+                             "stay as they are written\n",
                      i18n::catalogueCode(language).toUtf8().constData());
         return false;
     }();
@@ -66,7 +68,7 @@ bool catalogueLoaded()
 template <typename Refusal>
 std::string localised(Refusal refusal, const char *english)
 {
-    return chineseRefusals() ? std::string(registers::refusalText(refusal)) : tr(english);
+    return chineseRefusals() ? std::string(registers::refusalText(refusal)) : say("cli", english);
 }
 
 } // namespace
@@ -86,7 +88,7 @@ bool chineseRefusals()
     return speech().chineseRefusals;
 }
 
-std::string filled(std::string_view text, std::initializer_list<std::string> args)
+std::string filled(std::string_view text, const std::vector<std::string> &args)
 {
     std::string out;
     out.reserve(text.size());
@@ -95,7 +97,7 @@ std::string filled(std::string_view text, std::initializer_list<std::string> arg
         if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
             const std::size_t n = std::size_t(text[i + 1] - '1');
             if (n < args.size()) {
-                out += *(args.begin() + n);
+                out += args[n];
                 ++i;
                 continue;
             }
@@ -105,12 +107,17 @@ std::string filled(std::string_view text, std::initializer_list<std::string> arg
     return out;
 }
 
-std::string translated(const char *source)
+Text say(const char *context, const char *source)
 {
-    // The source texts are English: English needs no catalogue for them.
-    if (speech().language == i18n::Language::English || !catalogueLoaded())
-        return source;
-    return i18n::text("cli", source);
+    // Reading the settings file and the catalogue leaves errno as it was, for the message's
+    // strerror(errno).
+    const int error = errno;
+    const bool ownText = std::strcmp(context, "cli") == 0;
+    Text text((ownText && speech().language == i18n::Language::English) || !catalogueLoaded()
+                  ? std::string(source)
+                  : i18n::text(context, source));
+    errno = error;
+    return text;
 }
 
 std::string messageFor(registers::SettingRefusal refusal)
@@ -161,17 +168,17 @@ std::string messageFor(registers::CalibrationRefusal refusal)
 std::string exceptionMeaning(int code)
 {
     switch (code) {
-    case 1: return tr("illegal function");
-    case 2: return tr("illegal data address");
-    case 3: return tr("illegal data value");
-    case 4: return tr("server device failure");
-    case 5: return tr("acknowledge");
-    case 6: return tr("server device busy");
-    case 8: return tr("memory parity error");
-    case 10: return tr("gateway path unavailable");
-    case 11: return tr("gateway target device failed to respond");
+    case 1: return say("cli", "illegal function");
+    case 2: return say("cli", "illegal data address");
+    case 3: return say("cli", "illegal data value");
+    case 4: return say("cli", "server device failure");
+    case 5: return say("cli", "acknowledge");
+    case 6: return say("cli", "server device busy");
+    case 8: return say("cli", "memory parity error");
+    case 10: return say("cli", "gateway path unavailable");
+    case 11: return say("cli", "gateway target device failed to respond");
     }
-    return tr("unknown exception");
+    return say("cli", "unknown exception");
 }
 
 } // namespace cli
