@@ -1,4 +1,627 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>cli</name>
+    <message>
+        <source>%1; several boards may be answering</source>
+        <translation>%1；可能有多台设备在应答</translation>
+    </message>
+    <message>
+        <source>address read: %1 (scan finds each)</source>
+        <translation>读地址：%1（用 scan 可逐一找出）</translation>
+    </message>
+    <message>
+        <source>address read: %1</source>
+        <translation>读地址：%1</translation>
+    </message>
+    <message>
+        <source>address %1 answers</source>
+        <translation>地址 %1 有应答</translation>
+    </message>
+    <message>
+        <source>address %1: %2</source>
+        <translation>地址 %1：%2</translation>
+    </message>
+    <message>
+        <source>no board at %1: %2; nothing changed</source>
+        <translation>地址 %1 上没有设备：%2；未作任何更改</translation>
+    </message>
+    <message>
+        <source>%1; nothing changed</source>
+        <translation>%1；未作任何更改</translation>
+    </message>
+    <message>
+        <source>address %1 is taken; nothing changed</source>
+        <translation>地址 %1 已被占用；未作任何更改</translation>
+    </message>
+    <message>
+        <source>address change</source>
+        <translation>修改地址</translation>
+    </message>
+    <message>
+        <source>address change %1 -&gt; %2 not confirmed: the change: %3; then %4</source>
+        <translation>地址修改 %1 -&gt; %2 未得到确认：修改请求：%3；随后 %4</translation>
+    </message>
+    <message>
+        <source>address change %1 -&gt; %2 not confirmed: the change: %3; then %4, %5</source>
+        <translation>地址修改 %1 -&gt; %2 未得到确认：修改请求：%3；随后 %4，%5</translation>
+    </message>
+    <message>
+        <source>scanning %1 baud: %2, %3 found, at most %4 left</source>
+        <translation>正在扫描 %1 波特：%2，已找到 %3 个，最多还需 %4</translation>
+    </message>
+    <message>
+        <source>cannot set %1 baud on %2</source>
+        <translation>无法在 %2 上设置 %1 波特</translation>
+    </message>
+    <message>
+        <source>address read</source>
+        <translation>读地址</translation>
+    </message>
+    <message>
+        <source>the address read&apos;s replies collide (%1), several boards may be answering</source>
+        <translation>读地址的应答相互冲突（%1），可能有多台设备在应答</translation>
+    </message>
+    <message>
+        <source>the address read: %1</source>
+        <translation>读地址：%1</translation>
+    </message>
+    <message>
+        <source>%1 baud: %2; trying addresses %3 to %4, at most %5</source>
+        <translation>%1 波特：%2；逐一尝试地址 %3 到 %4，最多需 %5</translation>
+    </message>
+    <message>
+        <source>address %1 (%2 to %3)</source>
+        <translation>地址 %1（%2 到 %3）</translation>
+    </message>
+    <message>
+        <source>address %1 at %2 baud: %3; several boards may be answering at this address</source>
+        <translation>地址 %1，%2 波特：%3；该地址可能有多台设备在应答</translation>
+    </message>
+    <message>
+        <source>interrupted, %1 found before</source>
+        <translation>已中断，此前找到 %1 个</translation>
+    </message>
+    <message>
+        <source>no board answered</source>
+        <translation>没有设备应答</translation>
+    </message>
+    <message>
+        <source>1 attempt</source>
+        <translation>尝试 1 次</translation>
+    </message>
+    <message>
+        <source>%1 attempts</source>
+        <translation>尝试 %1 次</translation>
+    </message>
+    <message>
+        <source>the port failed (adapter unplugged?)</source>
+        <translation>端口出错（适配器被拔出？）</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>已中断</translation>
+    </message>
+    <message>
+        <source>good reply</source>
+        <translation>应答正确</translation>
+    </message>
+    <message>
+        <source>the board refused: exception %1 (%2)</source>
+        <translation>设备拒绝：异常码 %1（%2）</translation>
+    </message>
+    <message>
+        <source>no reply (%1)</source>
+        <translation>无应答（%1）</translation>
+    </message>
+    <message>
+        <source>incomplete reply (%1)</source>
+        <translation>应答不完整（%1）</translation>
+    </message>
+    <message>
+        <source>reply with a bad CRC (%1)</source>
+        <translation>应答 CRC 校验错误（%1）</translation>
+    </message>
+    <message>
+        <source>reply from another address (%1) (%2)</source>
+        <translation>应答来自其他地址（%1）（%2）</translation>
+    </message>
+    <message>
+        <source>malformed reply (%1)</source>
+        <translation>应答格式错误（%1）</translation>
+    </message>
+    <message>
+        <source>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
+its name as read prints it. set makes the window&apos;s checks, writes, then reads
+the register back; rows 10 and 14, live readings the window cannot write, are
+refused. The value printed is the word the board holds, as set writes it
+back, and where the window shows it otherwise that too:
+-0.01 (the window shows 0.00).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this overview, or one command&apos;s options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the serial ports present, with their COM numbers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the 24 registers, named and scaled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Values are what the board holds, written as set writes them back; where the
+window shows a word otherwise (0xFFFF shows as zero) the line says so.
+  --json   one JSON object: address, the 24 values by name, the 24 words, and
+           &quot;window&quot;, the 24 values as the window shows them
+  --csv    a header row and one row: the 24 values, then the 24 words
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>one register&apos;s value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write one setting and verify it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>read the board&apos;s address, or change it and confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Without --set: asks the board on the line for its address (the request goes to
+address 250, which every board answers: with several boards on one line their
+answers collide, it says several boards may be answering; use scan there).
+  --set NEW   change the address of the board at --address to NEW (1 to 250):
+              only when a board answers at --address and none at NEW; confirmed
+              when the board answers the change or, that answer lost, when
+              --address falls silent and NEW answers
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the soil-temperature probe voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the probe calibration numbers for rows 7 and 8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --ul V, --uh V     the probe voltage at the low and the high reference; the one
+                     not given is read from the board now (give at least one)
+  --rl OHM, --rh OHM the resistance at the low and high reference
+                     (default 107.79 and 119.4)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the 18 settings as a profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writes the profile to FILE, or to standard output. A link is followed: the
+file it leads to is replaced whole, through a temporary file beside it; a
+dangling link or anything but a regular file is refused before the board is
+read. A word the window could not write is written with a comment saying so;
+apply refuses it.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write a profile&apos;s settings, each verified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every setting is checked before anything is sent, as the window checks it (lines
+for rows 10 and 14 are refused); each is verified by reading it back; the first
+failure stops it.
+  --dry-run   show the frames, send nothing
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>find the boards on the bus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At each speed one address read (address 250, which every board answers): no
+answer, nothing there; one board&apos;s answer, its address. Where the answers
+collide (several boards may be answering), the addresses are tried one by one
+at that speed. The plan and the longest it takes go to standard error first.
+  --baud LIST|all   the baud rates to try (default: --baud)
+  --from N, --to N  the addresses tried where answers collide (default 1 to 247)
+No retries unless --retries is given.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>poll cyclically; Ctrl-C ends it with a summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --interval MS   time between polls (default 1000)
+  --count N       stop after N polls
+  --csv FILE      also write every good poll to FILE: the time, the 24 values,
+                  then the 24 words
+Each poll is sent once (no --retries) and what came back is counted.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options of every command that talks to the board:
+  --port DEVICE|COMn   the serial port (default COM1; COMn as the window resolves it)
+  --baud N             2400, 4800, 9600, 19200 or 38400 (default 9600)
+  --address N          the board&apos;s address, 1 to 255 (default 1)
+  --timeout MS         how long to wait for a reply (default 500)
+  --retries N          requests sent again after no reply or a bad one (default 2)
+  -v, --verbose        every frame as hex with a time stamp on standard error
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>usage: vr2750k COMMAND [OPTIONS]
+
+The VR2750K board from the command line.
+
+Commands:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options of every command:
+  --lang en|zh         messages in English or Chinese (default: lang= of
+                       the settings file, else English, with the refusals
+                       in Chinese on a Chinese locale)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done; 1 the board did not answer, refused, or a verification failed;
+2 bad usage or bad input (nothing sent); 3 the port could not be opened;
+4 the output could not be written (a full disk). A closed pipe ends it by SIGPIPE.
+vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>usage: vr2750k %1</source>
+        <translation>用法：vr2750k %1</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <extracomment>A command&apos;s summary as a sentence of its help.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot; (see vr2750k help)</source>
+        <translation>未知命令“%1”（见 vr2750k help）</translation>
+    </message>
+    <message>
+        <source>cannot open %1: no such port (is the adapter plugged in?)</source>
+        <translation>无法打开 %1：没有该端口（适配器是否已插好？）</translation>
+    </message>
+    <message>
+        <source>cannot open %1: the port is in use by another program</source>
+        <translation>无法打开 %1：端口正被其他程序使用</translation>
+    </message>
+    <message>
+        <source>cannot open %1: no rights to the port</source>
+        <translation>无法打开 %1：没有使用该端口的权限</translation>
+    </message>
+    <message>
+        <source>cannot open %1: no rights to the port; %2</source>
+        <translation>无法打开 %1：没有使用该端口的权限；%2</translation>
+    </message>
+    <message>
+        <source>cannot open %1: the name of its lock file (%2) is too long; name the device by a shorter path or link</source>
+        <translation>无法打开 %1：其锁文件名（%2）过长；请用更短的路径或链接指定设备</translation>
+    </message>
+    <message>
+        <source>cannot open %1: not a serial port</source>
+        <translation>无法打开 %1：不是串口</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>polls %1, good replies %2, timeouts %3, CRC errors %4, exceptions %5, replies from another address %6</source>
+        <translation>轮询 %1 次，正确应答 %2，超时 %3，CRC 错误 %4，异常 %5，来自其他地址的应答 %6</translation>
+    </message>
+    <message>
+        <source>, malformed %1</source>
+        <translation>，格式错误 %1</translation>
+    </message>
+    <message>
+        <source>response time: no replies</source>
+        <translation>响应时间：无应答</translation>
+    </message>
+    <message>
+        <source>response time ms: min %1, median %2, p99 %3, max %4</source>
+        <translation>响应时间（毫秒）：最小 %1，中位数 %2，p99 %3，最大 %4</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 takes %2, not &quot;%3&quot;</source>
+        <translation>%1 的取值应为：%2，而不是“%3”</translation>
+    </message>
+    <message>
+        <source>one of 2400, 4800, 9600, 19200, 38400</source>
+        <translation>2400、4800、9600、19200、38400 之一</translation>
+    </message>
+    <message>
+        <source>a device or COMn</source>
+        <translation>设备或 COMn</translation>
+    </message>
+    <message>
+        <source>baud rates from 2400, 4800, 9600, 19200, 38400 (comma-separated) or all</source>
+        <translation>2400、4800、9600、19200、38400 中的波特率（以逗号分隔）或 all</translation>
+    </message>
+    <message>
+        <source>a device address from 1 to 255</source>
+        <translation>1 到 255 的设备地址</translation>
+    </message>
+    <message>
+        <source>milliseconds from 1 to 60000</source>
+        <translation>1 到 60000 的毫秒数</translation>
+    </message>
+    <message>
+        <source>option --retries does not go with monitor: each poll is sent once, and what came back is counted</source>
+        <translation>选项 --retries 不能用于 monitor：每次轮询只发送一次，并统计收到的应答</translation>
+    </message>
+    <message>
+        <source>a count from 0 to 100</source>
+        <translation>0 到 100 的次数</translation>
+    </message>
+    <message>
+        <source>a file name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>a device address from 1 to 250</source>
+        <translation>1 到 250 的设备地址</translation>
+    </message>
+    <message>
+        <source>milliseconds from 10 to 3600000</source>
+        <translation>10 到 3600000 的毫秒数</translation>
+    </message>
+    <message>
+        <source>a count of polls from 1 on</source>
+        <translation>不小于 1 的轮询次数</translation>
+    </message>
+    <message>
+        <source>en or zh</source>
+        <translation>en 或 zh</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (see vr2750k help)</source>
+        <translation>未知选项 %1（见 vr2750k help）</translation>
+    </message>
+    <message>
+        <source>option %1 needs a value</source>
+        <translation>选项 %1 需要一个值</translation>
+    </message>
+    <message>
+        <source>option %1 takes no value</source>
+        <translation>选项 %1 不带值</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>没有给出命令</translation>
+    </message>
+    <message>
+        <source>help takes one command</source>
+        <translation>help 只接受一个命令</translation>
+    </message>
+    <message>
+        <source>option %1 does not go with %2</source>
+        <translation>选项 %1 不能用于 %2</translation>
+    </message>
+    <message>
+        <source>--json and --csv do not go together</source>
+        <translation>--json 与 --csv 不能同时使用</translation>
+    </message>
+    <message>
+        <source>--from %1 is above --to %2</source>
+        <translation>--from %1 大于 --to %2</translation>
+    </message>
+    <message>
+        <source>cannot write the output: %1</source>
+        <translation>无法写出输出：%1</translation>
+    </message>
+    <message>
+        <source>set %1 %2 would be refused: %3</source>
+        <translation>set %1 %2 会被拒绝：%3</translation>
+    </message>
+    <message>
+        <source>give --ul or --uh: the probe is read at one reference temperature a run, the other voltage is given</source>
+        <translation>请给出 --ul 或 --uh：每次运行只在一个参考温度下读取探头电压，另一个电压需给出</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>not a setting (name = value): &quot;%1&quot;</source>
+        <translation>不是设置项（名称 = 值）：“%1”</translation>
+    </message>
+    <message>
+        <source>no register is named &quot;%1&quot;</source>
+        <translation>没有名为“%1”的寄存器</translation>
+    </message>
+    <message>
+        <source>%1 is a measurement, not a setting</source>
+        <translation>%1 是测量值，不是设置项</translation>
+    </message>
+    <message>
+        <source>%1 is given twice</source>
+        <translation>%1 出现了两次</translation>
+    </message>
+    <message>
+        <source>row %1 %2 is a live reading, which the window cannot write</source>
+        <translation>第 %1 行 %2 是实时读数，窗口不能写入</translation>
+    </message>
+    <message>
+        <source>row %1 %2 = %3: %4</source>
+        <translation>第 %1 行 %2 = %3：%4</translation>
+    </message>
+    <message>
+        <source>the profile holds no setting</source>
+        <translation>配置文件中没有设置项</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>%1: address %2: %3; written before it: %4</source>
+        <translation>%1：地址 %2：%3；此前已写入：%4</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the link leads to no file</source>
+        <translation>无法写入 %1：链接指向的文件不存在</translation>
+    </message>
+    <message>
+        <source>cannot write %1: is not a regular file</source>
+        <translation>无法写入 %1：不是普通文件</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2 is not a regular file</source>
+        <translation>无法写入 %1：%2 不是普通文件</translation>
+    </message>
+    <message>
+        <source>cannot write %1: cannot make a file in %2: %3</source>
+        <translation>无法写入 %1：无法在 %2 中创建文件：%3</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>(the window shows %1)</source>
+        <translation>（窗口显示 %1）</translation>
+    </message>
+    <message>
+        <source>no register is row or named &quot;%1&quot;</source>
+        <translation>没有行号或名称为“%1”的寄存器</translation>
+    </message>
+    <message>
+        <source>row %1 is a measurement; settings are rows %2 to %3</source>
+        <translation>第 %1 行是测量值；设置项为第 %2 到 %3 行</translation>
+    </message>
+    <message>
+        <source>%1: address %2: %3</source>
+        <translation>%1：地址 %2：%3</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 和 %2</translation>
+    </message>
+    <message>
+        <source>scan: an address read at %1 baud, at most %2; then, where replies collide, addresses %3 to %4 at that speed, at most %5 a speed</source>
+        <translation>scan：在 %1 波特各读一次地址，最多需 %2；之后在应答冲突的速率下逐一尝试地址 %3 到 %4，每个速率最多需 %5</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 到 %2</translation>
+    </message>
+    <message>
+        <source>reading it back: %1</source>
+        <translation>回读：%1</translation>
+    </message>
+    <message>
+        <source>verification failed: the board holds %1 (word %2), not %3 (word %4)</source>
+        <translation>校验失败：设备中为 %1（字 %2），而不是 %3（字 %4）</translation>
+    </message>
+    <message>
+        <source>the value is not a number (digits only, no letters)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the value is out of range: this setting takes -10 to 10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the value is out of range and cannot be written to the board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device address is not valid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the old device address is not valid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the new device address is not valid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>give a valid device address, 1 to 250</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a voltage or resistance is not a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the divisor must not be zero (the two voltages are equal)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the result is out of range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>illegal function</source>
+        <translation>非法功能</translation>
+    </message>
+    <message>
+        <source>illegal data address</source>
+        <translation>非法数据地址</translation>
+    </message>
+    <message>
+        <source>illegal data value</source>
+        <translation>非法数据值</translation>
+    </message>
+    <message>
+        <source>server device failure</source>
+        <translation>从站设备故障</translation>
+    </message>
+    <message>
+        <source>acknowledge</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>server device busy</source>
+        <translation>从站设备忙</translation>
+    </message>
+    <message>
+        <source>memory parity error</source>
+        <translation>存储奇偶性差错</translation>
+    </message>
+    <message>
+        <source>gateway path unavailable</source>
+        <translation>网关路径不可用</translation>
+    </message>
+    <message>
+        <source>gateway target device failed to respond</source>
+        <translation>网关目标设备响应失败</translation>
+    </message>
+    <message>
+        <source>unknown exception</source>
+        <translation>未知异常</translation>
+    </message>
+</context>
 </TS>
