@@ -335,6 +335,82 @@ private slots:
         QCOMPARE(m_board.newRequests(), QStringList());
     }
 
+    // The language: --lang, else the settings file's lang=, else English with the refusals in
+    // Chinese on a Chinese locale. $CONFIG is a settings folder holding `settings`.
+    void language_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("lang");      // LANG
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");       // a pattern standard output must match
+        QTest::addColumn<QString>("err");       // the whole of standard error, a pattern
+        const QString c = "C.UTF-8", zh = "zh_CN.UTF-8";
+        const QByteArray none;
+        const QStringList outOfRange{"set", "6", "10.5", "--port", "$PORT"};
+        const QString chineseRefusal = "^vr2750k: 你输入的值有误，正确的值范围为-10到10!\n$";
+        const QString englishRefusal = "^vr2750k: the value is out of range: this setting takes -10 to 10\n$";
+        QTest::newRow("--lang zh: the window's refusal") << QStringList{"--lang", "zh"} + outOfRange << c << none
+                                                        << 2 << "^$" << chineseRefusal;
+        QTest::newRow("--lang=zh after the command") << outOfRange + QStringList{"--lang=zh"} << c << none << 2
+                                                     << "^$" << chineseRefusal;
+        QTest::newRow("--lang en on a Chinese locale") << outOfRange + QStringList{"--lang", "en"} << zh << none
+                                                       << 2 << "^$" << englishRefusal;
+        QTest::newRow("lang=zh of the settings file") << outOfRange << c << QByteArray("lang=zh\n") << 2 << "^$"
+                                                      << chineseRefusal;
+        QTest::newRow("--lang en beats lang=zh") << QStringList{"--lang", "en"} + outOfRange << zh
+                                                 << QByteArray("lang = zh\n") << 2 << "^$" << englishRefusal;
+        QTest::newRow("--lang zh beats lang=en") << QStringList{"--lang", "zh"} + outOfRange << c
+                                                 << QByteArray("lang=en\n") << 2 << "^$" << chineseRefusal;
+        QTest::newRow("lang=en beats the Chinese locale") << outOfRange << zh << QByteArray("lang=en\n") << 2
+                                                          << "^$" << englishRefusal;
+        QTest::newRow("a Chinese locale: the refusal only") << outOfRange << zh << none << 2 << "^$"
+                                                            << chineseRefusal;
+        QTest::newRow("a Chinese locale: the rest in English")
+            << QStringList{"get", "9", "--port", "$DIR/no port"} << zh << none << 3 << "^$"
+            << "^vr2750k: cannot open .*/no port: no such port \\(is the adapter plugged in\\?\\)\n$";
+        QTest::newRow("--lang zh: a port that is not there")
+            << QStringList{"--lang", "zh", "get", "9", "--port", "$DIR/no port"} << c << none << 3 << "^$"
+            << "^vr2750k: 无法打开 .*/no port：没有该端口（适配器是否已插好？）\n$";
+        QTest::newRow("--lang zh: no reply")
+            << QStringList{"--lang", "zh", "get", "9", "--port", "$PORT", "--address", "9", "--timeout", "50"}
+            << c << none << 1 << "^$" << "^vr2750k: 地址 9：无应答（尝试 3 次）\n$";
+        QTest::newRow("--lang zh: the rest of the command line in it")
+            << QStringList{"--baud", "1234", "read", "--lang", "zh"} << c << none << 2 << "^$"
+            << "^vr2750k: --baud 的取值应为：2400、4800、9600、19200、38400 之一，而不是“1234”\n$";
+        QTest::newRow("--lang fr is refused") << QStringList{"--lang", "fr"} + outOfRange << c << none << 2 << "^$"
+                                              << "^vr2750k: --lang takes en or zh, not \"fr\"\n$";
+        QTest::newRow("--lang fr is refused with --version") << QStringList{"--version", "--lang", "fr"} << c
+                                                             << none << 2 << "^$" << "--lang takes en or zh";
+        QTest::newRow("--lang goes with --version") << QStringList{"--lang", "zh", "--version"} << c << none << 0
+                                                    << "^vr2750k \\d+\\.\\d+\n$" << "^$";
+        QTest::newRow("--lang goes with help") << QStringList{"help", "ports", "--lang", "en"} << zh << none << 0
+                                               << "^usage: vr2750k ports\n" << "^$";
+        QTest::newRow("--lang needs a value") << QStringList{"read", "--lang"} << c << none << 2 << "^$"
+                                              << "^vr2750k: option --lang needs a value\n$";
+    }
+
+    void language()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, settings);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        if (!settings.isEmpty()) {
+            QVERIFY(QDir(config.path()).mkpath(QStringLiteral("vr2750k")));
+            writeFile(config.filePath(QStringLiteral("vr2750k/ports.conf")), settings);
+        }
+        const Run r = run(filled(args, m_board.path()), {"LANG=" + lang, "XDG_CONFIG_HOME=" + config.path()});
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(QRegularExpression(out).match(r.out).hasMatch(), qPrintable(r.out));
+        QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
+        m_board.newRequests();
+    }
+
     void faults_data()
     {
         QTest::addColumn<QStringList>("simArgs");
