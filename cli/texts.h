@@ -13,8 +13,9 @@
 #include "registers/settingcheck.h"
 
 // The command line's texts. Their source texts are English, in the catalogue's context "cli":
-// say("cli", "...") where a text is shown (lupdate reads `say` as QT_TRANSLATE_NOOP), or
-// VR_TEXT("cli", "...") where a table holds it and say("cli", text) where it is shown. Which
+// say("cli", "...") where a text is shown (lupdate reads `say` as QT_TRANSLATE_NOOP, so the call
+// closes after the source text and its arguments follow as .arg()), or VR_TEXT("cli", "...")
+// where a table holds it and say("cli", text) where it is shown. Which
 // language they are shown in: --lang; without it, the settings file's lang=; without that, the rule
 // of the locale: English, with the refusals of a setting write, an address change and the
 // calibration in the window's own Chinese where the locale that governs messages (LC_ALL, else
@@ -31,8 +32,8 @@ bool inChinese();
 // Whether the refusals are shown in Chinese: in Chinese, or by the rule of the locale.
 bool chineseRefusals();
 
-// `text` with %1, %2, ... %9 replaced by `args` in turn, in one pass (an argument's own "%1" stays);
-// a place holder without an argument stays as it is.
+// `text` with %1, %2, ... %9 replaced by `args` in turn, in one pass (an argument's own "%1"
+// stays); a place holder without an argument stays as it is.
 std::string filled(std::string_view text, const std::vector<std::string> &args);
 
 // A text in the language chosen, its place holders filled by arg() in turn:
