@@ -292,7 +292,7 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
     </message>
     <message>
         <source>usage: vr2750k %1</source>
-        <translation>用法：vr2750k %1</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1.</source>
