@@ -31,9 +31,12 @@ speed_t speedOf(int baud)
 
 OpenFailure failure(const std::string &path, int error)
 {
-    OpenFailure f{serial::openingFailure(path, error), path, std::strerror(error), std::nullopt};
+    OpenFailure f{serial::openingFailure(path, error), path, std::strerror(error), std::nullopt,
+                  std::nullopt};
     if (f.reason == OpenFailure::Reason::NoRights)
         f.rights = serial::rightsAdvice(path);
+    if (f.reason == OpenFailure::Reason::Busy)
+        f.holder = serial::portHolder(path);
     return f;
 }
 
@@ -63,7 +66,15 @@ std::string describe(const OpenFailure &failure, const std::string &device)
     case R::Missing:
         return head + "no such port (is the adapter plugged in?)";
     case R::Busy:
-        return head + "the port is in use by another program";
+        if (const std::optional<serial::PortHolder> &holder = failure.holder) {
+            const std::string pid = std::to_string(holder->pid);
+            if (holder->command.empty())
+                return head + "the port is in use by another program (pid " + pid + ")";
+            return head + "the port is in use by another program (pid " + pid + ", "
+                   + holder->command + ")";
+        }
+        return head + "the port is in use by another program, possibly one run as root "
+                      "(ModemManager, brltty)";
     case R::NoRights:
         return head + "no rights to the port"
                + (failure.rights ? "; " + serial::rightsAdviceText(*failure.rights, false) : "");

@@ -5,6 +5,7 @@
 #include "serial/settingsfile.h"
 #ifndef Q_OS_WIN
 #include "serial/deviceopening.h"
+#include "serial/portholder.h"
 #endif
 
 #include <QFileInfo>
@@ -45,6 +46,23 @@ QString rightsHint(const std::string &path)
 {
     const std::optional<RightsAdvice> advice = rightsAdvice(path);
     return advice ? QString::fromUtf8(rightsAdviceText(*advice, true)) : QString();
+}
+
+// Why `port` (its device `device`) could not be opened while another program holds it: that
+// program where it can be found, otherwise the likely ones that this user cannot see.
+QString busyFailure(const QString &port, const QString &device,
+                    const std::optional<PortHolder> &holder)
+{
+    if (!holder)
+        return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用，"
+                                 "可能是以 root 身份运行的程序（如 ModemManager、brltty）。")
+            .arg(port, device);
+    const QString pid = QString::number(holder->pid);
+    if (holder->command.empty())
+        return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3）。")
+            .arg(port, device, pid);
+    return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3，%4）。")
+        .arg(port, device, pid, QString::fromLocal8Bit(holder->command));
 }
 #endif
 
@@ -271,7 +289,7 @@ QString SerialControl::openFailure() const
         return QStringLiteral("串口 %1 无法打开：没有设备 %2 的读写权限。").arg(port, device)
             + rightsHint(opened);
     case OpeningFailure::Busy:
-        return QStringLiteral("串口 %1 无法打开：设备 %2 已被其他程序占用。").arg(port, device);
+        return busyFailure(port, device, portHolder(opened));
     case OpeningFailure::NotSerial:
     case OpeningFailure::Other:
         break;
