@@ -38,6 +38,13 @@ public:
         }
     }
 
+    // Ends without letting go, as a program that crashes: a lock file it holds stays behind.
+    void crash()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
 private:
     bool start(const QString &how, const QString &what, const QStringList &prefix)
     {
