@@ -14,17 +14,19 @@ struct serial_struct;
 // ASYNC_LOW_LATENCY, read with TIOCGSERIAL and written back with TIOCSSERIAL (linux/serial.h). A
 // device without such settings (a pseudo-terminal) and a refusal are taken silently.
 //
-// ftdi_sio (Linux 5.x and 6.x, Debian 12's 6.1 among them) lets an unprivileged opener change that
-// flag (it lies in ASYNC_USR_MASK); on TIOCSSERIAL it writes the latency timer to the chip again,
-// 1 ms while the flag is set and the timer's own value (16 by default, or what sysfs set)
-// otherwise, and its sysfs attribute latency_timer then reads 1. The flag stays with the adapter
-// until it is unplugged; closing the port does not clear it. Chips without a latency timer (the
-// first SIO and FT232A) have no such attribute.
+// ftdi_sio has not set the flag by itself since Linux 4.10, so its adapters start at the chip's
+// 16 ms. It lets an unprivileged opener change the flag (it lies in ASYNC_USR_MASK); on
+// TIOCSSERIAL it writes the latency timer to the chip again, 1 ms while the flag is set and the
+// timer's own value (16 by default, or what sysfs set) otherwise, and its sysfs attribute
+// latency_timer then reads 1: so it runs at 1 ms in 5.x and 6.x, Debian 12's 6.1 among them. The
+// flag stays with the adapter until it is unplugged; closing the port does not clear it. Chips
+// without a latency timer (the first SIO and FT232A) have no such attribute.
 //
 // Where the timer still reads above 1 ms after the request (the request refused, a driver that
-// does not know the flag), the latency_timer attribute of the usb-serial port behind the tty says so: it is what
-// the tool reports, once per device and run. That attribute belongs to root; the tool only reads
-// it, and the package's udev rule sets it to 1 whenever an ftdi_sio adapter is plugged in.
+// does not know the flag), the latency_timer attribute of the usb-serial port behind the tty
+// says so: it is what the tool reports, once per device and run. That attribute belongs to root;
+// the tool only reads it, and the package's udev rule sets it to 1 whenever an ftdi_sio adapter
+// is plugged in.
 namespace serial {
 
 // TIOCGSERIAL and TIOCSSERIAL on an open device, as ioctl(2) makes them: 0 when done, -1 when not.
