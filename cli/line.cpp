@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "serial/lowlatency.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -54,6 +57,23 @@ bool configure(int fd, int baud)
     const speed_t speed = speedOf(baud);
     return speed != B0 && cfsetispeed(&t, speed) == 0 && cfsetospeed(&t, speed) == 0
            && tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+// Low latency asked of the driver of the port just opened as `fd` by `path`; an adapter whose
+// latency timer still holds replies back is told of on standard error, once a run.
+void askForLowLatency(int fd, const std::string &path)
+{
+    const serial::LatencyCheck check = serial::latencyAdvisor().opened(fd, path);
+    if (!check.slowTimer)
+        return;
+    const serial::LatencyTimer &timer = *check.slowTimer;
+    std::fprintf(stderr,
+                 "vr2750k: the USB adapter of %s passes on what it receives only every %d ms "
+                 "(latency timer %s), so each poll may wait up to %d ms longer; the package's udev "
+                 "rule sets it to 1 ms when the adapter is plugged in: plug it in again, or run "
+                 "echo 1 | sudo tee %s (until it is next plugged in)\n",
+                 path.c_str(), timer.ms, timer.attribute.c_str(), timer.ms,
+                 timer.attribute.c_str());
 }
 
 } // namespace
@@ -119,6 +139,7 @@ std::variant<std::unique_ptr<Line>, OpenFailure> Line::open(const std::string &d
         ioctl(fd, TIOCNXCL);
         return refuse(error == 0 ? EINVAL : error);
     }
+    askForLowLatency(fd, path);
     tcflush(fd, TCIOFLUSH);
     return std::unique_ptr<Line>(new Line(fd, baud, found, std::move(lock)));
 }

@@ -7,6 +7,12 @@
 #include "serial/deviceopening.h"
 #include "serial/portholder.h"
 #endif
+#ifdef Q_OS_LINUX
+#include "serial/diagnostics.h"
+#include "serial/lowlatency.h"
+
+#include <QCoreApplication>
+#endif
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -63,6 +69,25 @@ QString busyFailure(const QString &port, const QString &device,
             .arg(port, device, pid);
     return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3，%4）。")
         .arg(port, device, pid, QString::fromLocal8Bit(holder->command));
+}
+#endif
+
+#ifdef Q_OS_LINUX
+// Low latency asked of the driver of the port just opened as `fd` by `path`; an adapter whose
+// latency timer still holds replies back is told of on standard error, once a run.
+void askForLowLatency(int fd, const QString &path, const QString &label)
+{
+    const LatencyCheck check = latencyAdvisor().opened(fd, path.toLocal8Bit().toStdString());
+    if (!check.slowTimer)
+        return;
+    const QString attribute = QString::fromLocal8Bit(check.slowTimer->attribute);
+    reportDiagnostic(QStringLiteral("vr2750k-tool: ")
+                     + QCoreApplication::translate(
+                         "SerialControl",
+                         "串口 %1 的 USB 适配器每 %2 毫秒才转发一次收到的数据（延迟定时器 %3），"
+                         "每次轮询最多因此多等 %2 毫秒。本软件包的 udev 规则在插入适配器时把它设为 "
+                         "1 毫秒：请重新插拔适配器；或者执行 echo 1 | sudo tee %3（到下次插入为止）。")
+                         .arg(label, QString::number(check.slowTimer->ms), attribute));
 }
 #endif
 
@@ -144,6 +169,9 @@ bool SerialControl::open()
         m_port.clearError();
         return false;
     }
+#ifdef Q_OS_LINUX
+    askForLowLatency(int(m_port.handle()), m_openedPath, portLabel());
+#endif
     // The modem lines as a comm control leaves them: DTR on, RTS off. A pseudo-terminal has no
     // modem lines; that refusal is harmless.
     (void)m_port.setDataTerminalReady(true);
