@@ -67,14 +67,16 @@ struct Catalogue {
         return translations.value({context, source});
     }
 
-    // Whether `text` is one of the translations, each %n of it standing for any text.
+    // Whether `text` is one of the translations, each %n of it standing for a text without
+    // Chinese.
     bool holds(const QString &text) const
     {
         if (m_patterns.empty()) {
             static const QRegularExpression placeholder(QStringLiteral(R"(\\%[1-9])"));
             for (const QString &t : translations) {
                 QString pattern = QRegularExpression::escape(t);
-                pattern.replace(placeholder, QStringLiteral("(.+)"));
+                pattern.replace(placeholder,
+                                QStringLiteral("([^\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]+)"));
                 m_patterns.emplace_back(QRegularExpression::anchoredPattern(pattern));
             }
         }
