@@ -211,6 +211,13 @@
     </message>
 </context>
 <context>
+    <name>QuitOnSignals</name>
+    <message>
+        <source>vr2750k-tool: termination signals will end the tool without closing the port: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Registers</name>
     <message>
         <source>温度值</source>
@@ -326,6 +333,21 @@
     </message>
     <message>
         <source>二氧化碳显示最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SessionLog</name>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vr2750k-tool: the session log %1 was removed; going on in %2 and %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vr2750k-tool: the session log cannot be written: %1: %2; going on without it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
