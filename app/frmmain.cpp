@@ -621,7 +621,8 @@ void frmMain::setBaudSelection(int position)
 void frmMain::showPortState(const QString &port, const QString &device, const QString &reason)
 {
     QStringList lines{translated(layout::kLayoutContext, layout::kLampTip)};
-    lines.append(device.isEmpty() ? tr("串口 %1").arg(port) : tr("串口 %1：设备 %2").arg(port, device));
+    lines.append(device.isEmpty() ? tr("串口 %1").arg(port)
+                                  : tr("串口 %1：设备 %2").arg(port, device));
     if (!reason.isEmpty())
         lines.append(reason);
     m_lamp->setToolTip(lines.join(QLatin1Char('\n')));

@@ -172,7 +172,7 @@
     </message>
     <message>
         <source>VR2750K一体式看板工具软件</source>
-        <translation>VR2750K All-in-One Display Board Tool</translation>
+        <translation>VR2750K Display Board Tool</translation>
     </message>
     <message>
         <source>数据采集通讯状态指示</source>

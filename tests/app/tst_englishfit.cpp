@@ -277,7 +277,8 @@ void TestEnglishFit::addressLineReadsAroundItsBox()
     const QFontMetrics metrics(label->font());
     const int left = label->contentsRect().left() + label->x();
     QVERIFY(left + metrics.horizontalAdvance(text.left(firstEnd)) <= oldAddress->x());
-    QVERIFY(left + metrics.horizontalAdvance(text.left(secondStart)) >= oldAddress->geometry().right());
+    QVERIFY(left + metrics.horizontalAdvance(text.left(secondStart))
+            >= oldAddress->geometry().right());
 }
 
 // No English character falls back to a box, in the control's font or one Qt substitutes.

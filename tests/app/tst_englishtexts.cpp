@@ -57,8 +57,9 @@ QList<QPair<QString, QString>> textsOf(const QWidget &window)
     for (const QWidget *w : window.findChildren<QWidget *>())
         widgets.append(w);
     for (const QWidget *w : std::as_const(widgets)) {
-        const QString where = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                        : w->objectName();
+        const QString where = w->objectName().isEmpty()
+            ? QString::fromLatin1(w->metaObject()->className())
+            : w->objectName();
         const auto add = [&](const QString &kind, const QString &text) {
             for (const QString &line : text.split(u'\n'))
                 texts.append({where + u' ' + kind, line});
@@ -81,7 +82,8 @@ QList<QPair<QString, QString>> textsOf(const QWidget &window)
                 // The port list's tooltips hold what the system says of its adapters: the
                 // port list's own test looks at them.
                 if (!dynamic_cast<const PortList *>(list))
-                    add(QStringLiteral("entry tooltip"), list->itemData(i, Qt::ToolTipRole).toString());
+                    add(QStringLiteral("entry tooltip"),
+                        list->itemData(i, Qt::ToolTipRole).toString());
             }
         }
     }
@@ -217,7 +219,7 @@ void TestEnglishTexts::everyTextOfTheWindowIsFromTheCatalogue()
     QVERIFY(texts.size() > 150);
     const QStringList faults = notFromTheCatalogue(texts);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-    QCOMPARE(tool.window.windowTitle(), QStringLiteral("VR2750K All-in-One Display Board Tool"));
+    QCOMPARE(tool.window.windowTitle(), QStringLiteral("VR2750K Display Board Tool"));
     QCOMPARE(tool.window.control("imgConnected")->toolTip(),
              QStringLiteral("Data acquisition link status\nPort COM1: device /dev/fake-com1"));
 }
@@ -229,7 +231,7 @@ void TestEnglishTexts::messageBoxes_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("button");
 
-    const QString english = QStringLiteral("VR2750K All-in-One Display Board Tool");
+    const QString english = QStringLiteral("VR2750K Display Board Tool");
     const QString chinese = QStringLiteral("VR2750K一体式看板工具软件");
     using L = i18n::Language;
     QTest::newRow("English notice") << L::English << MessageKind::Notice << english << "OK";
