@@ -281,7 +281,7 @@ void TestEnglishTexts::jobMessagesAreFromTheCatalogue_data()
 }
 
 // The messages the jobs show in the window: their texts and titles from the catalogue. The
-// jobs' texts are the catalogue's once it holds their context, "Messages".
+// jobs' texts are the catalogue's once it translates them (the port's message, in any context).
 void TestEnglishTexts::jobMessagesAreFromTheCatalogue()
 {
     QFETCH(bool, portExists);
@@ -290,10 +290,11 @@ void TestEnglishTexts::jobMessagesAreFromTheCatalogue()
     QFETCH(QString, button);
 
     const auto &translations = Catalogue::english().translations;
+    const QString portBusy = QStringLiteral("串口已打开或被占用！");
     const bool jobTexts = std::any_of(translations.keyBegin(), translations.keyEnd(),
-                                      [](const auto &key) { return key.first == u"Messages"; });
+                                      [&](const auto &key) { return key.second == portBusy; });
     if (!jobTexts)
-        QSKIP("the catalogue holds no context Messages yet");
+        QSKIP("the catalogue does not translate the jobs' messages yet");
 
     speak(i18n::Language::English);
     Tool tool;
