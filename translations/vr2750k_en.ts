@@ -24,7 +24,7 @@
     </message>
     <message>
         <source>串口已打开或被占用！</source>
-        <translation>The port is open already or in use!</translation>
+        <translation>The port is already open or in use!</translation>
     </message>
     <message>
         <source>打开串口出错，请确定串口是否已被占用</source>
@@ -32,7 +32,7 @@
     </message>
     <message>
         <source>已有24个请求等待发送，请等设备回复后再按！</source>
-        <translation>24 requests are waiting to be sent already. Wait for the device to reply, then press again!</translation>
+        <translation>24 requests are already waiting to be sent. Wait for the device to reply, then press again!</translation>
     </message>
     <message>
         <source>串口 %1 已按“关闭串口”关闭。</source>
@@ -56,11 +56,11 @@
     </message>
     <message>
         <source>你输入的定时时长格式有误，应该为数字，值范围为100-60000!</source>
-        <translation>The interval you entered is not valid. It must be a number from 100 to 60000!</translation>
+        <translation>The interval you entered is not valid. It must be a number from 100 to 60000 (ms)!</translation>
     </message>
     <message>
         <source>你输入的定时时长格式有误，应该为数字，值范围为50-60000!</source>
-        <translation>The interval you entered is not valid. It must be a number from 50 to 60000!</translation>
+        <translation>The interval you entered is not valid. It must be a number from 50 to 60000 (ms)!</translation>
     </message>
 </context>
 <context>
@@ -145,7 +145,7 @@
     <name>Traffic</name>
     <message>
         <source>未发送请求，收到的数据不是回复</source>
-        <translation>No request sent: the data received is no reply</translation>
+        <translation>No request was sent: the data received is not a reply</translation>
     </message>
     <message>
         <source>回复不完整：字节数不足</source>
@@ -208,7 +208,7 @@
     </message>
     <message>
         <source>串口 %1 已经打开。</source>
-        <translation>Port %1 is open already.</translation>
+        <translation>Port %1 is already open.</translation>
     </message>
     <message>
         <source>串口 %1 无法丢弃接收的数据（%2）。</source>
@@ -264,7 +264,7 @@
     </message>
     <message>
         <source>串口 %1 的设备已断开（%2）。</source>
-        <translation>The device of port %1 is disconnected (%2).</translation>
+        <translation>The device of port %1 was disconnected (%2).</translation>
     </message>
 </context>
 </TS>

@@ -40,7 +40,7 @@ void TestLanguage::windowSpeaksEnglish()
     QCOMPARE(notDigits, QStringLiteral("你输入的值有误，请输入0-9的数据，不能含字母！"));
 
     QCOMPARE(i18n::installLanguage(*qApp, Language::English), QStringList());
-    QCOMPARE(messages::kPortBusy.text(), QStringLiteral("The port is open already or in use!"));
+    QCOMPARE(messages::kPortBusy.text(), QStringLiteral("The port is already open or in use!"));
     QCOMPARE(messages::kBadStation.text(),
              QStringLiteral("The device address you entered is not valid!"));
     QCOMPARE(messages::closedByTechnician(QStringLiteral("COM3")),
