@@ -3,6 +3,8 @@
 #include <QLockFile>
 #include <QString>
 
+#include "i18n/language.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -95,9 +97,13 @@ std::string describe(const OpenFailure &failure, const std::string &device)
         }
         return head + "the port is in use by another program, possibly one run as root "
                       "(ModemManager, brltty)";
-    case R::NoRights:
-        return head + "no rights to the port"
-               + (failure.rights ? "; " + serial::rightsAdviceText(*failure.rights, false) : "");
+    case R::NoRights: {
+        if (!failure.rights)
+            return head + "no rights to the port";
+        const char *advice = serial::rightsAdviceSource(failure.rights->kind);
+        return head + "no rights to the port; "
+               + serial::rightsAdviceText(*failure.rights, i18n::text("DeviceOpening", advice));
+    }
     case R::LockNameTooLong:
         return head + "the name of its lock file (" + serial::lockFileName(failure.path)
                + ") is too long; name the device by a shorter path or link";

@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "i18n/language.h"
 
 // vr2750k: the VR2750K board from the command line.
 int main(int argc, char *argv[])
@@ -16,6 +17,8 @@ int main(int argc, char *argv[])
         return cli::kBadInput;
     }
     cli::prepareOutput();
+    // The command line speaks English: the catalogue gives it the texts it shares with the window.
+    (void)i18n::useLanguage(i18n::Language::English);
     const int status = cli::run(std::get<cli::Options>(parsed));
     return cli::finishOutput(status, cli::kOutputFailed);
 }
