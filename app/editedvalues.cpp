@@ -1,15 +1,10 @@
 #include "app/editedvalues.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
-
-namespace {
-
-const QString kEditedTip = QStringLiteral("已修改：轮询不再改写此框，按 Esc 恢复。");
-
-} // namespace
 
 EditedValues::EditedValues(const Boxes &boxes, QObject *parent) : QObject(parent), m_boxes(boxes)
 {
@@ -84,5 +79,7 @@ void EditedValues::mark(int row, bool edited)
     } else {
         box->setFont(QFont());  // the window's font again, as before the edit
     }
-    box->setToolTip(edited ? kEditedTip : QString());
+    box->setToolTip(edited ? QCoreApplication::translate(
+                                 "EditedValues", "已修改：轮询不再改写此框，按 Esc 恢复。")
+                           : QString());
 }

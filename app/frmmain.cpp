@@ -30,6 +30,7 @@
 #include "app/screenfit.h"
 #include "app/statuslamp.h"
 #include "app/windowstyle.h"
+#include "app/windowtext.h"
 #include "registers/calibration.h"
 
 // The pictures are compiled into the library; this makes sure they are registered.
@@ -90,9 +91,24 @@ void setGreyBackground(QWidget *widget)
     widget->setAutoFillBackground(true);
 }
 
+// The caption of a control in the language chosen; a short form has the full text as its
+// tooltip.
+WindowText captionOf(const layout::Control &row)
+{
+    return windowText(row.context, row.caption);
+}
+
+void setTip(QWidget *widget, const WindowText &shown)
+{
+    if (!shown.tip.isEmpty())
+        widget->setToolTip(shown.tip);
+}
+
 QLabel *makeLabel(const layout::Control &row, QWidget *container)
 {
-    auto *label = new QLabel(qs(row.caption), container);
+    const WindowText shown = captionOf(row);
+    auto *label = new QLabel(shown.text, container);
+    setTip(label, shown);
     label->setTextFormat(Qt::PlainText);
     const Qt::Alignment across = (row.style & layout::Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
     label->setAlignment(across | Qt::AlignTop);
@@ -153,7 +169,9 @@ bool showsAlready(const QPlainTextEdit *box, const QString &text)
 
 QPushButton *makeButton(const layout::Control &row, QWidget *container)
 {
-    auto *button = new QPushButton(qs(row.caption), container);
+    const WindowText shown = captionOf(row);
+    auto *button = new QPushButton(shown.text, container);
+    setTip(button, shown);
     button->setAutoDefault(false);
     keyboard::pressOnEnter(button);
     return button;
@@ -161,8 +179,10 @@ QPushButton *makeButton(const layout::Control &row, QWidget *container)
 
 QWidget *makeFrame(const layout::Control &row, QWidget *container)
 {
-    QWidget *frame = row.kind == Kind::Frame ? new FrameBox(qs(row.caption), container)
+    const WindowText shown = captionOf(row);
+    QWidget *frame = row.kind == Kind::Frame ? new FrameBox(shown.text, container)
                                              : new QWidget(container);
+    setTip(frame, shown);
     setGreyBackground(frame);
     return frame;
 }
@@ -194,7 +214,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     m_presenter = [this](const QString &text, MessageKind kind, const QString &informative) {
         const bool error = kind == MessageKind::ErrorNotice;
         QMessageBox box(error ? QMessageBox::Warning : QMessageBox::NoIcon,
-                        error ? QStringLiteral("出错提示") : title(), text, QMessageBox::Ok, this);
+                        error ? tr("出错提示") : title(), text, QMessageBox::Ok, this);
         if (!informative.isEmpty())
             box.setInformativeText(informative);
         box.exec();
@@ -221,7 +241,7 @@ frmMain::~frmMain() = default;
 
 QString frmMain::title()
 {
-    return qs(layout::kCaption);
+    return translated(layout::kLayoutContext, layout::kCaption);
 }
 
 void frmMain::build()
@@ -294,7 +314,7 @@ void frmMain::addLampPicture(const layout::Control &row, QWidget *container)
     if (!m_lamp) {
         m_lamp = new StatusLamp(container);
         m_lamp->setObjectName(QStringLiteral("lamp"));
-        m_lamp->setToolTip(qs(layout::kLampTip));
+        m_lamp->setToolTip(translated(layout::kLayoutContext, layout::kLampTip));
     }
     m_lamp->addPicture(row.name, QPixmap(QStringLiteral(":/images/") + qs(row.caption)),
                        QRect(px(row.x), px(row.y), px(row.w), px(row.h)));
@@ -351,10 +371,10 @@ void frmMain::fillList(QComboBox *list, const layout::Control &row)
         for (const layout::ListEntry &entry : layout::kDesignBauds)
             list->addItem(qs(entry.text), entry.data);
     } else {
-        list->addItem(qs(row.caption));
+        list->addItem(captionOf(row).text);
     }
     if (!row.caption.empty())
-        list->setCurrentIndex(list->findText(qs(row.caption)));
+        list->setCurrentIndex(list->findText(captionOf(row).text));
 }
 
 void frmMain::connectJobs(Jobs &jobs)
@@ -600,9 +620,9 @@ void frmMain::setBaudSelection(int position)
 // The lamp's tooltip: its design text first, then the port and its device, then why it is closed.
 void frmMain::showPortState(const QString &port, const QString &device, const QString &reason)
 {
-    QStringList lines{qs(layout::kLampTip)};
-    lines.append(device.isEmpty() ? QStringLiteral("串口 %1").arg(port)
-                                  : QStringLiteral("串口 %1：设备 %2").arg(port, device));
+    QStringList lines{translated(layout::kLayoutContext, layout::kLampTip)};
+    lines.append(device.isEmpty() ? tr("串口 %1").arg(port)
+                                  : tr("串口 %1：设备 %2").arg(port, device));
     if (!reason.isEmpty())
         lines.append(reason);
     m_lamp->setToolTip(lines.join(QLatin1Char('\n')));

@@ -3,9 +3,17 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/textmark.h"
+
 // The design of the window: every control with its container, place, size, caption and look, in
-// twips as the window was drawn, one table per container.
+// twips as the window was drawn, one table per container. The captions are the window's Chinese
+// source texts; the window shows them translated in their catalogue context.
 namespace layout {
+
+// The catalogue contexts of the captions: the design's own, and the register map's (the value
+// grid's captions and units).
+inline constexpr const char *kLayoutContext = "Layout";
+inline constexpr const char *kRegistersContext = "Registers";
 
 inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
 
@@ -47,6 +55,7 @@ struct Control {
     int x, y, w, h;            // twips, from the top-left corner of the container
     std::string_view caption;
     unsigned style;
+    const char *context = kLayoutContext;  // of the caption in the catalogue
 };
 
 inline constexpr int kNotArray = -1;
@@ -63,12 +72,12 @@ const std::vector<Container> &containers();
 
 // The window.
 inline constexpr std::string_view kWindowName = "frmMain";
-inline constexpr std::string_view kCaption = "VR2750K一体式看板工具软件";
+inline constexpr std::string_view kCaption = VR_TEXT("Layout", "VR2750K一体式看板工具软件");
 inline constexpr int kClientWidth = 12330;
 inline constexpr int kClientHeight = 10920;
 
 // The tooltip of the three status lamps.
-inline constexpr std::string_view kLampTip = "数据采集通讯状态指示";
+inline constexpr std::string_view kLampTip = VR_TEXT("Layout", "数据采集通讯状态指示");
 
 // The entries of the baud list in the design, with the numbers attached to them. Start-up
 // replaces them before anything reads the list.

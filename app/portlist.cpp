@@ -1,5 +1,6 @@
 #include "app/portlist.h"
 
+#include <QCoreApplication>
 #include <QStandardItemModel>
 #include <QStringList>
 
@@ -14,20 +15,25 @@ QString originText(const serial::ResolvedPort &port, const QString &settingsFile
     using serial::PortOrigin;
     switch (port.origin) {
     case PortOrigin::Environment:
-        return QStringLiteral("由环境变量 %1 指定").arg(serial::environmentVariable(port.number));
+        return QCoreApplication::translate("PortList", "由环境变量 %1 指定")
+            .arg(serial::environmentVariable(port.number));
     case PortOrigin::CommandLine:
-        return QStringLiteral("由命令行选项 --port %1=… 指定").arg(serial::portName(port.number));
+        return QCoreApplication::translate("PortList", "由命令行选项 --port %1=… 指定")
+            .arg(serial::portName(port.number));
     case PortOrigin::SettingsFile:
-        return QStringLiteral("由设置文件 %1 指定").arg(settingsFilePath);
+        return QCoreApplication::translate("PortList", "由设置文件 %1 指定")
+            .arg(settingsFilePath);
     case PortOrigin::Present:
-        return QStringLiteral("本机现有的第 %1 个串口").arg(port.number);
+        return QCoreApplication::translate("PortList", "本机现有的第 %1 个串口")
+            .arg(port.number);
     case PortOrigin::System:
     case PortOrigin::Given:
         return {};
     case PortOrigin::Default:
         break;
     }
-    return QStringLiteral("默认设备；可在设置文件 %1 中写 %2=设备 指定其他设备")
+    return QCoreApplication::translate("PortList",
+                                       "默认设备；可在设置文件 %1 中写 %2=设备 指定其他设备")
         .arg(settingsFilePath, serial::portName(port.number));
 }
 
@@ -40,9 +46,11 @@ QString portToolTip(const serial::PortEntry &entry, const QString &settingsFileP
         if (!entry.adapter->description.isEmpty())
             lines.append(entry.adapter->description);
         if (!entry.adapter->manufacturer.isEmpty())
-            lines.append(QStringLiteral("制造商：%1").arg(entry.adapter->manufacturer));
+            lines.append(QCoreApplication::translate("PortList", "制造商：%1")
+                             .arg(entry.adapter->manufacturer));
         if (!entry.adapter->serialNumber.isEmpty())
-            lines.append(QStringLiteral("序列号：%1").arg(entry.adapter->serialNumber));
+            lines.append(QCoreApplication::translate("PortList", "序列号：%1")
+                             .arg(entry.adapter->serialNumber));
     }
     const QString origin = originText(entry.port, settingsFilePath);
     if (!origin.isEmpty())

@@ -35,9 +35,11 @@ QuitOnSignals::QuitOnSignals(QObject *parent) : QObject(parent)
 {
 #ifdef Q_OS_UNIX
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pair) != 0) {
-        serial::reportDiagnostic(QStringLiteral("vr2750k-tool: termination signals will end the "
-                                                "tool without closing the port: %1")
-                                     .arg(QString::fromLocal8Bit(strerror(errno))));
+        serial::reportDiagnostic(
+            QCoreApplication::translate("QuitOnSignals",
+                                        "vr2750k-tool: termination signals will end the tool "
+                                        "without closing the port: %1")
+                .arg(QString::fromLocal8Bit(strerror(errno))));
         return;
     }
     m_notifier = new QSocketNotifier(g_pair[1], QSocketNotifier::Read, this);

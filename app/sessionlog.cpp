@@ -1,5 +1,6 @@
 #include "app/sessionlog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +104,7 @@ bool SessionLog::openPair()
     m_traffic.setFileName(dir.filePath(QStringLiteral("traffic-%1.log").arg(start)));
     m_values.setFileName(dir.filePath(QStringLiteral("values-%1.csv").arg(start)));
     if (!QDir().mkpath(m_folder)) {
-        fail(m_folder, QStringLiteral("the folder cannot be made"));
+        fail(m_folder, QCoreApplication::translate("SessionLog", "the folder cannot be made"));
         return false;
     }
     const auto create = [](QFile &file) {
@@ -164,9 +165,11 @@ void SessionLog::writeLine(QFile &file, const QString &line)
         m_traffic.close();
         m_values.close();
         if (openPair()) {
-            serial::reportDiagnostic(QStringLiteral("vr2750k-tool: the session log %1 was removed; "
-                                                    "going on in %2 and %3.")
-                                         .arg(gone, m_traffic.fileName(), m_values.fileName()));
+            serial::reportDiagnostic(
+                QCoreApplication::translate("SessionLog",
+                                            "vr2750k-tool: the session log %1 was removed; "
+                                            "going on in %2 and %3.")
+                    .arg(gone, m_traffic.fileName(), m_values.fileName()));
         }
     }
     append(file, line);
@@ -186,9 +189,11 @@ void SessionLog::fail(const QString &path, const QString &why)
     if (m_reported)
         return;
     m_reported = true;
-    serial::reportDiagnostic(QStringLiteral("vr2750k-tool: the session log cannot be written: %1: %2; "
-                            "going on without it.")
-                 .arg(path, why));
+    serial::reportDiagnostic(
+        QCoreApplication::translate("SessionLog",
+                                    "vr2750k-tool: the session log cannot be written: %1: %2; "
+                                    "going on without it.")
+            .arg(path, why));
 }
 
 void SessionLog::requestSent(const modbus::Frame &request, transactions::SendOutcome outcome)

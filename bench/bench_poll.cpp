@@ -6,7 +6,7 @@
 //   bench_window  the whole tool, its window shown, driven through its buttons
 // One measurement a run; the line speed is the simulator's, chosen in the baud list after start-up:
 //   bench_path --link COM1-LINK --log SIM-LOG --out RESULTS --prefix KEY --measure WHAT ...
-//     --measure overhead   [--warmups 10] [--polls 200]
+//     --measure overhead   [--warmups 10] [--polls 200] [--spread 0]
 //     --measure intervals  [--interval 50] [--ticks 200]
 //     --measure load       [--interval 50] [--first 100] [--last 1000] [--xserver PID]
 #include <QCoreApplication>
@@ -193,8 +193,10 @@ public:
 private:
     [[nodiscard]] bool startUpMemory();
     // `polls` single polls one after the other, after `warmups` that are not counted: from the
-    // start of the poll (which writes the request) to the last value box set.
-    [[nodiscard]] bool overhead(int warmups, int polls);
+    // start of the poll (which writes the request) to the last value box set. With a spread, the
+    // pause between two polls grows by 0 to spread - 1 ms, a different amount each time, so that
+    // polls do not fall into step with a simulator that hands replies on at a fixed period.
+    [[nodiscard]] bool overhead(int warmups, int polls, int spreadMs);
     // Cyclic polling at `intervalMs` for `ticks` request spacings, as the simulator saw them.
     [[nodiscard]] bool intervals(int intervalMs, int ticks);
     // Cyclic polling at `intervalMs` up to the `last`-th reply: CPU per poll and resident memory
@@ -273,7 +275,8 @@ bool PollBench::measure(const Options &options)
     const int interval = int(options.number(QStringLiteral("interval"), 50));
     if (what == QLatin1String("overhead"))
         return overhead(int(options.number(QStringLiteral("warmups"), 10)),
-                        int(options.number(QStringLiteral("polls"), 200)));
+                        int(options.number(QStringLiteral("polls"), 200)),
+                        int(options.number(QStringLiteral("spread"), 0)));
     if (what == QLatin1String("intervals"))
         return intervals(interval, int(options.number(QStringLiteral("ticks"), 200)));
     if (what == QLatin1String("load")) {
@@ -292,7 +295,7 @@ bool PollBench::startUpMemory()
     return rss && add(QStringLiteral("rss_startup_kib"), double(*rss));
 }
 
-bool PollBench::overhead(int warmups, int polls)
+bool PollBench::overhead(int warmups, int polls, int spreadMs)
 {
     if (!m_log.update())
         return false;
@@ -309,7 +312,8 @@ bool PollBench::overhead(int warmups, int polls)
         }
         started.push_back(t0);
         shown.push_back(*t1);
-        pause(kQuietMs);
+        // 7 and any spread that is a power of two share no factor: every amount comes in turn.
+        pause(kQuietMs + (spreadMs > 0 ? k * 7 % spreadMs : 0));
     }
     if (!m_log.update())
         return false;

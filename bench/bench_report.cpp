@@ -726,6 +726,20 @@ QString Report::overheadRows(Fill &fill) const
                 << number(get(k + QStringLiteral("receive_p99_ms")), 2) << " ms | | |\n";
         }
     }
+    // The same single polls through an adapter's 16 ms latency timer (the simulator's --chunk
+    // 16), beside those without: shown, not judged.
+    const QString c = QStringLiteral("path.%1.chunk16.overhead.").arg(kTargetBaud);
+    const QString plain = QStringLiteral("path.%1.overhead.").arg(kTargetBaud);
+    if (has(c + QStringLiteral("measured_p50_ms"))) {
+        for (const char *p : {"50", "99"}) {
+            const QString measured = QStringLiteral("measured_p") + QLatin1String(p)
+                                     + QStringLiteral("_ms");
+            out << "| Round trip p" << p << ", path, " << kTargetBaud
+                << " baud, through 16 ms adapter chunks | " << number(get(c + measured), 2)
+                << " ms | " << number(get(plain + measured), 2) << " ms without | "
+                << number(get(c + measured) / get(plain + measured), 2) << " |\n";
+        }
+    }
     out.flush();
     return rows;
 }

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "serial/lowlatency.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -33,9 +36,12 @@ speed_t speedOf(int baud)
 
 OpenFailure failure(const std::string &path, int error)
 {
-    OpenFailure f{serial::openingFailure(path, error), path, std::strerror(error), std::nullopt};
+    OpenFailure f{serial::openingFailure(path, error), path, std::strerror(error), std::nullopt,
+                  std::nullopt};
     if (f.reason == OpenFailure::Reason::NoRights)
         f.rights = serial::rightsAdvice(path);
+    if (f.reason == OpenFailure::Reason::Busy)
+        f.holder = serial::portHolder(path);
     return f;
 }
 
@@ -55,6 +61,27 @@ bool configure(int fd, int baud)
            && tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
+// Low latency asked of the driver of the port just opened as `fd` by `path`; an adapter whose
+// latency timer still holds replies back is told of on standard error, once a run.
+void askForLowLatency(int fd, const std::string &path)
+{
+    const serial::LatencyCheck check = serial::latencyAdvisor().opened(fd, path);
+    if (!check.slowTimer)
+        return;
+    const serial::LatencyTimer &timer = *check.slowTimer;
+    std::fprintf(stderr, "vr2750k: %s\n",
+                 say("cli", "the USB adapter of %1 passes on what it receives only every %2 ms "
+                            "(latency timer %3), so each poll may wait up to %2 ms longer; the "
+                            "package's udev rule sets it to 1 ms when the adapter is plugged in: "
+                            "plug it in again, or run echo 1 | sudo tee %3 (until it is next "
+                            "plugged in)")
+                     .arg(path)
+                     .arg(timer.ms)
+                     .arg(timer.attribute)
+                     .str()
+                     .c_str());
+}
+
 } // namespace
 
 std::string describe(const OpenFailure &failure, const std::string &device)
@@ -64,13 +91,28 @@ std::string describe(const OpenFailure &failure, const std::string &device)
     case R::Missing:
         return say("cli", "cannot open %1: no such port (is the adapter plugged in?)").arg(device);
     case R::Busy:
-        return say("cli", "cannot open %1: the port is in use by another program").arg(device);
+        if (const std::optional<serial::PortHolder> &holder = failure.holder) {
+            if (holder->command.empty())
+                return say("cli", "cannot open %1: the port is in use by another program (pid %2)")
+                    .arg(device)
+                    .arg(holder->pid);
+            return say("cli", "cannot open %1: the port is in use by another program (pid %2, %3)")
+                .arg(device)
+                .arg(holder->pid)
+                .arg(holder->command);
+        }
+        return say("cli", "cannot open %1: the port is in use by another program, possibly one run "
+                          "as root (ModemManager, brltty)")
+            .arg(device);
     case R::NoRights:
         if (!failure.rights)
             return say("cli", "cannot open %1: no rights to the port").arg(device);
+        // The advice is the window's own text (its source is Chinese), in the language chosen.
         return say("cli", "cannot open %1: no rights to the port; %2")
             .arg(device)
-            .arg(serial::rightsAdviceText(*failure.rights, inChinese()));
+            .arg(serial::rightsAdviceText(
+                *failure.rights,
+                say("DeviceOpening", serial::rightsAdviceSource(failure.rights->kind))));
     case R::LockNameTooLong:
         return say("cli", "cannot open %1: the name of its lock file (%2) is too long; name the "
                           "device by a shorter path or link")
@@ -114,6 +156,7 @@ std::variant<std::unique_ptr<Line>, OpenFailure> Line::open(const std::string &d
         ioctl(fd, TIOCNXCL);
         return refuse(error == 0 ? EINVAL : error);
     }
+    askForLowLatency(fd, path);
     tcflush(fd, TCIOFLUSH);
     return std::unique_ptr<Line>(new Line(fd, baud, found, std::move(lock)));
 }

@@ -11,6 +11,7 @@
 #include <termios.h>
 
 #include "serial/deviceopening.h"
+#include "serial/portholder.h"
 
 class QLockFile;
 
@@ -31,9 +32,11 @@ struct OpenFailure {
     std::string path;    // the path the device was opened by
     std::string detail;  // the system's words
     std::optional<serial::RightsAdvice> rights;  // NoRights: what to do about it
+    std::optional<serial::PortHolder> holder;    // Busy: who holds it, where that can be found
 };
 
-// One line of text saying why `device` could not be opened; for missing rights, what to do.
+// One line of text saying why `device` could not be opened; for missing rights, what to do; for a
+// port in use, by whom.
 std::string describe(const OpenFailure &failure, const std::string &device);
 
 class Line final

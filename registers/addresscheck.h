@@ -24,7 +24,7 @@ struct AddressChange {
 std::variant<AddressChange, AddressRefusal> checkAddressChange(std::string_view oldText,
                                                                std::string_view newText);
 
-// The window's message for a refusal (UTF-8).
+// The window's message for a refusal (UTF-8): its source text in the catalogue ("Refusals").
 std::string_view refusalText(AddressRefusal refusal);
 
 } // namespace registers

@@ -38,7 +38,7 @@ std::variant<CalibrationTexts, CalibrationRefusal>
 computeCalibration(std::string_view lowVoltage, std::string_view highVoltage,
                    std::string_view lowResistance, std::string_view highResistance);
 
-// The window's message for a refusal (UTF-8).
+// The window's message for a refusal (UTF-8): its source text in the catalogue ("Refusals").
 std::string_view refusalText(CalibrationRefusal refusal);
 
 } // namespace registers

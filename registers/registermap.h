@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/textmark.h"
+
 namespace registers {
 
 // How a register word becomes the text of its value box.
@@ -32,8 +34,10 @@ inline constexpr float kNoBound = 0.0f;
 // Everything about one register, in one row.
 struct RegisterInfo {
     std::string_view name;     // stable ASCII name, for scripts: "air_temperature", ...
-    std::string_view caption;  // the text beside the value box
-    std::string_view unit;     // measurements only; empty for settings
+    std::string_view caption;  // the text beside the value box, the Chinese source text ...
+    std::string_view unit;     // ... and the unit, measurements only (empty for settings); both
+                               // marked for the catalogue, context "Registers", and translated
+                               // where they are shown
     DisplayRule rule;
     int setting;               // setting index k, or kNoSetting for a measurement
     int writeScale;            // the entered value is multiplied by this before it is written
@@ -53,56 +57,56 @@ constexpr std::uint16_t kMeasured = 0;  // no default: the word is what the boar
 // clang-format off
 // The board's registers, indexed by register index r: the rows of the value grid.
 inline constexpr RegisterInfo kRegisters[] = {
-    // name                           caption               unit    display rule
-    //   k           scale  bound     write  live   default    role
-    {"air_temperature",              "温度值",             "℃",    R::HundredthsWrap20000,
-         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
-    {"air_humidity",                 "湿度值",             "%Rh",  R::HundredthsWrap20000,
-         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
-    {"irradiance",                   "辐照度",             "W/M2", R::Whole,
-         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
-    {"soil_temperature",             "土壤温度",           "℃",    R::HundredthsWrap32768,
-         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
-    {"soil_moisture",                "土壤水分",           "%",    R::HundredthsWrap32768,
-         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
-    {"co2",                          "二氧化碳",           "ppm",  R::Whole,
-         kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
-    {"air_temperature_calibration",  "环境温度校准",       "",     R::HundredthsWrap32768,
-         0,          100,   kTen,     true,  false, 0,         Role::None},
-    {"air_humidity_calibration",     "环境湿度校准",       "",     R::HundredthsWrap32768,
-         1,          100,   kTen,     true,  false, 0,         Role::CalibrationSlope},
-    {"soil_temperature_coefficient", "土壤温度系数",       "",     R::TenThousandths,
-         2,          10000, kNoBound, true,  false, 10000,     Role::CalibrationIntercept},
-    {"soil_temperature_offset",      "土壤温度偏移",       "",     R::Whole,
-         3,          1,     kNoBound, true,  false, 0,         Role::None},
-    {"soil_temperature_voltage",     "土壤温度电压实时值", "",     R::Whole,
-         4,          1,     kNoBound, false, true,  kMeasured, Role::ProbeVoltage},
-    {"soil_temperature_voltage_max", "土壤温度电压最大值", "",     R::Whole,
-         5,          1,     kNoBound, true,  false, 3300,      Role::None},
-    {"soil_moisture_coefficient",    "土壤水分系数",       "",     R::TenThousandths,
-         6,          10000, kNoBound, true,  false, 10000,     Role::None},
-    {"soil_moisture_offset",         "土壤水分偏移值",     "",     R::Whole,
-         7,          1,     kNoBound, true,  false, 0,         Role::None},
-    {"soil_moisture_voltage",        "土壤水分电压实时值", "",     R::Whole,
-         8,          1,     kNoBound, false, true,  kMeasured, Role::None},
-    {"soil_moisture_voltage_min",    "土壤水分电压最小值", "",     R::Whole,
-         9,          1,     kNoBound, true,  false, 400,       Role::None},
-    {"soil_moisture_voltage_max",    "土壤水分电压最大值", "",     R::Whole,
-         10,         1,     kNoBound, true,  false, 2800,      Role::None},
-    {"soil_moisture_display_min",    "土壤水分显示最小值", "",     R::Whole,
-         11,         1,     kNoBound, true,  false, 0,         Role::None},
-    {"soil_moisture_display_max",    "土壤水分显示最大值", "",     R::Whole,
-         12,         1,     kNoBound, true,  false, 100,       Role::None},
-    {"co2_voltage",                  "二氧化碳电压实时值", "",     R::Whole,
-         13,         1,     kNoBound, true,  true,  kMeasured, Role::None},
-    {"co2_voltage_min",              "二氧化碳电压最小值", "",     R::Whole,
-         14,         1,     kNoBound, true,  false, 400,       Role::None},
-    {"co2_voltage_max",              "二氧化碳电压最大值", "",     R::Whole,
-         15,         1,     kNoBound, true,  false, 2000,      Role::None},
-    {"co2_display_min",              "二氧化碳显示最小值", "",     R::Whole,
-         16,         1,     kNoBound, true,  false, 0,         Role::None},
-    {"co2_display_max",              "二氧化碳显示最大值", "",     R::Whole,
-         17,         1,     kNoBound, true,  false, 5000,      Role::None},
+    // name, caption (the text beside the value box), unit
+    //       display rule            k           scale  bound     write  live   default    role
+    {"air_temperature", VR_TEXT("Registers", "温度值"), VR_TEXT("Registers", "℃"),
+         R::HundredthsWrap20000, kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"air_humidity", VR_TEXT("Registers", "湿度值"), VR_TEXT("Registers", "%Rh"),
+         R::HundredthsWrap20000, kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"irradiance", VR_TEXT("Registers", "辐照度"), VR_TEXT("Registers", "W/M2"),
+         R::Whole,               kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"soil_temperature", VR_TEXT("Registers", "土壤温度"), VR_TEXT("Registers", "℃"),
+         R::HundredthsWrap32768, kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"soil_moisture", VR_TEXT("Registers", "土壤水分"), VR_TEXT("Registers", "%"),
+         R::HundredthsWrap32768, kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"co2", VR_TEXT("Registers", "二氧化碳"), VR_TEXT("Registers", "ppm"),
+         R::Whole,               kNoSetting, 0,     kNoBound, false, false, kMeasured, Role::None},
+    {"air_temperature_calibration", VR_TEXT("Registers", "环境温度校准"), "",
+         R::HundredthsWrap32768, 0,          100,   kTen,     true,  false, 0,         Role::None},
+    {"air_humidity_calibration", VR_TEXT("Registers", "环境湿度校准"), "",
+         R::HundredthsWrap32768, 1,          100,   kTen,     true,  false, 0,         Role::CalibrationSlope},
+    {"soil_temperature_coefficient", VR_TEXT("Registers", "土壤温度系数"), "",
+         R::TenThousandths,      2,          10000, kNoBound, true,  false, 10000,     Role::CalibrationIntercept},
+    {"soil_temperature_offset", VR_TEXT("Registers", "土壤温度偏移"), "",
+         R::Whole,               3,          1,     kNoBound, true,  false, 0,         Role::None},
+    {"soil_temperature_voltage", VR_TEXT("Registers", "土壤温度电压实时值"), "",
+         R::Whole,               4,          1,     kNoBound, false, true,  kMeasured, Role::ProbeVoltage},
+    {"soil_temperature_voltage_max", VR_TEXT("Registers", "土壤温度电压最大值"), "",
+         R::Whole,               5,          1,     kNoBound, true,  false, 3300,      Role::None},
+    {"soil_moisture_coefficient", VR_TEXT("Registers", "土壤水分系数"), "",
+         R::TenThousandths,      6,          10000, kNoBound, true,  false, 10000,     Role::None},
+    {"soil_moisture_offset", VR_TEXT("Registers", "土壤水分偏移值"), "",
+         R::Whole,               7,          1,     kNoBound, true,  false, 0,         Role::None},
+    {"soil_moisture_voltage", VR_TEXT("Registers", "土壤水分电压实时值"), "",
+         R::Whole,               8,          1,     kNoBound, false, true,  kMeasured, Role::None},
+    {"soil_moisture_voltage_min", VR_TEXT("Registers", "土壤水分电压最小值"), "",
+         R::Whole,               9,          1,     kNoBound, true,  false, 400,       Role::None},
+    {"soil_moisture_voltage_max", VR_TEXT("Registers", "土壤水分电压最大值"), "",
+         R::Whole,               10,         1,     kNoBound, true,  false, 2800,      Role::None},
+    {"soil_moisture_display_min", VR_TEXT("Registers", "土壤水分显示最小值"), "",
+         R::Whole,               11,         1,     kNoBound, true,  false, 0,         Role::None},
+    {"soil_moisture_display_max", VR_TEXT("Registers", "土壤水分显示最大值"), "",
+         R::Whole,               12,         1,     kNoBound, true,  false, 100,       Role::None},
+    {"co2_voltage", VR_TEXT("Registers", "二氧化碳电压实时值"), "",
+         R::Whole,               13,         1,     kNoBound, true,  true,  kMeasured, Role::None},
+    {"co2_voltage_min", VR_TEXT("Registers", "二氧化碳电压最小值"), "",
+         R::Whole,               14,         1,     kNoBound, true,  false, 400,       Role::None},
+    {"co2_voltage_max", VR_TEXT("Registers", "二氧化碳电压最大值"), "",
+         R::Whole,               15,         1,     kNoBound, true,  false, 2000,      Role::None},
+    {"co2_display_min", VR_TEXT("Registers", "二氧化碳显示最小值"), "",
+         R::Whole,               16,         1,     kNoBound, true,  false, 0,         Role::None},
+    {"co2_display_max", VR_TEXT("Registers", "二氧化碳显示最大值"), "",
+         R::Whole,               17,         1,     kNoBound, true,  false, 5000,      Role::None},
 };
 // clang-format on
 

@@ -28,7 +28,7 @@ struct SettingWrite {
 std::variant<SettingWrite, SettingRefusal> checkSettingWrite(int k, std::string_view value,
                                                              std::string_view station);
 
-// The window's message for a refusal (UTF-8).
+// The window's message for a refusal (UTF-8): its source text in the catalogue ("Refusals").
 std::string_view refusalText(SettingRefusal refusal);
 
 } // namespace registers

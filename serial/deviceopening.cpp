@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "i18n/textmark.h"
+
 namespace serial {
 
 namespace {
@@ -160,27 +162,36 @@ std::optional<RightsAdvice> rightsAdvice(const std::string &path)
     return rightsAdvice(*device, currentIdentity(), systemAccounts());
 }
 
-std::string rightsAdviceText(const RightsAdvice &advice, bool chinese)
+const char *rightsAdviceSource(RightsAdvice::Kind kind)
 {
-    const std::string &group = advice.group;
-    switch (advice.kind) {
+    switch (kind) {
     case RightsAdvice::JoinGroup:
-        if (chinese)
-            return "设备属于 " + group + " 组，本程序不在该组中。请把当前用户加入 " + group
-                   + " 组（sudo adduser \"$USER\" " + group + "），然后重新登录。";
-        return "it belongs to the group " + group + ", which this process is not in: add yourself "
-               "to it (sudo adduser \"$USER\" " + group + ") and log in again";
+        return VR_TEXT("DeviceOpening",
+                       "设备属于 %1 组，本程序不在该组中。请把当前用户加入 %1 组"
+                       "（sudo adduser \"$USER\" %1），然后重新登录。");
     case RightsAdvice::LogInAgain:
-        if (chinese)
-            return "当前用户已列在 " + group + " 组中，但本次登录早于加入该组，请注销后重新登录。";
-        return "you are listed in its group " + group
-               + ", but this session started before you were added: log in again";
+        return VR_TEXT("DeviceOpening",
+                       "当前用户已列在 %1 组中，但本次登录早于加入该组，请注销后重新登录。");
     case RightsAdvice::SeeOwner:
         break;
     }
-    if (chinese)
-        return "设备的属主为 " + advice.owner + "，属组为 " + group + "，权限为 " + advice.mode + "。";
-    return "it belongs to owner " + advice.owner + ", group " + group + ", mode " + advice.mode;
+    return VR_TEXT("DeviceOpening", "设备的属主为 %2，属组为 %1，权限为 %3。");
+}
+
+std::string rightsAdviceText(const RightsAdvice &advice, const std::string &text)
+{
+    const std::string *const values[] = {&advice.group, &advice.owner, &advice.mode};
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int n = text[i] == '%' && i + 1 < text.size() ? text[i + 1] - '1' : -1;
+        if (n >= 0 && n < 3) {
+            filled += *values[n];
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
 }
 
 } // namespace serial

@@ -90,8 +90,14 @@ RightsAdvice rightsAdvice(const DeviceOwnership &device, const ProcessIdentity &
 // The advice for the device by `path` and this process; nothing when the device cannot be looked at.
 std::optional<RightsAdvice> rightsAdvice(const std::string &path);
 
-// The advice as one sentence (UTF-8), in the window's Chinese or in the command line's English,
-// so that both say the same.
-std::string rightsAdviceText(const RightsAdvice &advice, bool chinese);
+// The advice of a kind as one sentence: its source text in the catalogue (UTF-8, the window's
+// Chinese), in the context "DeviceOpening", with %1 for the device's group, %2 its owner and %3
+// its mode. The program that shows it translates it into its language and fills it in with
+// rightsAdviceText, so that the window and the command line say the same.
+const char *rightsAdviceSource(RightsAdvice::Kind kind);
+
+// `text`, the advice's source text or its translation, with the advice's group, owner and mode in
+// place of %1, %2 and %3.
+std::string rightsAdviceText(const RightsAdvice &advice, const std::string &text);
 
 } // namespace serial

@@ -5,8 +5,14 @@
 #include "serial/settingsfile.h"
 #ifndef Q_OS_WIN
 #include "serial/deviceopening.h"
+#include "serial/portholder.h"
+#endif
+#ifdef Q_OS_LINUX
+#include "serial/diagnostics.h"
+#include "serial/lowlatency.h"
 #endif
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
 
@@ -40,11 +46,51 @@ QString openingPath(const QString &device)
     return QString::fromLocal8Bit(serial::openingPath(device.toLocal8Bit().toStdString()));
 }
 
-// What to do about missing rights to the device opened by `path`, as the command line says it.
-QString rightsHint(const std::string &path)
+// What to do about missing rights to the device opened by `path`, as the command line says it;
+// nothing when the device cannot be looked at.
+std::optional<QString> rightsHint(const std::string &path)
 {
     const std::optional<RightsAdvice> advice = rightsAdvice(path);
-    return advice ? QString::fromUtf8(rightsAdviceText(*advice, true)) : QString();
+    if (!advice)
+        return std::nullopt;
+    const QString text =
+        QCoreApplication::translate("DeviceOpening", rightsAdviceSource(advice->kind));
+    return QString::fromStdString(rightsAdviceText(*advice, text.toStdString()));
+}
+
+// Why `port` (its device `device`) could not be opened while another program holds it: that
+// program where it can be found, otherwise the likely ones that this user cannot see.
+QString busyFailure(const QString &port, const QString &device,
+                    const std::optional<PortHolder> &holder)
+{
+    if (!holder)
+        return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用，"
+                                 "可能是以 root 身份运行的程序（如 ModemManager、brltty）。")
+            .arg(port, device);
+    const QString pid = QString::number(holder->pid);
+    if (holder->command.empty())
+        return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3）。")
+            .arg(port, device, pid);
+    return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3，%4）。")
+        .arg(port, device, pid, QString::fromLocal8Bit(holder->command));
+}
+#endif
+
+#ifdef Q_OS_LINUX
+// Low latency asked of the driver of the port just opened as `fd` by `path`; an adapter whose
+// latency timer still holds replies back is told of on standard error, once a run.
+void askForLowLatency(int fd, const QString &path, const QString &label)
+{
+    const LatencyCheck check = latencyAdvisor().opened(fd, path.toLocal8Bit().toStdString());
+    if (!check.slowTimer)
+        return;
+    const QString attribute = QString::fromLocal8Bit(check.slowTimer->attribute);
+    reportDiagnostic(QStringLiteral("vr2750k-tool: ")
+                     + SerialControl::tr(
+                         "串口 %1 的 USB 适配器每 %2 毫秒才转发一次收到的数据（延迟定时器 %3），"
+                         "每次轮询最多因此多等 %2 毫秒。本软件包的 udev 规则在插入适配器时把它设为 "
+                         "1 毫秒：请重新插拔适配器；或者执行 echo 1 | sudo tee %3（到下次插入为止）。")
+                         .arg(label, QString::number(check.slowTimer->ms), attribute));
 }
 #endif
 
@@ -66,11 +112,11 @@ SerialControl::~SerialControl()
 void SerialControl::setPortNumber(int number)
 {
     if (m_port.isOpen()) {
-        fail(QStringLiteral("串口 %1 已打开，不能更换端口，请先关闭串口。").arg(portLabel()));
+        fail(tr("串口 %1 已打开，不能更换端口，请先关闭串口。").arg(portLabel()));
         return;
     }
     if (number < 1) {
-        fail(QStringLiteral("端口号 %1 无效，端口号从 1 开始（1 即 COM1）。").arg(number));
+        fail(tr("端口号 %1 无效，端口号从 1 开始（1 即 COM1）。").arg(number));
         return;
     }
     m_portNumber = number;
@@ -84,11 +130,11 @@ int SerialControl::portNumber() const
 bool SerialControl::setBaud(int baud)
 {
     if (m_port.isOpen()) {
-        fail(QStringLiteral("串口 %1 已打开，不能更改波特率，请先关闭串口。").arg(portLabel()));
+        fail(tr("串口 %1 已打开，不能更改波特率，请先关闭串口。").arg(portLabel()));
         return false;
     }
     if (baud <= 0) {
-        fail(QStringLiteral("波特率 %1 无效。").arg(baud));
+        fail(tr("波特率 %1 无效。").arg(baud));
         return false;
     }
     m_baud = baud;
@@ -103,7 +149,7 @@ int SerialControl::baud() const
 bool SerialControl::open()
 {
     if (m_port.isOpen()) {
-        fail(QStringLiteral("串口 %1 已经打开。").arg(portLabel()));
+        fail(tr("串口 %1 已经打开。").arg(portLabel()));
         return false;
     }
     // The device is looked up at every opening: an adapter plugged in since is found.
@@ -126,6 +172,9 @@ bool SerialControl::open()
         m_port.clearError();
         return false;
     }
+#ifdef Q_OS_LINUX
+    askForLowLatency(int(m_port.handle()), m_openedPath, portLabel());
+#endif
     // The modem lines as a comm control leaves them: DTR on, RTS off. A pseudo-terminal has no
     // modem lines; that refusal is harmless.
     (void)m_port.setDataTerminalReady(true);
@@ -165,7 +214,7 @@ bool SerialControl::discardInput()
     // Both what the control holds and what the system still holds for the device.
     m_waiting.clear();
     if (!m_port.clear(QSerialPort::Input)) {
-        fail(QStringLiteral("串口 %1 无法丢弃接收的数据（%2）。")
+        fail(tr("串口 %1 无法丢弃接收的数据（%2）。")
                  .arg(portLabel(), m_port.errorString()));
         m_port.clearError();
         return false;
@@ -185,22 +234,20 @@ void SerialControl::expectReply(int bytes)
 bool SerialControl::write(const QByteArray &bytes)
 {
     if (!m_port.isOpen()) {
-        fail(QStringLiteral("串口未打开，不能发送。"));
+        fail(tr("串口未打开，不能发送。"));
         return false;
     }
     if (bytes.isEmpty())
         return true;
     const qint64 waiting = m_port.bytesToWrite();
     if (waiting + bytes.size() > kOutBufferSize) {
-        fail(QStringLiteral("串口 %1 发送失败：设备还没有取走等待发送的 %2 个字节，"
-                            "等待发送的数据最多 %3 个字节。")
-                 .arg(portLabel())
-                 .arg(waiting)
-                 .arg(kOutBufferSize));
+        fail(tr("串口 %1 发送失败：设备还没有取走等待发送的 %2 个字节，"
+                "等待发送的数据最多 %3 个字节。")
+                 .arg(portLabel(), QString::number(waiting), QString::number(kOutBufferSize)));
         return false;
     }
     if (m_port.write(bytes) != bytes.size()) {
-        fail(QStringLiteral("串口 %1 发送失败（%2）。").arg(portLabel(), m_port.errorString()));
+        fail(tr("串口 %1 发送失败（%2）。").arg(portLabel(), m_port.errorString()));
         m_port.clearError();
         return false;
     }
@@ -230,20 +277,19 @@ void SerialControl::fail(const QString &why)
 
 QString SerialControl::portLabel() const
 {
-    return QStringLiteral("%1（%2）").arg(portName(m_portNumber), m_device);
+    return tr("%1（%2）").arg(portName(m_portNumber), m_device);
 }
 
 QString SerialControl::openFailure() const
 {
     const QString &device = m_device;
     const QString port = portName(m_portNumber);
-    const QString missing = QStringLiteral("串口 %1 无法打开：设备 %2 不存在。").arg(port, device);
 #ifdef Q_OS_WIN
     switch (m_port.error()) {
     case QSerialPort::DeviceNotFoundError:
-        return missing;
+        return tr("串口 %1 无法打开：设备 %2 不存在。").arg(port, device);
     case QSerialPort::PermissionError:
-        return QStringLiteral("串口 %1 无法打开：已被其他程序占用。").arg(port);
+        return tr("串口 %1 无法打开：已被其他程序占用。").arg(port);
     default:
         break;
     }
@@ -257,27 +303,25 @@ QString SerialControl::openFailure() const
                                                                          : EIO;
     switch (openingFailure(opened, error)) {
     case OpeningFailure::Missing:
-        return missing
-            + QStringLiteral("可在设置文件 %1 中写 %2=/dev/ttyUSB0 指定设备，"
-                             "或用环境变量 VR2750K_COM%3、命令行选项 --port %2=设备。")
-                  .arg(settingsFilePath(), port)
-                  .arg(m_portNumber);
+        return tr("串口 %1 无法打开：设备 %2 不存在。可在设置文件 %3 中写 %1=/dev/ttyUSB0 指定设备，"
+                  "或用环境变量 VR2750K_COM%4、命令行选项 --port %1=设备。")
+            .arg(port, device, settingsFilePath(), QString::number(m_portNumber));
     case OpeningFailure::LockNameTooLong:
-        return QStringLiteral("串口 %1 无法打开：设备路径 %2 太长，它的锁文件名超过系统允许的 "
-                              "%3 个字节。请用较短的路径或链接指定设备。")
-            .arg(port, path)
-            .arg(NAME_MAX);
+        return tr("串口 %1 无法打开：设备路径 %2 太长，它的锁文件名超过系统允许的 "
+                  "%3 个字节。请用较短的路径或链接指定设备。")
+            .arg(port, path, QString::number(NAME_MAX));
     case OpeningFailure::NoRights:
-        return QStringLiteral("串口 %1 无法打开：没有设备 %2 的读写权限。").arg(port, device)
-            + rightsHint(opened);
+        if (const std::optional<QString> hint = rightsHint(opened))
+            return tr("串口 %1 无法打开：没有设备 %2 的读写权限。%3").arg(port, device, *hint);
+        return tr("串口 %1 无法打开：没有设备 %2 的读写权限。").arg(port, device);
     case OpeningFailure::Busy:
-        return QStringLiteral("串口 %1 无法打开：设备 %2 已被其他程序占用。").arg(port, device);
+        return busyFailure(port, device, portHolder(opened));
     case OpeningFailure::NotSerial:
     case OpeningFailure::Other:
         break;
     }
 #endif
-    return QStringLiteral("串口 %1 无法打开：设备 %2 出错（%3）。")
+    return tr("串口 %1 无法打开：设备 %2 出错（%3）。")
         .arg(port, device, m_port.errorString());
 }
 
@@ -313,7 +357,7 @@ void SerialControl::onErrorOccurred(QSerialPort::SerialPortError error)
         return;
     }
     close();
-    fail(QStringLiteral("串口 %1 的设备已断开（%2）。").arg(portLabel(), why));
+    fail(tr("串口 %1 的设备已断开（%2）。").arg(portLabel(), why));
     // Announced once the port's own notification is over.
     QMetaObject::invokeMethod(
         this, [this, reason = m_error] { emit portLost(reason); }, Qt::QueuedConnection);

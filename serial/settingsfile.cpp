@@ -10,6 +10,17 @@
 
 namespace serial {
 
+namespace {
+
+// A text of the settings file's problems in the language chosen, the window's or the command
+// line's: both read the file. Its source text is English.
+QString shown(const char *source)
+{
+    return i18n::qtext("SettingsFile", source);
+}
+
+} // namespace
+
 SettingsFile parseSettingsFile(const QString &text)
 {
     SettingsFile file;
@@ -29,28 +40,32 @@ SettingsFile parseSettingsFile(const QString &text)
             file.problems.append({number, reason, line});
         };
         if (equals < 0) {
-            problem(QStringLiteral("expected COMn=DEVICE or log=DIR"));
+            problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "expected COMn=DEVICE or log=DIR")));
         } else if (key == QLatin1String("log")) {
             if (value.isEmpty())
-                problem(QStringLiteral("log= names no folder"));
+                problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "log= names no folder")));
             else
                 file.logDirectory = value;
         } else if (key == QLatin1String("lang")) {
             if (i18n::languageNamed(value))
                 file.language = value;
             else
-                problem(QStringLiteral("lang= takes en or zh, not \"%1\"").arg(value));
+                problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "lang= takes en or zh, not \"%1\""))
+                            .arg(value));
         } else if (const int port = portNumber(key)) {
             if (value.isEmpty())
-                problem(QStringLiteral("%1= names no device").arg(portName(port)));
+                problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "%1= names no device"))
+                            .arg(portName(port)));
             else
                 file.ports.insert(port, value);
         } else if (key.startsWith(QLatin1String("COM"))) {
-            problem(QStringLiteral("no port %1 in the list (COM1 to COM%2)")
-                        .arg(key)
-                        .arg(kPortCount));
+            problem(shown(QT_TRANSLATE_NOOP("SettingsFile",
+                                            "no port %1 in the list (COM1 to COM%2)"))
+                        .arg(key, QString::number(kPortCount)));
         } else {
-            problem(QStringLiteral("unknown setting \"%1\" (expected COMn=DEVICE or log=DIR)")
+            problem(shown(QT_TRANSLATE_NOOP("SettingsFile",
+                                            "unknown setting \"%1\" (expected COMn=DEVICE or "
+                                            "log=DIR)"))
                         .arg(key));
         }
     }
@@ -83,14 +98,15 @@ SettingsFile readSettingsFile()
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        report({QStringLiteral("%1: cannot be read (%2); its settings are not used")
+        report({shown(QT_TRANSLATE_NOOP("SettingsFile",
+                                        "%1: cannot be read (%2); its settings are not used"))
                     .arg(path, file.errorString())});
         return {};
     }
     SettingsFile settings = parseSettingsFile(QString::fromUtf8(file.readAll()));
     QStringList lines;
     for (const SettingsProblem &problem : settings.problems)
-        lines.append(QStringLiteral("%1:%2: %3, line skipped: %4")
+        lines.append(shown(QT_TRANSLATE_NOOP("SettingsFile", "%1:%2: %3, line skipped: %4"))
                          .arg(path)
                          .arg(problem.line)
                          .arg(problem.reason, problem.text));

@@ -4,8 +4,8 @@
 
 namespace sim {
 
-LinePacer::LinePacer(std::int64_t charNs, std::int64_t pauseNs)
-    : charNs_(charNs), pauseNs_(pauseNs)
+LinePacer::LinePacer(std::int64_t charNs, std::int64_t pauseNs, std::int64_t chunkNs)
+    : charNs_(charNs), pauseNs_(pauseNs), chunkNs_(chunkNs)
 {
 }
 
@@ -24,6 +24,13 @@ std::vector<TimedByte> LinePacer::schedule(const Pieces &pieces, std::int64_t st
         }
     }
     lineFree_ = std::max(lineFree_, t);
+    if (chunkNs_ > 0) {
+        for (TimedByte &b : bytes) {
+            const std::int64_t late = b.due % chunkNs_;
+            if (late != 0)
+                b.due += chunkNs_ - late;
+        }
+    }
     return bytes;
 }
 

@@ -174,6 +174,14 @@ const std::vector<Setter> &setters()
          [](SimOptions &o, const std::string &v) { return span(o.splitPauseMs, v); }},
         {"--flood", Takes::Value,
          [](SimOptions &o, const std::string &v) { return span(o.floodSeconds, v); }},
+        {"--chunk", Takes::Value,
+         [](SimOptions &o, const std::string &v) -> std::optional<std::string> {
+             const std::optional<double> ms = toNumber(v, 0.0, 1000.0);
+             if (!ms)
+                 return "a number of milliseconds from 0 to 1000";
+             o.chunkMs = *ms;
+             return std::nullopt;
+         }},
     };
     return table;
 }
@@ -193,6 +201,11 @@ std::int64_t SimOptions::turnaroundNs() const
 {
     const double ms = turnaroundMs ? *turnaroundMs : (baud > 0 ? 3.0 : 0.0);
     return static_cast<std::int64_t>(std::llround(ms * 1e6));
+}
+
+std::int64_t SimOptions::chunkNs() const
+{
+    return static_cast<std::int64_t>(std::llround(chunkMs * 1e6));
 }
 
 std::optional<SimOptions> parseOptions(const std::vector<std::string> &args, std::string &error)
@@ -268,6 +281,10 @@ answer; the log shows it with the outcome "busy".
   --split-pause MS     the pause inside a split reply (default 20)
   --flood SECONDS      from the first request on, send random bytes at the line rate for
                        SECONDS, answering nothing meanwhile
+  --chunk MS           hand replies on as a USB adapter with an MS millisecond latency
+                       timer does: what reaches it is held and goes on to the terminal all
+                       together each time the timer runs out, every MS ms (default 0: each
+                       byte as the line carries it)
   --log FILE           the event log, one JSON line per request and per reply
                        (default: standard output, after the path)
   --help               this text

@@ -25,6 +25,7 @@ struct SimOptions {
     std::optional<double> rate;     // --rate P: instead, each reply with probability P
     double splitPauseMs = 20;       // --split-pause MS
     double floodSeconds = 0;        // --flood SECONDS
+    double chunkMs = 0;             // --chunk MS: replies handed on every MS ms; 0 byte by byte
     bool help = false;              // --help
 
     // The baud rate the line times are reckoned at: --baud, or 9600 without it.
@@ -35,6 +36,8 @@ struct SimOptions {
     std::int64_t gapNs() const { return charNs() * 7 / 2; }
     // The delay before a reply: --turnaround, else 3 ms with pacing and none without.
     std::int64_t turnaroundNs() const;
+    // The period a USB adapter's latency timer hands received bytes on at; 0 for none.
+    std::int64_t chunkNs() const;
 };
 
 // Reads the arguments (without the program name). Nothing, and the reason in `error`, when an

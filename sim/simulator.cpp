@@ -49,7 +49,8 @@ Simulator::Simulator(const SimOptions &options, Responder responder, EventLog &l
       responder_(std::move(responder)),
       log_(log),
       assembler_(paceNs(options), options.gapNs()),
-      pacer_(paceNs(options), static_cast<std::int64_t>(options.splitPauseMs * 1e6)),
+      pacer_(paceNs(options), static_cast<std::int64_t>(options.splitPauseMs * 1e6),
+             options.chunkNs()),
       floodRng_(options.seed ^ kFloodSeedMix)
 {
 }
@@ -86,7 +87,8 @@ void Simulator::run(const volatile std::sig_atomic_t &stop, const sigset_t &wait
         .number("gap_us", options_.gapNs() / 1000)
         .number("turnaround_us", options_.turnaroundNs() / 1000)
         .number("seed", static_cast<long long>(options_.seed)).boolean("fixed", options_.fixed)
-        .boolean("cold", options_.cold).text("faults", faultList(options_.faults));
+        .boolean("cold", options_.cold).text("faults", faultList(options_.faults))
+        .real("chunk_ms", options_.chunkMs);
     if (options_.rate)
         start.real("rate", *options_.rate);
     else

@@ -1,45 +1,60 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
+
+#include <string_view>
 
 #include "registers/refusals.h"
 
-// The window's messages, as the technician reads them. The refusals of the shared checks come
+// The window's messages, as the technician reads them. Each is its source text in the catalogue,
+// translated into the window's language where it is shown. The refusals of the shared checks come
 // from registers/, which the command line shows too.
 namespace transactions::messages {
 
-inline QString fromRefusal(std::string_view text)
+// A message: its context in the catalogue and its source text (UTF-8).
+struct Message {
+    const char *context;
+    const char *source;
+
+    // The message in the window's language.
+    QString text() const { return QCoreApplication::translate(context, source); }
+};
+
+// A refusal of registers/ (one of registers::refusals) in the window's language.
+inline QString fromRefusal(std::string_view source)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    // The refusals are string literals: their data ends in a null character.
+    return QCoreApplication::translate("Refusals", source.data());
 }
 
-inline const QString kSelectPort = QStringLiteral("请选择端口");
-inline const QString kPortBusy = QStringLiteral("串口已打开或被占用！");
-inline const QString kPortClosed = QStringLiteral("打开串口出错，请确定串口是否已被占用");
-inline const QString kTooManyWaiting =
-    QStringLiteral("已有24个请求等待发送，请等设备回复后再按！");
+inline constexpr Message kSelectPort{"Messages", QT_TRANSLATE_NOOP("Messages", "请选择端口")};
+inline constexpr Message kPortBusy{"Messages",
+                                   QT_TRANSLATE_NOOP("Messages", "串口已打开或被占用！")};
+inline constexpr Message kPortClosed{
+    "Messages", QT_TRANSLATE_NOOP("Messages", "打开串口出错，请确定串口是否已被占用")};
+inline constexpr Message kTooManyWaiting{
+    "Messages", QT_TRANSLATE_NOOP("Messages", "已有24个请求等待发送，请等设备回复后再按！")};
 // Why the port is closed after "关闭串口"; `port` is "COM1".
 inline QString closedByTechnician(const QString &port)
 {
-    return QStringLiteral("串口 %1 已按“关闭串口”关闭。").arg(port);
+    return QCoreApplication::translate("Messages", "串口 %1 已按“关闭串口”关闭。").arg(port);
 }
-inline const QString kBadStation = fromRefusal(registers::refusals::kBadStation);
-inline const QString kBadFunction = QStringLiteral("你输入的功能码格式有误!");
-inline const QString kBadLength = QStringLiteral("你输入的数据长度格式有误!");
-inline const QString kBadStart = QStringLiteral("你输入的起始地址格式有误!");
-inline const QString kLengthRange = QStringLiteral("你输入的数据长度格式有误,正确的值应该为1-30!");
-inline const QString kIntervalNotNumber =
-    QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为100-60000!");
-inline const QString kIntervalRange =
-    QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为50-60000!");
-inline const QString kNotDigits = fromRefusal(registers::refusals::kNotDigits);
-inline const QString kSettingRange = fromRefusal(registers::refusals::kSettingRange);
-inline const QString kWordRange = fromRefusal(registers::refusals::kWordRange);
-inline const QString kBadOldAddress = fromRefusal(registers::refusals::kBadOldAddress);
-inline const QString kBadNewAddress = fromRefusal(registers::refusals::kBadNewAddress);
-inline const QString kAddressZero = fromRefusal(registers::refusals::kAddressZero);
-inline const QString kAddressRange = fromRefusal(registers::refusals::kAddressRange);
-inline const QString kDivideByZero = fromRefusal(registers::refusals::kDivideByZero);
-inline const QString kResultRange = fromRefusal(registers::refusals::kResultRange);
+inline constexpr Message kBadStation{"Refusals", registers::refusals::kBadStation.data()};
+inline constexpr Message kBadFunction{"Messages",
+                                      QT_TRANSLATE_NOOP("Messages", "你输入的功能码格式有误!")};
+inline constexpr Message kBadLength{"Messages",
+                                    QT_TRANSLATE_NOOP("Messages", "你输入的数据长度格式有误!")};
+inline constexpr Message kBadStart{"Messages",
+                                   QT_TRANSLATE_NOOP("Messages", "你输入的起始地址格式有误!")};
+inline constexpr Message kLengthRange{
+    "Messages",
+    QT_TRANSLATE_NOOP("Messages", "你输入的数据长度格式有误,正确的值应该为1-30!")};
+inline constexpr Message kIntervalNotNumber{
+    "Messages",
+    QT_TRANSLATE_NOOP("Messages", "你输入的定时时长格式有误，应该为数字，值范围为100-60000!")};
+inline constexpr Message kIntervalRange{
+    "Messages",
+    QT_TRANSLATE_NOOP("Messages", "你输入的定时时长格式有误，应该为数字，值范围为50-60000!")};
 
 } // namespace transactions::messages

@@ -13,13 +13,13 @@ void Notices::show(const QString &text, MessageKind kind, const QString &informa
 
 void Notices::showPortClosed()
 {
-    show(messages::kPortClosed, MessageKind::Notice, m_portReason);
+    show(messages::kPortClosed.text(), MessageKind::Notice, m_portReason);
 }
 
-bool Notices::refused(bool refuse, const QString &text)
+bool Notices::refused(bool refuse, const messages::Message &message)
 {
     if (refuse)
-        show(text);
+        show(message.text());
     return refuse;
 }
 

@@ -26,8 +26,9 @@ public:
     void showPortClosed();
     // Why the port is closed or unusable, as the port job last found it; empty while it is open.
     void setPortReason(const QString &reason) { m_portReason = reason; }
-    // Shows `text` when `refuse` holds, and says so: the caller then ends, having changed nothing.
-    [[nodiscard]] bool refused(bool refuse, const QString &text);
+    // Shows `message` when `refuse` holds, and says so: the caller then ends, having changed
+    // nothing.
+    [[nodiscard]] bool refused(bool refuse, const messages::Message &message);
     bool anyOpen() const { return m_open > 0; }
     // Says so when a request could not be handed to the line because too many wait already;
     // true when it could not.

@@ -56,10 +56,10 @@ void Polling::singlePoll()
 void Polling::poll(bool byTick)
 {
     using namespace messages;
-    const auto refused = [this, byTick](bool refuse, const QString &text) {
+    const auto refused = [this, byTick](bool refuse, const Message &message) {
         if (refuse && byTick)
             m_enabled = false;
-        return m_notices.refused(refuse, text);
+        return m_notices.refused(refuse, message);
     };
     const auto station = enteredNumber(m_panel, Control::txtStationID);
     if (refused(!station, kBadStation))

@@ -95,7 +95,7 @@ void Port::selectBaud()
     }
     const QString reason = reportOpeningFailure();
     m_panel.showLamp(Lamp::imgNotConnected);
-    m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice, reason);
+    m_notices.show(messages::kPortBusy.text(), MessageKind::ErrorNotice, reason);
 }
 
 // Pressed while the port is open, it reopens the port as it stands.
@@ -117,7 +117,7 @@ void Port::openPort()
     }
     const QString reason = reportOpeningFailure();
     m_panel.showLamp(Lamp::imgNotConnected);
-    m_notices.show(messages::kPortBusy, MessageKind::ErrorNotice, reason);
+    m_notices.show(messages::kPortBusy.text(), MessageKind::ErrorNotice, reason);
 }
 
 // A port already closed keeps the reason it was closed for.

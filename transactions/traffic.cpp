@@ -1,5 +1,7 @@
 #include "transactions/traffic.h"
 
+#include <QCoreApplication>
+
 #include <iterator>
 
 namespace transactions {
@@ -9,25 +11,27 @@ namespace {
 using modbus::Reason;
 
 // The receive box's tooltip for each reason, in any order: each row names its reason. %1 is the
-// exception code.
+// exception code. The texts are the catalogue's source texts, translated when shown.
 struct Tooltip {
     Reason reason;
-    const char *text;        // UTF-8
+    const char *text;        // UTF-8; empty for no tooltip
     const char *cutOffText;  // Exception, its code cut off; else null
 };
 constexpr Tooltip kTooltips[] = {
     {Reason::Believed, "", nullptr},
-    {Reason::NoRequest, "未发送请求，收到的数据不是回复", nullptr},
+    {Reason::NoRequest, QT_TRANSLATE_NOOP("Traffic", "未发送请求，收到的数据不是回复"), nullptr},
     {Reason::NoReply, "", nullptr},  // a receive event always has bytes to judge
-    {Reason::Short, "回复不完整：字节数不足", nullptr},
-    {Reason::OtherAddress, "回复来自其他地址的设备", nullptr},
-    {Reason::Exception, "设备拒绝了请求（异常码 %1）", "设备拒绝了请求（异常回复）"},
-    {Reason::OtherFunction, "回复的功能码与请求不符", nullptr},
-    {Reason::BadCrc, "CRC 校验错误：回复在线路上出错", nullptr},
-    {Reason::NoData, "回复中没有电压数据", nullptr},
-    {Reason::OtherRegister, "回复的寄存器与写入的不符", nullptr},
-    {Reason::BadCount, "回复的字节数不是一个寄存器的", nullptr},
-    {Reason::BadAddress, "回复中的地址无效（应为 1 到 250）", nullptr},
+    {Reason::Short, QT_TRANSLATE_NOOP("Traffic", "回复不完整：字节数不足"), nullptr},
+    {Reason::OtherAddress, QT_TRANSLATE_NOOP("Traffic", "回复来自其他地址的设备"), nullptr},
+    {Reason::Exception, QT_TRANSLATE_NOOP("Traffic", "设备拒绝了请求（异常码 %1）"),
+     QT_TRANSLATE_NOOP("Traffic", "设备拒绝了请求（异常回复）")},
+    {Reason::OtherFunction, QT_TRANSLATE_NOOP("Traffic", "回复的功能码与请求不符"), nullptr},
+    {Reason::BadCrc, QT_TRANSLATE_NOOP("Traffic", "CRC 校验错误：回复在线路上出错"), nullptr},
+    {Reason::NoData, QT_TRANSLATE_NOOP("Traffic", "回复中没有电压数据"), nullptr},
+    {Reason::OtherRegister, QT_TRANSLATE_NOOP("Traffic", "回复的寄存器与写入的不符"), nullptr},
+    {Reason::BadCount, QT_TRANSLATE_NOOP("Traffic", "回复的字节数不是一个寄存器的"), nullptr},
+    {Reason::BadAddress, QT_TRANSLATE_NOOP("Traffic", "回复中的地址无效（应为 1 到 250）"),
+     nullptr},
 };
 
 constexpr bool eachReasonOnce()
@@ -85,11 +89,13 @@ QString rejectionReason(const DecodedReply &reply)
     const Tooltip &tip = tooltipFor(reply.reason);
     if (!*tip.text)
         return {};
+    const auto shown = [](const char *text) {
+        return QCoreApplication::translate("Traffic", text);
+    };
     if (reply.reason == Reason::Exception)
-        return reply.exceptionCode < 0
-            ? QString::fromUtf8(tip.cutOffText)
-            : QString::fromUtf8(tip.text).arg(reply.exceptionCode);
-    return QString::fromUtf8(tip.text);
+        return reply.exceptionCode < 0 ? shown(tip.cutOffText)
+                                       : shown(tip.text).arg(reply.exceptionCode);
+    return shown(tip.text);
 }
 
 } // namespace transactions

@@ -2,6 +2,642 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>DeviceOpening</name>
+    <message>
+        <source>设备属于 %1 组，本程序不在该组中。请把当前用户加入 %1 组（sudo adduser &quot;$USER&quot; %1），然后重新登录。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前用户已列在 %1 组中，但本次登录早于加入该组，请注销后重新登录。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备的属主为 %2，属组为 %1，权限为 %3。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EditedValues</name>
+    <message>
+        <source>已修改：轮询不再改写此框，按 Esc 恢复。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Layout</name>
+    <message>
+        <source>串口设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备地址修改操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MODBUS设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无校验</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口发送数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口接收数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>成功接收/循环 计数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>将地址      修改为  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>执行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>功 能 码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超始地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据长度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定时时长(ms)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>循环</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤温度校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：750-9000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：-10.00到10.00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：1，2，4，8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：4000-4095</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>电压最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>电压最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>低温电阻值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>比如20度时，此值为107.79</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高温电阻值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>比如50度时，此值为119.4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>计数参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数复位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VR2750K一体式看板工具软件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据采集通讯状态指示</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>请选择端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口已打开或被占用！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开串口出错，请确定串口是否已被占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已有24个请求等待发送，请等设备回复后再按！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 已按“关闭串口”关闭。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的功能码格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的数据长度格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的起始地址格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的数据长度格式有误,正确的值应该为1-30!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的定时时长格式有误，应该为数字，值范围为100-60000!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的定时时长格式有误，应该为数字，值范围为50-60000!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PortList</name>
+    <message>
+        <source>由环境变量 %1 指定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>由命令行选项 --port %1=… 指定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>由设置文件 %1 指定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机现有的第 %1 个串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认设备；可在设置文件 %1 中写 %2=设备 指定其他设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>制造商：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序列号：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuitOnSignals</name>
+    <message>
+        <source>vr2750k-tool: termination signals will end the tool without closing the port: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Refusals</name>
+    <message>
+        <source>你输入的值有误，请输入0-9的数据，不能含字母！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的值有误，正确的值范围为-10到10!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的值超出范围，无法写入设备!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的设备地址格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的原设备地址格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的目标设备地址格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请指定正确的设备地址，正确值范围为1-250</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请指定正确的设备地址，正确值范围为1-250!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>除数不能为零</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>计算结果超出范围!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Registers</name>
+    <message>
+        <source>温度值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>℃</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>湿度值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%Rh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>辐照度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>W/M2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤温度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ppm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>环境温度校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>环境湿度校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤温度系数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤温度偏移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤温度电压实时值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤温度电压最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分系数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分偏移值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分电压实时值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分电压最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分电压最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分显示最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分显示最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳电压实时值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SessionLog</name>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vr2750k-tool: the session log %1 was removed; going on in %2 and %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vr2750k-tool: the session log cannot be written: %1: %2; going on without it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>expected COMn=DEVICE or log=DIR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>log= names no folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lang= takes en or zh, not &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1= names no device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no port %1 in the list (COM1 to COM%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot; (expected COMn=DEVICE or log=DIR)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: cannot be read (%2); its settings are not used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1:%2: %3, line skipped: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Short</name>
+    <message>
+        <source>超始地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据长度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>电压最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>电压最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>低温电阻值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高温电阻值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数复位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤温度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>环境温度校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>环境湿度校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤温度系数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤温度偏移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤温度电压实时值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤温度电压最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分系数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分电压实时值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分电压最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分电压最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分显示最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分显示最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Traffic</name>
+    <message>
+        <source>未发送请求，收到的数据不是回复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回复不完整：字节数不足</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回复来自其他地址的设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备拒绝了请求（异常码 %1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备拒绝了请求（异常回复）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回复的功能码与请求不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CRC 校验错误：回复在线路上出错</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回复中没有电压数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回复的寄存器与写入的不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回复的字节数不是一个寄存器的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回复中的地址无效（应为 1 到 250）</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>cli</name>
     <message>
         <source>%1; several boards may be answering</source>
@@ -308,8 +944,16 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
         <translation>无法打开 %1：没有该端口（适配器是否已插好？）</translation>
     </message>
     <message>
-        <source>cannot open %1: the port is in use by another program</source>
-        <translation>无法打开 %1：端口正被其他程序使用</translation>
+        <source>cannot open %1: the port is in use by another program (pid %2)</source>
+        <translation>无法打开 %1：端口正被其他程序使用（pid %2）</translation>
+    </message>
+    <message>
+        <source>cannot open %1: the port is in use by another program (pid %2, %3)</source>
+        <translation>无法打开 %1：端口正被其他程序使用（pid %2，%3）</translation>
+    </message>
+    <message>
+        <source>cannot open %1: the port is in use by another program, possibly one run as root (ModemManager, brltty)</source>
+        <translation>无法打开 %1：端口正被其他程序使用，可能是以 root 身份运行的程序（ModemManager、brltty）</translation>
     </message>
     <message>
         <source>cannot open %1: no rights to the port</source>
@@ -622,6 +1266,116 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
     <message>
         <source>unknown exception</source>
         <translation>未知异常</translation>
+    </message>
+    <message>
+        <source>the USB adapter of %1 passes on what it receives only every %2 ms (latency timer %3), so each poll may wait up to %2 ms longer; the package&apos;s udev rule sets it to 1 ms when the adapter is plugged in: plug it in again, or run echo 1 | sudo tee %3 (until it is next plugged in)</source>
+        <translation>%1 的 USB 适配器每 %2 ms 才转交一次收到的数据（延迟计时器 %3），因此每次轮询最多可能多等 %2 ms；软件包的 udev 规则会在插入适配器时将其设为 1 ms：请重新插拔适配器，或运行 echo 1 | sudo tee %3（直到下次插入为止）</translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message>
+        <source>出错提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1：设备 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>serial::SerialControl</name>
+    <message>
+        <source>串口 %1 无法打开：设备 %2 已被其他程序占用，可能是以 root 身份运行的程序（如 ModemManager、brltty）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3，%4）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 的 USB 适配器每 %2 毫秒才转发一次收到的数据（延迟定时器 %3），每次轮询最多因此多等 %2 毫秒。本软件包的 udev 规则在插入适配器时把它设为 1 毫秒：请重新插拔适配器；或者执行 echo 1 | sudo tee %3（到下次插入为止）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 已打开，不能更换端口，请先关闭串口。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口号 %1 无效，端口号从 1 开始（1 即 COM1）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 已打开，不能更改波特率，请先关闭串口。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率 %1 无效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 已经打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法丢弃接收的数据（%2）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口未打开，不能发送。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 发送失败：设备还没有取走等待发送的 %2 个字节，等待发送的数据最多 %3 个字节。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 发送失败（%2）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：设备 %2 不存在。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：已被其他程序占用。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：设备 %2 不存在。可在设置文件 %3 中写 %1=/dev/ttyUSB0 指定设备，或用环境变量 VR2750K_COM%4、命令行选项 --port %1=设备。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：设备路径 %2 太长，它的锁文件名超过系统允许的 %3 个字节。请用较短的路径或链接指定设备。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：没有设备 %2 的读写权限。%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：没有设备 %2 的读写权限。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：设备 %2 出错（%3）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 的设备已断开（%2）。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

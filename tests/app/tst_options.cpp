@@ -15,6 +15,8 @@ private slots:
     void texts();
     void logDirectory_data();
     void logDirectory();
+    void language_data();
+    void language();
 };
 
 void TestOptions::parse_data()
@@ -69,6 +71,12 @@ void TestOptions::parse_data()
                                          << Ports{} << QString() << "COM1=";
     QTest::newRow("--log empty") << QStringList{"--log", ""} << false << false << Ports{}
                                  << QString() << "--log";
+    QTest::newRow("--lang fr") << QStringList{"--lang", "fr"} << false << false << Ports{}
+                               << QString() << "--lang takes en or zh, not 'fr'.";
+    QTest::newRow("--lang without a value") << QStringList{"--lang"} << false << false << Ports{}
+                                            << QString() << "lang";
+    QTest::newRow("--lang english") << QStringList{"--lang=english"} << false << false << Ports{}
+                                    << QString() << "'english'";
 }
 
 void TestOptions::parse()
@@ -124,6 +132,39 @@ void TestOptions::logDirectory()
     const Options options = parseOptions(QStringList{QStringLiteral("vr2750k-tool")} + arguments);
     QVERIFY(options.error.isEmpty());
     QCOMPARE(sessionLogDirectory(options, settingsFile), directory);
+}
+
+Q_DECLARE_METATYPE(i18n::Language)
+
+void TestOptions::language_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("settingsFile");  // lang= of the settings file
+    QTest::addColumn<i18n::Language>("language");
+
+    using L = i18n::Language;
+    QTest::newRow("neither: Chinese") << QStringList{} << QString() << L::Chinese;
+    QTest::newRow("--lang en") << QStringList{"--lang", "en"} << QString() << L::English;
+    QTest::newRow("--lang=en_US") << QStringList{"--lang=en_US"} << QString() << L::English;
+    QTest::newRow("--lang zh") << QStringList{"--lang", "zh"} << QString() << L::Chinese;
+    QTest::newRow("lang=en") << QStringList{} << "en" << L::English;
+    QTest::newRow("lang=zh") << QStringList{} << "zh" << L::Chinese;
+    QTest::newRow("--lang zh beats lang=en") << QStringList{"--lang", "zh"} << "en" << L::Chinese;
+    QTest::newRow("--lang en beats lang=zh") << QStringList{"--lang", "en"} << "zh" << L::English;
+    QTest::newRow("the last --lang") << QStringList{"--lang", "zh", "--lang", "en"} << QString()
+                                     << L::English;
+}
+
+// The window's language: --lang, else lang= of the settings file, else Chinese.
+void TestOptions::language()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, settingsFile);
+    QFETCH(i18n::Language, language);
+
+    const Options options = parseOptions(QStringList{QStringLiteral("vr2750k-tool")} + arguments);
+    QVERIFY2(options.error.isEmpty(), qPrintable(options.error));
+    QCOMPARE(windowLanguage(options, settingsFile), language);
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

@@ -8,11 +8,14 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "serial/deviceopening.h"
 #include "tests/cli/cliprocess.h"
+#include "tests/support/portholder.h"
 
 namespace {
 
@@ -29,6 +32,30 @@ bool sameSettings(const termios &a, const termios &b)
         && a.c_lflag == b.c_lflag && cfgetispeed(&a) == cfgetispeed(&b)
         && cfgetospeed(&a) == cfgetospeed(&b)
         && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+}
+
+// One run of `vr2750k read` on `device` as exclusive use stops it: as root, through setpriv
+// without the one capability that passes over exclusive use (CAP_SYS_ADMIN).
+Run readAsExclusiveUseStops(const QString &device)
+{
+    QStringList args{QStringLiteral(VR_CLI_BINARY), "read", "--port", device};
+    if (geteuid() == 0)
+        args = QStringList{"setpriv", "--bounding-set=-sys_admin", "--inh-caps=-sys_admin"} + args;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LANG", "C.UTF-8");
+    p.setProcessEnvironment(env);
+    p.start(args.takeFirst(), args);
+    Run r;
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
 }
 
 } // namespace
@@ -119,7 +146,8 @@ private slots:
         QVERIFY(ioctl(int(window.handle()), TIOCNXCL) == 0);
         const Run refused = runCli({"read", "--port", byId});
         QCOMPARE(refused.exitCode, 3);
-        QVERIFY2(refused.err.contains("in use by another program"), qPrintable(refused.err));
+        QCOMPARE(refused.err, "vr2750k: cannot open " + byId + ": the port is in use by another "
+                              "program (pid " + QString::number(getpid()) + ", tst_cliport)\n");
         QCOMPARE(board.newRequests(), QStringList());
         window.close();
 
@@ -132,6 +160,55 @@ private slots:
         ::kill(pid_t(monitor.processId()), SIGINT);
         QVERIFY(monitor.waitForFinished(5000));
         QVERIFY2(second.open(QIODevice::ReadWrite), qPrintable(second.errorString()));
+    }
+
+    void holderNamed_data()
+    {
+        QTest::addColumn<QString>("holds");
+        QTest::newRow("its lock file") << "lock";
+        QTest::newRow("exclusive use") << "exclusive";
+    }
+
+    // Another program holding the port, by its lock file or in exclusive use: the refusal names
+    // it by pid and command.
+    void holderNamed()
+    {
+        QFETCH(QString, holds);
+        // A terminal that only the other program has open: the far end's side alone stays here.
+        int master = -1;
+        int slave = -1;
+        char name[256] = {};
+        QVERIFY(openpty(&master, &slave, name, nullptr, nullptr) == 0);
+        const QString device = QString::fromLocal8Bit(name);
+        PortHolderProcess other;
+        if (holds == "lock")
+            QVERIFY(other.holdLock(QString::fromStdString(serial::lockFilePath(name))));
+        else
+            QVERIFY(other.holdExclusively(device));
+        ::close(slave);
+
+        const Run r = holds == "lock" ? runCli({"read", "--port", device})
+                                      : readAsExclusiveUseStops(device);
+        ::close(master);
+        QCOMPARE(r.exitCode, 3);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err, "vr2750k: cannot open " + device + ": the port is in use by another "
+                        "program (pid " + QString::number(other.pid()) + ", holdport)\n");
+    }
+
+    // A lock file left behind by a program that ended without letting go keeps nobody off.
+    void staleLockFile()
+    {
+        Board board;
+        QVERIFY(board.start({}));
+        const std::string lock = serial::lockFilePath(board.path().toStdString());
+        PortHolderProcess crashed;
+        QVERIFY(crashed.holdLock(QString::fromStdString(lock)));
+        crashed.crash();
+        QVERIFY(QFile::exists(QString::fromStdString(lock)));
+        const Run r = runCli({"read", "--port", board.path()});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(board.newRequests(1).size(), 1);
     }
 
     // A device path whose lock file name would be too long is refused, saying so.

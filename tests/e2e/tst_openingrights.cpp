@@ -6,13 +6,17 @@
 #include <QTest>
 
 #include <grp.h>
+#include <pty.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/portholder.h"
+
 // Missing rights to a device, as the window and the command line each report them when run as
 // another user: the group to join, to log in again, or the device's owner, group and mode. Both
-// programs say the same. Needs root, to run them as that user through setpriv.
+// programs say the same. And a device that another program holds: named when it is the user's
+// own, otherwise probably one run as root. Needs root, to run them as that user through setpriv.
 class TestOpeningRights : public QObject
 {
     Q_OBJECT
@@ -27,13 +31,19 @@ private:
     QString runAsNobody(const QString &program, const QStringList &args, const QString &groups,
                         gid_t gid, const QString &until)
     {
+        return runAsNobody(program, args, groups, gid, until, m_device);
+    }
+    // The same with `device` as COM1.
+    QString runAsNobody(const QString &program, const QStringList &args, const QString &groups,
+                        gid_t gid, const QString &until, const QString &device)
+    {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LANG", "C.UTF-8");
         // Plain offscreen: the suite's screen file may lie in a folder this user cannot read.
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
-        env.insert("VR2750K_COM1", m_device);
+        env.insert("VR2750K_COM1", device);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::SeparateChannels);
         p.start(QStringLiteral("setpriv"), QStringList{"--reuid=65534", "--regid=" + QString::number(gid),
@@ -119,6 +129,47 @@ private slots:
         const QString window = runAsNobody(QStringLiteral(VR_TOOL_BINARY), {}, groups, gid_t(gid),
                                            "无法打开");
         QVERIFY2(window.contains("vr2750k-tool: 串口 COM1 无法打开：" + chinese), qPrintable(window));
+    }
+
+    void heldByAnother_data()
+    {
+        QTest::addColumn<bool>("byRoot");  // the holder runs as root, else as the same user
+        QTest::newRow("held by a program run as root") << true;
+        QTest::newRow("held by a program of the user's own") << false;
+    }
+
+    // A terminal of this user's that another program holds in exclusive use: a program of the
+    // user's own is named, one run as root cannot be seen and is named as the likely ones.
+    void heldByAnother()
+    {
+        QFETCH(bool, byRoot);
+        int master = -1;
+        int slave = -1;
+        char name[256] = {};
+        QVERIFY(openpty(&master, &slave, name, nullptr, nullptr) == 0);
+        const QString device = QString::fromLocal8Bit(name);
+        QVERIFY(fchown(slave, 65534, gid_t(-1)) == 0 && fchmod(slave, 0600) == 0);
+        PortHolderProcess other;
+        QVERIFY(other.holdExclusively(device, byRoot ? QStringList{}
+                                                     : QStringList{"setpriv", "--reuid=65534",
+                                                                   "--regid=65534", "--clear-groups"}));
+        ::close(slave);
+
+        const QString held = byRoot ? QString() : QString::number(other.pid());
+        const QString cli = runAsNobody(QStringLiteral(VR_CLI_BINARY), {"read", "--port", device},
+                                        "--clear-groups", 65534, "\n", device);
+        const QString window = runAsNobody(QStringLiteral(VR_TOOL_BINARY), {}, "--clear-groups",
+                                           65534, "无法打开", device);
+        ::close(master);
+        const QString english = byRoot ? QStringLiteral(", possibly one run as root (ModemManager, brltty)")
+                                       : " (pid " + held + ", holdport)";
+        QCOMPARE(cli, "vr2750k: cannot open " + device + ": the port is in use by another program"
+                          + english + "\n");
+        const QString chinese = byRoot ? QStringLiteral("，可能是以 root 身份运行的程序（如 ModemManager、brltty）。")
+                                       : "（进程 " + held + "，holdport）。";
+        QVERIFY2(window.contains("vr2750k-tool: 串口 COM1 无法打开：设备 " + device + " 已被其他程序占用"
+                                 + chinese + "\n"),
+                 qPrintable(window));
     }
 };
 

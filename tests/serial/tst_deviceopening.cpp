@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "i18n/language.h"
 #include "serial/deviceopening.h"
 #include "tests/serial/ptypair.h"
 
@@ -85,6 +86,7 @@ private slots:
     void rightsAdvice();
     void adviceTexts_data();
     void adviceTexts();
+    void adviceFilledOnce();
 };
 
 // A link, and a link to a link, are opened by the device they lead to; a path that leads nowhere
@@ -252,37 +254,51 @@ void TestDeviceOpening::rightsAdvice()
 void TestDeviceOpening::adviceTexts_data()
 {
     QTest::addColumn<RightsAdvice::Kind>("kind");
-    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("text");
     QTest::newRow("join, English")
-        << RightsAdvice::JoinGroup << false
+        << RightsAdvice::JoinGroup << true
         << "it belongs to the group dialout, which this process is not in: add yourself to it "
            "(sudo adduser \"$USER\" dialout) and log in again";
     QTest::newRow("join, Chinese")
-        << RightsAdvice::JoinGroup << true
+        << RightsAdvice::JoinGroup << false
         << "设备属于 dialout 组，本程序不在该组中。请把当前用户加入 dialout 组"
            "（sudo adduser \"$USER\" dialout），然后重新登录。";
     QTest::newRow("log in again, English")
-        << RightsAdvice::LogInAgain << false
+        << RightsAdvice::LogInAgain << true
         << "you are listed in its group dialout, but this session started before you were added: "
            "log in again";
     QTest::newRow("log in again, Chinese")
-        << RightsAdvice::LogInAgain << true
+        << RightsAdvice::LogInAgain << false
         << "当前用户已列在 dialout 组中，但本次登录早于加入该组，请注销后重新登录。";
-    QTest::newRow("owner, English") << RightsAdvice::SeeOwner << false
+    QTest::newRow("owner, English") << RightsAdvice::SeeOwner << true
                                     << "it belongs to owner root, group dialout, mode crw-------";
-    QTest::newRow("owner, Chinese") << RightsAdvice::SeeOwner << true
+    QTest::newRow("owner, Chinese") << RightsAdvice::SeeOwner << false
                                     << "设备的属主为 root，属组为 dialout，权限为 crw-------。";
 }
 
-// Both programs say the same: the one text, in each one's language.
+// Both programs say the same: the one source text, Chinese, and its English from the catalogue.
 void TestDeviceOpening::adviceTexts()
 {
     QFETCH(RightsAdvice::Kind, kind);
-    QFETCH(bool, chinese);
+    QFETCH(bool, english);
     QFETCH(QString, text);
     const RightsAdvice advice{kind, "dialout", "root", "crw-------"};
-    QCOMPARE(QString::fromStdString(serial::rightsAdviceText(advice, chinese)), text);
+    const char *source = serial::rightsAdviceSource(kind);
+    std::string shown = source;
+    if (english) {
+        QVERIFY(i18n::useLanguage(i18n::Language::English));
+        shown = i18n::text("DeviceOpening", source);
+    }
+    QCOMPARE(QString::fromStdString(serial::rightsAdviceText(advice, shown)), text);
+}
+
+// The group, owner and mode go into the text as they are: a % in them is no placeholder.
+void TestDeviceOpening::adviceFilledOnce()
+{
+    const RightsAdvice advice{RightsAdvice::SeeOwner, "g%2", "o%3", "m%1"};
+    QCOMPARE(serial::rightsAdviceText(advice, "%2/%1/%3 %4 100%"),
+             std::string("o%3/g%2/m%1 %4 100%"));
 }
 
 QTEST_GUILESS_MAIN(TestDeviceOpening)

@@ -1,3 +1,4 @@
+#include "i18n/language.h"
 #include "serial/portnames.h"
 #include "serial/ports.h"
 #include "serial/presentports.h"
@@ -98,6 +99,8 @@ private slots:
     void table();
     void settingsFile_data();
     void settingsFile();
+    void settingsFileLanguage_data();
+    void settingsFileLanguage();
     void settingsFileProblemsReportedOncePerContent();
     void settingsFileLocation_data();
     void settingsFileLocation();
@@ -410,6 +413,35 @@ void TestPortNames::settingsFile()
         QCOMPARE(problem.text, written.at(problem.line - 1));
     }
     QCOMPARE(lines, badLines);
+}
+
+void TestPortNames::settingsFileLanguage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("language");  // as kept; empty for none
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("none") << "COM1=/dev/ttyUSB0\n" << QString() << false;
+    QTest::newRow("English") << "lang=en\n" << "en" << false;
+    QTest::newRow("Chinese, blanks around") << "  lang =  zh \n" << "zh" << false;
+    QTest::newRow("a locale's spelling") << "lang=zh_CN\n" << "zh_CN" << false;
+    QTest::newRow("a later line wins") << "lang=zh\nlang=en\n" << "en" << false;
+    QTest::newRow("unknown language") << "lang=fr\n" << QString() << true;
+    QTest::newRow("a prefix is not a language") << "lang=english\n" << QString() << true;
+    QTest::newRow("no language") << "lang=\n" << QString() << true;
+}
+
+void TestPortNames::settingsFileLanguage()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, language);
+    QFETCH(bool, refused);
+
+    const serial::SettingsFile file = serial::parseSettingsFile(text);
+    QCOMPARE(file.language, language);
+    QCOMPARE(file.problems.size(), refused ? 1 : 0);
+    if (!language.isEmpty())
+        QVERIFY(i18n::languageNamed(file.language).has_value());
 }
 
 void TestPortNames::settingsFileProblemsReportedOncePerContent()

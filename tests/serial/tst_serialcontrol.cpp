@@ -1,5 +1,7 @@
 #include "ptypair.h"
+#include "serial/deviceopening.h"
 #include "serial/serialcontrol.h"
+#include "tests/support/portholder.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +54,8 @@ private slots:
     void portNumberNotChangedWhileOpen();
     void missingDeviceRefused();
     void busyDeviceRefused();
+    void holderNamed_data();
+    void holderNamed();
     void longLinkPathOpens_data();
     void longLinkPathOpens();
     void longPathOfNoLinkSaysWhy();
@@ -292,6 +296,43 @@ void TestSerialControl::busyDeviceRefused()
 
     first.close();
     QVERIFY2(second.open(), qPrintable(second.errorString()));
+}
+
+void TestSerialControl::holderNamed_data()
+{
+    QTest::addColumn<bool>("crashed");  // the holder ended without letting go
+    QTest::newRow("held by its lock file") << false;
+    QTest::newRow("a stale lock file, its holder gone") << true;
+}
+
+// Another program holding the device's lock file is named by its pid and command; a lock file
+// left behind by one that has ended keeps nobody off.
+void TestSerialControl::holderNamed()
+{
+    QFETCH(bool, crashed);
+    const std::string lock = serial::lockFilePath(m_pty->slavePath().toStdString());
+    QVERIFY(!lock.empty());
+    PortHolderProcess other;
+    QVERIFY(other.holdLock(QString::fromStdString(lock)));
+    if (crashed) {
+        other.crash();
+        QVERIFY(QFile::exists(QString::fromStdString(lock)));
+    }
+
+    SerialControl control;
+    control.setPortNumber(1);
+    if (crashed) {
+        QVERIFY2(control.open(), qPrintable(control.errorString()));
+        return;
+    }
+    QVERIFY(!control.open());
+    QCOMPARE(control.errorString(),
+             QStringLiteral("串口 COM1 无法打开：设备 %1 已被其他程序占用（进程 %2，%3）。")
+                 .arg(m_pty->slavePath())
+                 .arg(other.pid())
+                 .arg(PortHolderProcess::command()));
+    other.release();
+    QVERIFY2(control.open(), qPrintable(control.errorString()));
 }
 
 void TestSerialControl::longLinkPathOpens_data()

@@ -162,6 +162,50 @@ private slots:
         QCOMPARE(pacer.lineFree(), dues.isEmpty() ? qint64(0) : dues.back());
     }
 
+    // Through a USB adapter's latency timer: each byte waits for the next multiple of the chunk
+    // period, and all that wait for the same one go on together.
+    void chunks_data()
+    {
+        QTest::addColumn<qint64>("charNs");
+        QTest::addColumn<qint64>("chunkNs");
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QList<qint64>>("dues");
+        QTest::newRow("01 03 02 01 0A 39 D3 in one chunk: all at its end")
+            << qint64(10) << qint64(100) << QList<QByteArray>{"01 03 02 01 0A 39 D3"}
+            << QList<qint64>{200, 200, 200, 200, 200, 200, 200};
+        QTest::newRow("01 03 02 01 0A | 39 D3 across a chunk's end")
+            << qint64(10) << qint64(50) << QList<QByteArray>{"01 03 02 01 0A 39 D3"}
+            << QList<qint64>{150, 150, 150, 150, 150, 200, 200};
+        QTest::newRow("01 03 02 | 01 0A 39 D3 split: the pause reaches into the next chunk")
+            << qint64(10) << qint64(50) << QList<QByteArray>{"01 03 02", "01 0A 39 D3"}
+            << QList<qint64>{150, 150, 150, 200, 200, 200, 200};
+        QTest::newRow("01 03 02 01 0A 39 D3 unpaced, due on a chunk's end: at once")
+            << qint64(0) << qint64(50) << QList<QByteArray>{"01 03 02 01 0A 39 D3"}
+            << QList<qint64>{100, 100, 100, 100, 100, 100, 100};
+        QTest::newRow("01 03 02 01 0A 39 D3 without chunks: as paced")
+            << qint64(10) << qint64(0) << QList<QByteArray>{"01 03 02 01 0A 39 D3"}
+            << QList<qint64>{110, 120, 130, 140, 150, 160, 170};
+    }
+
+    void chunks()
+    {
+        QFETCH(qint64, charNs);
+        QFETCH(qint64, chunkNs);
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QList<qint64>, dues);
+        sim::Pieces p;
+        for (const QByteArray &piece : pieces)
+            p.push_back(hex(piece));
+        sim::LinePacer pacer(charNs, 20, chunkNs);
+        QList<qint64> got;
+        for (const sim::TimedByte &b : pacer.schedule(p, 100))
+            got << b.due;
+        QCOMPARE(got, dues);
+        // The line is free when the last byte has crossed it, not when the adapter hands it on.
+        const std::vector<sim::TimedByte> unchunked = sim::LinePacer(charNs, 20).schedule(p, 100);
+        QCOMPARE(pacer.lineFree(), unchunked.back().due);
+    }
+
     void replyWaitsForTheLine()
     {
         // A reply due while the one before is still going out follows it directly.

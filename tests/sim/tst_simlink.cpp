@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include <cmath>
+
 namespace {
 
 QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
@@ -244,6 +246,41 @@ private slots:
         const double firstByte = rep->value("mono").toDouble() - req->value("mono").toDouble();
         QVERIFY2(firstByte >= 9 * 10.0 / 9600 + 0.002 - 1e-6,
                  qPrintable(QString::number(firstByte)));
+    }
+
+    void chunkedReplyComesAllTogether_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<double>("chunk");  // seconds
+        QTest::newRow("--chunk 16") << QStringList{"--chunk", "16"} << 0.016;
+        QTest::newRow("--chunk=200") << QStringList{"--chunk=200"} << 0.2;
+    }
+
+    // Through an adapter's latency timer a reply reaches the terminal in one piece, and not
+    // before the timer has run out after the request (unpaced, so the reply is due at once).
+    void chunkedReplyComesAllTogether()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(double, chunk);
+        SimProcess sim;
+        QVERIFY(sim.start(QStringList{"--fixed", "--turnaround", "0"} + options));
+        const std::optional<QJsonObject> start = sim.next("start");
+        QVERIFY(start);
+        QCOMPARE(start->value("chunk_ms").toDouble(-1), chunk * 1000);
+        LineClient line;
+        QVERIFY(line.open(sim.path()));
+        QVERIFY(line.send(hex(kProbe)));
+        QCOMPARE(text(line.receive(7)), text(hex(kProbeReply)));
+        const std::optional<QJsonObject> req = sim.next("request");
+        const std::optional<QJsonObject> rep = sim.next("reply");
+        QVERIFY(req && rep);
+        const double first = rep->value("mono").toDouble();
+        const double last = rep->value("end").toDouble();
+        QCOMPARE(last, first);  // written at one go
+        const double timerEnd = std::ceil(req->value("mono").toDouble() / chunk) * chunk;
+        QVERIFY2(first >= timerEnd - 1e-6, qPrintable(QStringLiteral("%1 before %2")
+                                                          .arg(first, 0, 'f', 6)
+                                                          .arg(timerEnd, 0, 'f', 6)));
     }
 
     void floodThenNormalReplies()

@@ -95,6 +95,12 @@ private slots:
                                     << "" << 0;
         QTest::newRow("--flood -1") << QStringList{"--flood", "-1"} << "--flood -1" << "" << 0
                                     << "" << 0;
+        QTest::newRow("--chunk -1") << QStringList{"--chunk", "-1"} << "--chunk -1" << "" << 0
+                                    << "" << 0;
+        QTest::newRow("--chunk 1001") << QStringList{"--chunk", "1001"} << "--chunk 1001" << ""
+                                      << 0 << "" << 0;
+        QTest::newRow("--chunk 16ms") << QStringList{"--chunk", "16ms"} << "--chunk 16ms" << ""
+                                      << 0 << "" << 0;
         QTest::newRow("--turnaround nan") << QStringList{"--turnaround", "nan"}
                                           << "--turnaround nan" << "" << 0 << "" << 0;
         QTest::newRow("--fixed=yes") << QStringList{"--fixed=yes"} << "--fixed takes no value"
@@ -143,7 +149,7 @@ private slots:
         const std::optional<sim::SimOptions> o = sim::parseOptions(
             strings({"--link", "/tmp/x", "--log=/tmp/y", "--registers", "/tmp/z", "--seed", "99",
                      "--fixed", "--cold", "--rate", "0.05", "--split-pause", "7.5", "--flood",
-                     "30", "--turnaround", "0"}),
+                     "30", "--turnaround", "0", "--chunk", "16"}),
             message);
         QVERIFY2(o, message.c_str());
         QCOMPARE(o->link, std::string("/tmp/x"));
@@ -155,6 +161,9 @@ private slots:
         QCOMPARE(o->splitPauseMs, 7.5);
         QCOMPARE(o->floodSeconds, 30.0);
         QCOMPARE(o->turnaroundNs(), 0);
+        QCOMPARE(o->chunkNs(), 16000000);
+        QCOMPARE(sim::parseOptions({"--chunk=0.5"}, message)->chunkNs(), 500000);
+        QCOMPARE(sim::parseOptions({}, message)->chunkNs(), 0);  // byte by byte
     }
 
     void registerText_data()

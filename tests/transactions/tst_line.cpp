@@ -185,7 +185,7 @@ void TestLine::pressesWaitInTheirOrderUpToTheLimit()
 
     rig.setText(Control::txtValue, QStringLiteral("999"), 9);
     rig.jobs.settings.writeSetting(3);
-    QCOMPARE(rig.panel.lastMessage(), transactions::messages::kTooManyWaiting);
+    QCOMPARE(rig.panel.lastMessage(), transactions::messages::kTooManyWaiting.text());
     QCOMPARE(rig.jobs.transaction.waitingCount(), transactions::Transaction::kMostWaiting);
 
     rig.answer(pollReply());
