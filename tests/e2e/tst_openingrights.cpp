@@ -126,6 +126,13 @@ private slots:
         const QString cli = runAsNobody(QStringLiteral(VR_CLI_BINARY), {"read", "--port", m_device},
                                         groups, gid_t(gid), "\n");
         QCOMPARE(cli, "vr2750k: cannot open " + m_device + ": " + english + "\n");
+        // In Chinese the command line gives the window's advice, after its own words.
+        const QString cliInChinese = runAsNobody(QStringLiteral(VR_CLI_BINARY),
+                                                 {"--lang", "zh", "read", "--port", m_device},
+                                                 groups, gid_t(gid), "\n");
+        const QString advice = chinese.mid(chinese.indexOf(QStringLiteral("。")) + 1);
+        QCOMPARE(cliInChinese,
+                 "vr2750k: 无法打开 " + m_device + "：没有使用该端口的权限；" + advice + "\n");
         const QString window = runAsNobody(QStringLiteral(VR_TOOL_BINARY), {}, groups, gid_t(gid),
                                            "无法打开");
         QVERIFY2(window.contains("vr2750k-tool: 串口 COM1 无法打开：" + chinese), qPrintable(window));
