@@ -78,11 +78,6 @@ void chooseLanguage(std::optional<i18n::Language> given)
     givenLanguage() = given;
 }
 
-bool inChinese()
-{
-    return speech().language == i18n::Language::Chinese;
-}
-
 bool chineseRefusals()
 {
     return speech().chineseRefusals;

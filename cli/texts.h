@@ -27,8 +27,6 @@ namespace cli {
 // locale are read, and a catalogue loaded, only once a text needs them.
 void chooseLanguage(std::optional<i18n::Language> given);
 
-// Whether the texts are shown in Chinese (--lang zh, lang=zh); the rule of the locale is not that.
-bool inChinese();
 // Whether the refusals are shown in Chinese: in Chinese, or by the rule of the locale.
 bool chineseRefusals();
 
