@@ -330,7 +330,7 @@
     </message>
     <message>
         <source>℃</source>
-        <translation>℃</translation>
+        <translation>°C</translation>
     </message>
     <message>
         <source>湿度值</source>
@@ -338,7 +338,7 @@
     </message>
     <message>
         <source>%Rh</source>
-        <translation>%Rh</translation>
+        <translation>%RH</translation>
     </message>
     <message>
         <source>辐照度</source>
@@ -346,7 +346,7 @@
     </message>
     <message>
         <source>W/M2</source>
-        <translation>W/M2</translation>
+        <translation>W/m²</translation>
     </message>
     <message>
         <source>土壤温度</source>
