@@ -83,9 +83,9 @@ QStringList installLanguage(QCoreApplication &app, Language language)
         delete own;
         // The Chinese texts are the window's source texts: it needs no catalogue to show them.
         if (language != Language::Chinese)
-            problems.append(QStringLiteral("the catalogue %1%2.qm is not installed; the texts stay in "
-                                           "Chinese")
-                                .arg(kCatalogueName, catalogueCode(language)));
+            problems.append(QCoreApplication::translate("i18n", "the catalogue %1 is not installed; "
+                                                                "the texts stay in Chinese")
+                                .arg(kCatalogueName + catalogueCode(language) + QStringLiteral(".qm")));
     }
     // Qt's own texts (the standard dialog buttons) are English unless translated.
     if (language == Language::Chinese) {
@@ -94,8 +94,9 @@ QStringList installLanguage(QCoreApplication &app, Language language)
             QCoreApplication::installTranslator(qt);
         } else {
             delete qt;
-            problems.append(QStringLiteral("Qt's Chinese translation is not installed; standard "
-                                           "buttons stay in English"));
+            problems.append(QCoreApplication::translate("i18n", "Qt's Chinese translation is not "
+                                                                "installed; standard buttons stay in "
+                                                                "English"));
         }
     }
     return problems;

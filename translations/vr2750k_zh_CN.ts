@@ -1288,6 +1288,17 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
     </message>
 </context>
 <context>
+    <name>i18n</name>
+    <message>
+        <source>the catalogue %1 is not installed; the texts stay in Chinese</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qt&apos;s Chinese translation is not installed; standard buttons stay in English</source>
+        <translation>未安装 Qt 的中文翻译，标准按钮仍为英文</translation>
+    </message>
+</context>
+<context>
     <name>serial::SerialControl</name>
     <message>
         <source>串口 %1 无法打开：设备 %2 已被其他程序占用，可能是以 root 身份运行的程序（如 ModemManager、brltty）。</source>
