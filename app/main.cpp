@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
     if (endsAtOnce(options))
         return reportAndExitStatus(options);
     serial::setCommandLinePorts(options.ports);
+    serial::setCommandLineEchoes(options.echoPorts);
 
     QApplication app(argc, argv);
     const QuitOnSignals quitOnSignals;  // a termination signal closes the port on the way out

@@ -37,7 +37,8 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("COMn=DEVICE"));
     const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("LANGUAGE"));
-    parser.addOptions({help, version, port, log, lang});
+    const QCommandLineOption echo(QStringLiteral("echo"), QString(), QStringLiteral("COMn"));
+    parser.addOptions({help, version, port, log, lang, echo});
     for (const char *name : kQtValueOptions)
         parser.addOption(
             QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
@@ -68,6 +69,17 @@ Options parseOptions(const QStringList &arguments)
             return options;
         }
         options.ports.insert(n, device);
+    }
+    for (const QString &value : parser.values(echo)) {
+        const int n = serial::portNumber(value);
+        if (n == 0) {
+            options.error = QStringLiteral("--echo wants COMn with n from 1 to %1, not '%2'.")
+                                .arg(serial::kPortCount)
+                                .arg(value);
+            return options;
+        }
+        if (!options.echoPorts.contains(n))
+            options.echoPorts.append(n);
     }
     if (parser.isSet(log)) {
         options.logDirectory = parser.value(log);
@@ -136,6 +148,10 @@ QString helpText()
                "  --log DIR             Write the session log into the folder DIR.\n"
                "  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en\n"
                "                        (English); else lang= of the settings file.\n"
+               "  --echo COMn           The adapter of COMn echoes: each request comes back on\n"
+               "                        the line before the reply, and is dropped. Repeatable;\n"
+               "                        the settings file's echo=COMn or echo=DEVICE lines do\n"
+               "                        the same.\n"
                "Qt's own options (-platform, -style, ...) are taken too.\n"
                "\n"
                "COMn stands for the first of:\n"
@@ -143,7 +159,7 @@ QString helpText()
                "  2. --port COMn=DEVICE;\n"
                "  3. a line COMn=DEVICE in the settings file $XDG_CONFIG_HOME/vr2750k/ports.conf\n"
                "     (~/.config/vr2750k/ports.conf without XDG_CONFIG_HOME), which may also\n"
-               "     hold log=DIR and lang=LANGUAGE;\n"
+               "     hold log=DIR, lang=LANGUAGE and echo=COMn or echo=DEVICE;\n"
                "  4. the n-th serial port present: built-in ports first, then USB adapters in\n"
                "     the order of their /dev/serial/by-id names;\n"
                "  5. /dev/ttyS<n-1>.\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@ struct Options
     QMap<int, QString> ports;   // --port COMn=DEVICE (repeatable): port number -> DEVICE
     QString logDirectory;       // --log DIR; empty when not given
     std::optional<i18n::Language> language;  // --lang en|zh
+    QList<int> echoPorts;       // --echo COMn (repeatable): the ports whose adapters echo
     QString error;              // why the command line is refused; empty when it is not
 };
 

@@ -208,8 +208,14 @@ void SessionLog::requestSent(const modbus::Frame &request, transactions::SendOut
 void SessionLog::received(const QByteArray &bytes, const transactions::DecodedReply *reply)
 {
     const QString stamp = logTimeStamp(m_clock());
+    // An echoing adapter's echo, dropped, on a line of its own before the reply it came with.
+    const int echo = reply ? reply->adapterEcho : 0;
+    if (echo > 0)
+        writeLine(m_traffic, QStringLiteral("%1\treceived\t%2\t%3")
+                                 .arg(stamp, QString::fromLatin1(hexBytes(bytes.first(echo))),
+                                      transactions::reasonText(modbus::Reason::Echo)));
     writeLine(m_traffic, QStringLiteral("%1\treceived\t%2\t%3")
-                             .arg(stamp, QString::fromLatin1(hexBytes(bytes)),
+                             .arg(stamp, QString::fromLatin1(hexBytes(bytes.sliced(echo))),
                                   transactions::verdictText(reply)));
     if (!reply || !reply->believed() || reply->kind != transactions::ReplyKind::Poll)
         return;

@@ -18,7 +18,8 @@ class Panel;
 // the values each decoded poll showed.
 //   traffic-<start>.log  one line per request, per receive event and per reply not come in time:
 //                        TIME <tab> request|received <tab> HEX BYTES <tab> VERDICT
-//                        (a reply not come: received, no bytes, "no reply")
+//                        (a reply not come: received, no bytes, "no reply"; the echo of an
+//                        echoing adapter: received, its bytes, "echo", before the reply's line)
 //   values-<start>.csv   a header row of the captions, then one row per decoded poll:
 //                        TIME, then the 24 values as the reply gave them (the boxes
 //                        beyond a shorter reply as the window shows them)

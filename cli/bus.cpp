@@ -7,6 +7,7 @@
 
 #include "cli/texts.h"
 #include "cmdline/timestamp.h"
+#include "modbus/adapterecho.h"
 #include "modbus/hextext.h"
 
 namespace cli {
@@ -23,17 +24,17 @@ extern "C" void onInterrupt(int)
 // How many bytes a reply that has begun as `bytes` still needs, once its header tells: a read
 // reply announces its byte count in its third byte, a write's answer is at least the board's six
 // bytes. 0 while that cannot be told yet (an exception reply is five bytes, for instance).
-std::size_t bytesStillComing(Asked asked, const std::vector<std::uint8_t> &bytes)
+std::size_t bytesStillComing(Asked asked, const std::uint8_t *bytes, std::size_t n)
 {
     constexpr std::size_t kBoardWriteAnswer = 6;
-    if (bytes.size() < 3 || (bytes[1] & 0x80))
+    if (n < 3 || (bytes[1] & 0x80))
         return 0;
     std::size_t whole = 0;
     if (asked == Asked::Read || asked == Asked::VoltageRead || asked == Asked::AddressRead)
         whole = 3 + std::size_t(bytes[2]) + 2;
     else if (asked == Asked::SettingWrite || asked == Asked::AddressChange)
         whole = kBoardWriteAnswer;
-    return whole > bytes.size() ? whole - bytes.size() : 0;
+    return whole > n ? whole - n : 0;
 }
 
 std::string attemptsText(int attempts)
@@ -74,6 +75,10 @@ std::string describe(const Outcome &o)
             .arg(exceptionMeaning(o.code));
     case Reason::NoReply:
         return say("cli", "no reply (%1)").arg(tries);
+    case Reason::Echo:
+        return say("cli", "the request came back as it was sent: the adapter echoes, give --echo "
+                          "(%1)")
+            .arg(tries);
     case Reason::Short:
         return say("cli", "incomplete reply (%1)").arg(tries);
     case Reason::BadCrc:
@@ -118,9 +123,16 @@ void Bus::trace(const char *direction, const std::uint8_t *bytes, std::size_t n,
 Outcome Bus::exchange(const modbus::Frame &request, Asked asked, int retries)
 {
     Outcome o;
+    int sent = 0;
     for (int tries = 1; tries <= 1 + retries; ++tries) {
         o = attempt(request, asked);
-        o.attempts = tries;
+        o.attempts = ++sent;
+        // The attempt that finds the adapter echoing is not counted: the request is asked again
+        // at once, its echo now expected.
+        if (o.is(Reason::Echo)) {
+            o = attempt(request, asked);
+            o.attempts = ++sent;
+        }
         if (o.answered() || o.kind != Outcome::Judged)
             break;
     }
@@ -154,6 +166,14 @@ Outcome Bus::attempt(const modbus::Frame &request, Asked asked)
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeoutMs);
     std::vector<std::uint8_t> bytes;
     modbus::Verdict v;
+    modbus::EchoSplit echo;
+    // The reply: the bytes after the adapter's echo.
+    const auto reply = [&] { return bytes.data() + echo.echo; };
+    const auto replyLength = [&] { return bytes.size() - echo.echo; };
+    const auto traceEcho = [&] {
+        if (echo.echo > 0)
+            trace("<", bytes.data(), echo.echo, std::string(modbus::wordsFor(Reason::Echo).trace));
+    };
     for (;;) {
         if (interrupted()) {
             o.kind = Outcome::Interrupted;
@@ -167,12 +187,28 @@ Outcome Bus::attempt(const modbus::Frame &request, Asked asked)
             return o;
         }
         const bool ended = n == 0 && Clock::now() >= until;
-        v = modbus::judgeReply(asked, request, modbus::Strictness::WholeFrame, bytes.data(),
-                               bytes.size());
+        echo = modbus::splitEcho(asked, request, m_echoes, bytes.data(), bytes.size());
+        if (echo.kind == modbus::EchoSplit::Unexpected) {
+            // The adapter echoes: these bytes are no reply, and from now on the echo is expected.
+            m_echoes = true;
+            if (!m_echoFound.empty())
+                std::fprintf(stderr, "vr2750k: %s\n", std::exchange(m_echoFound, {}).c_str());
+            o.reason = Reason::Echo;
+            trace("<", bytes.data(), bytes.size(), std::string(modbus::wordsFor(o.reason).trace));
+            waitQuiet(deadline);
+            return o;
+        }
+        v = echo.needsMore()
+            ? modbus::Verdict{}
+            : modbus::judgeReply(asked, request, modbus::Strictness::WholeFrame, reply(),
+                                 replyLength());
         if ((v.reason == Reason::Short || v.mayGrow) && !ended) {
             // The rest of a reply whose length is known is not waited for byte by byte: it is on
             // the line for so many characters, and then read at once.
-            const std::size_t coming = v.reason == Reason::Short ? bytesStillComing(asked, bytes) : 0;
+            const std::size_t coming =
+                v.reason == Reason::Short && !echo.needsMore()
+                    ? bytesStillComing(asked, reply(), replyLength())
+                    : 0;
             if (coming > 0) {
                 const auto onTheLine = std::chrono::microseconds(
                     long(double(coming) * m_line.characterMicros()));
@@ -181,8 +217,14 @@ Outcome Bus::attempt(const modbus::Frame &request, Asked asked)
             continue;
         }
         if (v.reason == Reason::Short) {  // the deadline has passed
-            o.reason = bytes.empty() ? Reason::NoReply : Reason::Short;
-            trace("<", bytes.data(), bytes.size(), std::string(modbus::wordsFor(o.reason).trace));
+            // The echo alone is no reply: nothing came from the board.
+            o.reason = replyLength() == 0 || echo.needsMore() ? Reason::NoReply : Reason::Short;
+            if (echo.needsMore())
+                trace("<", bytes.data(), bytes.size(), std::string(modbus::wordsFor(o.reason).trace));
+            else {
+                traceEcho();
+                trace("<", reply(), replyLength(), std::string(modbus::wordsFor(o.reason).trace));
+            }
             return o;
         }
         break;  // a verdict; a 6-byte write reply followed by a quiet line is judged whole
@@ -191,12 +233,13 @@ Outcome Bus::attempt(const modbus::Frame &request, Asked asked)
     o.reason = v.reason;
     if (v.reason == Reason::Exception || v.reason == Reason::OtherAddress)
         o.code = v.code;
-    o.reply.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(std::min(v.length, bytes.size())));
-    trace("<", bytes.data(), bytes.size(), std::string(modbus::wordsFor(v.reason).trace));
+    o.reply.assign(reply(), reply() + std::ptrdiff_t(std::min(v.length, replyLength())));
+    traceEcho();
+    trace("<", reply(), replyLength(), std::string(modbus::wordsFor(v.reason).trace));
     if (!o.answered())
         waitQuiet(deadline);
-    else if (bytes.size() > v.length)
-        trace("<", bytes.data() + v.length, bytes.size() - v.length, "discarded");
+    else if (replyLength() > v.length)
+        trace("<", reply() + v.length, replyLength() - v.length, "discarded");
     return o;
 }
 

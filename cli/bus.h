@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/line.h"
@@ -11,7 +12,8 @@
 // Requests on the line and their checked replies: one attempt, or attempts until a reply is
 // believed or the retries are spent. Bytes left over from an earlier reply are discarded before
 // each request; a reply that fails a check is waited out until the line falls quiet and then
-// counts like a timeout.
+// counts like a timeout. On an adapter that echoes, each request's own bytes come back before its
+// reply: they are dropped as modbus::splitEcho tells, and the rest is the reply.
 namespace cli {
 
 using modbus::Asked;
@@ -56,10 +58,21 @@ public:
 
     // Sends `request` up to 1 + retries times until its reply, judged as the answer to what is
     // `asked` in whole frames, is believed. An exception reply is the board's answer and is not
-    // asked again.
+    // asked again. The attempt that finds the adapter echoing does not count.
     Outcome exchange(const modbus::Frame &request, Asked asked, int retries);
 
     Line &line() { return m_line; }
+
+    // Whether the adapter echoes: each request's bytes are expected back before its reply and
+    // dropped. Without it, the bytes of a read that begin with its request are no reply
+    // (Reason::Echo), and from then on the adapter counts as echoing; `found` says so once on
+    // standard error, with what to set.
+    void setEcho(bool echoes, std::string found)
+    {
+        m_echoes = echoes;
+        m_echoFound = std::move(found);
+    }
+    bool echoes() const { return m_echoes; }
 
 private:
     Outcome attempt(const modbus::Frame &request, Asked asked);
@@ -71,6 +84,8 @@ private:
     Line &m_line;
     int m_timeoutMs;
     bool m_trace;
+    bool m_echoes = false;
+    std::string m_echoFound;
 };
 
 } // namespace cli

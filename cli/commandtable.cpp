@@ -122,6 +122,8 @@ std::string helpText(const std::string &command)
         "  --address N          the board's address, 1 to 255 (default 1)\n"
         "  --timeout MS         how long to wait for a reply (default 500)\n"
         "  --retries N          requests sent again after no reply or a bad one (default 2)\n"
+        "  --echo               the adapter echoes: each request comes back before the reply\n"
+        "                       and is dropped (also an echo= line of the settings file)\n"
         "  -v, --verbose        every frame as hex with a time stamp on standard error\n");
     if (command.empty()) {
         std::string text = say("cli",

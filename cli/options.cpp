@@ -120,6 +120,11 @@ const OptionInfo kOptions[] = {
          o.retriesGiven = !error;
          return error;
      }},
+    {"--echo", false, Talks,
+     [](Options &o, const std::string &, const std::string &) -> Result {
+         o.echo = true;
+         return std::nullopt;
+     }},
     {"-v", false, Talks,
      [](Options &o, const std::string &, const std::string &) -> Result {
          o.verbose = true;

@@ -26,6 +26,7 @@ struct Options {
     int retries = 2;
     bool retriesGiven = false;
     bool verbose = false;
+    bool echo = false;  // --echo: the port's adapter echoes each request
 
     bool json = false;                      // read
     bool csv = false;                       // read

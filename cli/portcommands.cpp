@@ -9,6 +9,7 @@
 
 #include "cli/session.h"
 #include "serial/ports.h"
+#include "serial/settingsfile.h"
 
 namespace cli {
 
@@ -63,6 +64,16 @@ std::string resolvePort(const std::string &port)
     if (resolved.origin == serial::PortOrigin::Given)
         return port;
     return resolved.device.toLocal8Bit().toStdString();
+}
+
+bool echoDeclared(const std::string &port)
+{
+    return serial::echoDeclared(serial::resolvePort(QString::fromLocal8Bit(port.c_str())));
+}
+
+std::string settingsFilePath()
+{
+    return serial::settingsFilePath().toLocal8Bit().toStdString();
 }
 
 int runPorts(const Options &)

@@ -51,6 +51,11 @@ std::optional<int> Session::open()
     // Ctrl-C ends a wait early, and the line is closed as it was found.
     installInterruptHandlers();
     m_bus = std::make_unique<Bus>(*m_line, m_options.timeoutMs, m_options.verbose);
+    m_bus->setEcho(m_options.echo || echoDeclared(m_options.port),
+                   "the adapter on " + m_options.port
+                       + " sends each request back before the reply (it echoes); from now on "
+                         "that echo is dropped. Give --echo, or put the line echo="
+                       + m_options.port + " into " + settingsFilePath());
     return std::nullopt;
 }
 

@@ -233,6 +233,7 @@ constexpr ReasonWords kWords[] = {
     {Reason::OtherRegister, "other register", ""},
     {Reason::BadCount, "bad byte count", "malformed"},
     {Reason::BadAddress, "bad address", ""},
+    {Reason::Echo, "echo", "echo"},
 };
 
 constexpr bool eachReasonOnce()

@@ -24,8 +24,10 @@ enum class Reason {
     OtherRegister,  // a write's answer about another register than the one written
     BadCount,       // a byte count other than the one the request asks for
     BadAddress,     // an address read's answer naming no device address (0, or above 250)
+    Echo,           // the request itself came back: the adapter echoes, and none was expected
+                    // (told by splitEcho, modbus/adapterecho.h, never by the judgement)
 };
-inline constexpr int kReasonCount = int(Reason::BadAddress) + 1;
+inline constexpr int kReasonCount = int(Reason::Echo) + 1;
 
 // The request the bytes answer, as far as it decides what its reply must be.
 enum class Asked {

@@ -168,6 +168,34 @@ ResolvedPort resolvePort(const QString &text, const PortInputs &inputs)
     return {0, text, PortOrigin::Given};
 }
 
+bool echoDeclared(const ResolvedPort &port, const EchoingAdapters &echoing,
+                  const QString &workingDirectory, const LinkTarget &linkTarget)
+{
+    if (port.number > 0 && echoing.ports.contains(port.number))
+        return true;
+    if (port.device.isEmpty())
+        return false;
+    // The device and, through a link, what it leads to.
+    const auto names = [&](const QString &device) {
+        const QString absolute = absoluteDevice(device, workingDirectory);
+        QStringList all{absolute};
+        if (linkTarget) {
+            const QString target = linkTarget(absolute);
+            if (!target.isEmpty() && target != absolute)
+                all.append(target);
+        }
+        return all;
+    };
+    const QStringList mine = names(port.device);
+    for (const QString &device : echoing.devices) {
+        for (const QString &name : names(device)) {
+            if (mine.contains(name))
+                return true;
+        }
+    }
+    return false;
+}
+
 PortTable portTable(const PortInputs &inputs, const LinkTarget &linkTarget)
 {
     PortTable table;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -92,6 +93,22 @@ ResolvedPort resolvePort(int n, const PortInputs &inputs);
 // path, kept as it is (origin Given).
 ResolvedPort resolvePort(const QString &text, const PortInputs &inputs);
 
+// The device a link leads to; empty when the path is no link or leads nowhere.
+using LinkTarget = std::function<QString(const QString &path)>;
+
+// The adapters declared to echo: the ports (1 means COM1) and the devices named for it.
+struct EchoingAdapters
+{
+    QList<int> ports;      // echo=COMn, --echo COMn
+    QStringList devices;   // echo=DEVICE, as written
+};
+
+// Whether `port` (a port's name resolved, or a path as given) is declared to echo: by its number,
+// or by its device, also where one of the two is a link to the other (`linkTarget`). A relative
+// device is taken from `workingDirectory` on both sides.
+bool echoDeclared(const ResolvedPort &port, const EchoingAdapters &echoing,
+                  const QString &workingDirectory, const LinkTarget &linkTarget = {});
+
 // One entry of the port list: what it stands for, and the present port that is, when known.
 struct PortEntry
 {
@@ -107,9 +124,6 @@ struct PortTable
     QList<PresentPort> unnumbered;   // the present ports no entry reaches, in the system's order
     QString settingsFilePath;        // where a COMn=DEVICE line would go
 };
-
-// The device a link leads to; empty when the path is no link or leads nowhere.
-using LinkTarget = std::function<QString(const QString &path)>;
 
 // The table of the ports from the inputs. An entry's device is recognised as a present port by
 // its device or by-id link, and else, with `linkTarget`, by the device that its link leads to.

@@ -17,6 +17,18 @@ QMap<int, QString> &commandLinePorts()
     return ports;
 }
 
+// The ports given as echoing on the command line.
+QList<int> &commandLineEchoes()
+{
+    static QList<int> ports;
+    return ports;
+}
+
+QString linkTarget(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
 // The environment, the command line and the settings file (read now), without the ports present.
 PortInputs namedPortInputs()
 {
@@ -38,6 +50,18 @@ PortInputs namedPortInputs()
 void setCommandLinePorts(const QMap<int, QString> &ports)
 {
     commandLinePorts() = ports;
+}
+
+void setCommandLineEchoes(const QList<int> &ports)
+{
+    commandLineEchoes() = ports;
+}
+
+bool echoDeclared(const ResolvedPort &port)
+{
+    EchoingAdapters echoing = readSettingsFile().echoing;
+    echoing.ports += commandLineEchoes();
+    return echoDeclared(port, echoing, QDir::currentPath(), linkTarget);
 }
 
 ResolvedPort resolvePort(const QString &text)
@@ -68,7 +92,7 @@ PortTable portTable()
 #else
     PortInputs inputs = namedPortInputs();
     inputs.present = presentPorts();
-    return portTable(inputs, [](const QString &path) { return QFileInfo(path).canonicalFilePath(); });
+    return portTable(inputs, linkTarget);
 #endif
 }
 

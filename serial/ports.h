@@ -13,6 +13,15 @@ namespace serial {
 // The devices given on the tool's command line (--port COMn=DEVICE); set once at start.
 void setCommandLinePorts(const QMap<int, QString> &ports);
 
+// The ports whose adapters echo, given on the tool's command line (--echo COMn); set once at
+// start.
+void setCommandLineEchoes(const QList<int> &ports);
+
+// Whether the adapter of `port` (as resolvePort gives it) is declared to echo: by --echo COMn or
+// by an echo=COMn or echo=DEVICE line of the settings file (read now), DEVICE naming the port's
+// device or a link to it.
+bool echoDeclared(const ResolvedPort &port);
+
 // What a text stands for now: a port's name ("COM3", see portNumber) its device and where that
 // comes from; any other text is a device's path, kept as it is. The ports present are listed only
 // when neither the environment, the command line nor the settings file names the port. On Windows

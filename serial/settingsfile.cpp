@@ -52,6 +52,17 @@ SettingsFile parseSettingsFile(const QString &text)
             else
                 problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "lang= takes en or zh, not \"%1\""))
                             .arg(value));
+        } else if (key == QLatin1String("echo")) {
+            if (value.isEmpty())
+                problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "echo= names no port or device")));
+            else if (const int port = portNumber(value))
+                file.echoing.ports.append(port);
+            else if (value.startsWith(QLatin1String("COM")) && !value.contains(QLatin1Char('/')))
+                problem(shown(QT_TRANSLATE_NOOP("SettingsFile",
+                                                "no port %1 in the list (COM1 to COM%2)"))
+                            .arg(value, QString::number(kPortCount)));
+            else
+                file.echoing.devices.append(value);
         } else if (const int port = portNumber(key)) {
             if (value.isEmpty())
                 problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "%1= names no device"))

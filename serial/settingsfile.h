@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QString>
 
+#include "serial/portnames.h"
+
 namespace serial {
 
 // A line of the settings file that says nothing the tool understands; it is skipped.
@@ -19,12 +21,15 @@ struct SettingsProblem
 //   COMn=DEVICE   the device that COMn (1 to 25) stands for; the path may hold blanks
 //   log=DIR       the folder of the session log
 //   lang=en|zh    the language of the window and the command line
-// A later line for the same key replaces an earlier one.
+//   echo=COMn     the adapter of COMn echoes: each request comes back before the reply
+//   echo=DEVICE   the adapter that is DEVICE echoes, whichever port names it
+// A later line for the same key replaces an earlier one; echo lines add up.
 struct SettingsFile
 {
     QMap<int, QString> ports;  // port number (1 means COM1) -> device, as written
     QString logDirectory;      // as written; empty when not set
     QString language;          // "en", "zh" (as i18n::languageNamed takes them); empty when not set
+    EchoingAdapters echoing;   // the echo lines, devices as written
     QList<SettingsProblem> problems;
 };
 

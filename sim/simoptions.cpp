@@ -110,6 +110,8 @@ const std::vector<Setter> &setters()
         flag("-h", &SimOptions::help),
         flag("--fixed", &SimOptions::fixed),
         flag("--cold", &SimOptions::cold),
+        flag("--echo", &SimOptions::echo),
+        flag("--ignore-writes", &SimOptions::ignoreWrites),
         path("--link", &SimOptions::link),
         path("--log", &SimOptions::logFile),
         path("--registers", &SimOptions::registersFile),
@@ -285,6 +287,11 @@ answer; the log shows it with the outcome "busy".
                        timer does: what reaches it is held and goes on to the terminal all
                        together each time the timer runs out, every MS ms (default 0: each
                        byte as the line carries it)
+  --echo               the line returns each request, paced at the line's rate, before the
+                       reply, as a two-wire adapter that hears itself does (the log's
+                       request line says "echoed")
+  --ignore-writes      the boards neither carry out nor answer a write (a setting or the
+                       address; outcome "write-ignored"); reads are answered as usual
   --log FILE           the event log, one JSON line per request and per reply
                        (default: standard output, after the path)
   --help               this text

@@ -26,6 +26,9 @@ struct SimOptions {
     double splitPauseMs = 20;       // --split-pause MS
     double floodSeconds = 0;        // --flood SECONDS
     double chunkMs = 0;             // --chunk MS: replies handed on every MS ms; 0 byte by byte
+    bool echo = false;              // --echo: the master's adapter echoes, each request comes
+                                    // back on the line before the reply
+    bool ignoreWrites = false;      // --ignore-writes: writes are neither carried out nor answered
     bool help = false;              // --help
 
     // The baud rate the line times are reckoned at: --baud, or 9600 without it.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "cmdline/timestamp.h"
+#include "modbus/frame.h"
 #include "sim/linespeed.h"
 
 namespace sim {
@@ -150,12 +151,20 @@ void Simulator::takeFrame(const ReceivedFrame &frame, std::int64_t now)
         log_.write("request", frame.arrived, fields.text("outcome", "drowned"));
         return;
     }
+    if (options_.echo) {
+        // The master's adapter hears itself: the request comes back first, at the line's pace.
+        const std::vector<TimedByte> echo = pacer_.schedule({frame.bytes}, now);
+        scheduled_ += echo.size();
+        queue_.insert(queue_.end(), echo.begin(), echo.end());
+        fields.boolean("echoed", true);
+    }
 
     // Half duplex: while a reply is still going out the board hears nothing, so it answers one
     // request at a time and nothing piles up behind a master that does not wait.
     writeDue(now);
     if (!sending_.empty()) {
         log_.write("request", frame.arrived, fields.text("outcome", "busy"));
+        writeDue(now);
         return;
     }
     // A master at another speed than the line's is heard as noise.
@@ -164,8 +173,16 @@ void Simulator::takeFrame(const ReceivedFrame &frame, std::int64_t now)
         if (speed && *speed != options_.baud) {
             log_.write("request", frame.arrived,
                        fields.text("outcome", "wrong-baud").number("master_baud", *speed));
+            writeDue(now);
             return;
         }
+    }
+
+    if (options_.ignoreWrites && frame.bytes.size() >= 2
+        && frame.bytes[1] == modbus::kWriteSingleRegister) {
+        log_.write("request", frame.arrived, fields.text("outcome", "write-ignored"));
+        writeDue(now);
+        return;
     }
 
     Response r = responder_.respond(frame.bytes.data(), frame.bytes.size());
@@ -176,8 +193,10 @@ void Simulator::takeFrame(const ReceivedFrame &frame, std::int64_t now)
     if (!r.answer.reply.empty())
         fields.text("fault", faultName(r.fault));
     const long request = log_.write("request", frame.arrived, fields);
-    if (r.pieces.empty())
+    if (r.pieces.empty()) {
+        writeDue(now);
         return;
+    }
 
     Sending s;
     s.request = request;

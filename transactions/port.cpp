@@ -5,6 +5,7 @@
 #include "serial/commcontrol.h"
 #include "serial/diagnostics.h"
 #include "serial/portnames.h"
+#include "serial/ports.h"
 #include "transactions/messages.h"
 #include "transactions/notices.h"
 #include "transactions/panel.h"
@@ -63,7 +64,7 @@ void Port::selectPort()
     m_comm.setPortNumber(position + 1);
     tolerate(m_comm.setBaud(m_baud));
     if (m_comm.open()) {
-        showState(QString());
+        portOpened();
     } else {
         m_panel.showLamp(Lamp::imgNotConnected);
         reportOpeningFailure();
@@ -90,7 +91,7 @@ void Port::selectBaud()
     }
     m_comm.close();
     if (m_comm.setBaud(m_baud) && m_comm.open()) {
-        showState(QString());
+        portOpened();
         return;
     }
     const QString reason = reportOpeningFailure();
@@ -112,7 +113,7 @@ void Port::openPort()
         opened = m_comm.open();
     }
     if (opened) {
-        showState(QString());
+        portOpened();
         return;
     }
     const QString reason = reportOpeningFailure();
@@ -152,6 +153,15 @@ QString Port::reportOpeningFailure()
     serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + reason);
     showState(reason);
     return reason;
+}
+
+// The port has just been opened: whether its adapter is declared to echo is looked up again, as
+// its device is.
+void Port::portOpened()
+{
+    m_transaction.setEchoDeclared(
+        serial::echoDeclared({m_comm.portNumber(), m_comm.device(), serial::PortOrigin::Default}));
+    showState(QString());
 }
 
 // What the port stands for now and, when it is closed, why: in the lamp's tooltip, and below the

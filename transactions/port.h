@@ -42,6 +42,7 @@ public:
     int baud() const { return m_baud; }
 
 private:
+    void portOpened();
     void portLost(const QString &reason);
     void listenForAnyByte();
     QString reportOpeningFailure();

@@ -1,5 +1,6 @@
 #include "transactions/replies.h"
 
+#include "modbus/adapterecho.h"
 #include "modbus/hextext.h"
 #include "registers/registermap.h"
 
@@ -29,13 +30,23 @@ modbus::Asked askedBy(ReplyKind kind)
 
 } // namespace
 
-DecodedReply decodeReply(ReplyKind kind, QByteArrayView bytes, const modbus::Frame &request)
+DecodedReply decodeReply(ReplyKind kind, QByteArrayView bytes, const modbus::Frame &request,
+                         bool echoExpected)
 {
     const auto *r = reinterpret_cast<const std::uint8_t *>(bytes.data());
-    const auto n = std::size_t(bytes.size());
+    auto n = std::size_t(bytes.size());
     DecodedReply reply;
     reply.kind = kind;
+    const modbus::EchoSplit split = modbus::splitEcho(askedBy(kind), request, echoExpected, r, n);
+    r += split.echo;
+    n -= split.echo;
+    reply.adapterEcho = int(split.echo);
     reply.echo = latin1(modbus::echoText(r, n));
+    if (split.kind == modbus::EchoSplit::Unexpected || split.needsMore()) {
+        // The echo alone, or a read's bytes behind an echo nobody expected: no reply in them.
+        reply.reason = split.needsMore() ? modbus::Reason::Short : modbus::Reason::Echo;
+        return reply;
+    }
 
     const modbus::Verdict verdict =
         modbus::judgeReply(askedBy(kind), request, modbus::Strictness::BoardForm, r, n);

@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+#include "serial/settingsfile.h"
+
 namespace transactions {
 
 namespace {
@@ -32,6 +34,7 @@ constexpr Tooltip kTooltips[] = {
     {Reason::BadCount, QT_TRANSLATE_NOOP("Traffic", "回复的字节数不是一个寄存器的"), nullptr},
     {Reason::BadAddress, QT_TRANSLATE_NOOP("Traffic", "回复中的地址无效（应为 1 到 250）"),
      nullptr},
+    {Reason::Echo, "", nullptr},  // names the port: made by rejectionReason
 };
 
 constexpr bool eachReasonOnce()
@@ -84,8 +87,15 @@ QString verdictText(const DecodedReply *reply)
     return reasonText(reply->reason, reply->exceptionCode);
 }
 
-QString rejectionReason(const DecodedReply &reply)
+QString rejectionReason(const DecodedReply &reply, const QString &port)
 {
+    if (reply.reason == Reason::Echo)
+        return QCoreApplication::translate(
+                   "Traffic",
+                   "收到的是刚发出的请求本身：串口 %1 的适配器会回送发出的数据。此后先去掉回送，"
+                   "再判断回复。要从一开始就这样，请在设置文件 %2 中写一行 echo=%1，"
+                   "或用选项 --echo %1 启动。")
+            .arg(port, serial::settingsFilePath());
     const Tooltip &tip = tooltipFor(reply.reason);
     if (!*tip.text)
         return {};

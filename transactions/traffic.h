@@ -43,7 +43,8 @@ QString reasonText(modbus::Reason reason, int exceptionCode = 0);
 QString verdictText(const DecodedReply *reply);
 
 // Why the received bytes were not believed, as the receive box's tooltip tells the technician;
-// empty for bytes that were believed.
-QString rejectionReason(const DecodedReply &reply);
+// empty for bytes that were believed. `port` ("COM1"), the port they came on, is named where the
+// technician is told what to set for it (an echoing adapter).
+QString rejectionReason(const DecodedReply &reply, const QString &port = {});
 
 } // namespace transactions

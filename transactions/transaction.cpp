@@ -4,8 +4,14 @@
 #include <climits>
 #include <utility>
 
+#include <QCoreApplication>
+
+#include "modbus/adapterecho.h"
 #include "modbus/hextext.h"
 #include "serial/commcontrol.h"
+#include "serial/diagnostics.h"
+#include "serial/portnames.h"
+#include "serial/settingsfile.h"
 #include "transactions/traffic.h"
 
 namespace transactions {
@@ -127,7 +133,7 @@ void Transaction::writeGuarded(const Request &request)
 {
     m_panel.showLamp(Lamp::ImgYellow);
     prepareLine();
-    m_comm.expectReply(request.expectedBytes);
+    m_comm.expectReply(request.expectedBytes + modbus::echoBytes(lineEchoes()));
     record(request.kind, request.frame);
     const bool written = m_comm.write(bytesOf(request.frame));
     tolerate(written);
@@ -142,7 +148,7 @@ void Transaction::writePlain(const Request &request)
     m_panel.showEcho(QString(), QString());
     prepareLine();
     record(request.kind, request.frame);
-    m_comm.expectReply(request.expectedBytes);
+    m_comm.expectReply(request.expectedBytes + modbus::echoBytes(lineEchoes()));
     m_panel.showRequest(latin1(modbus::requestText(request.frame)));
     if (!m_comm.isOpen()) {
         m_panel.showLamp(Lamp::imgNotConnected);
@@ -160,8 +166,10 @@ void Transaction::writePlain(const Request &request)
 // Its reply is due from now, the request written.
 void Transaction::awaitReply(const Request &request)
 {
-    const auto due = m_timing.replyDue(int(request.frame.size()),
-                                       replyBytes(request.kind, request.frame));
+    modbus::LineTiming timing = m_timing;
+    timing.echoes = lineEchoes();
+    const auto due = timing.replyDue(int(request.frame.size()),
+                                     replyBytes(request.kind, request.frame));
     m_awaited = Awaited{request.kind, request.frame, m_now() + due, request.answered};
     armLineTimer();
 }
@@ -238,6 +246,25 @@ void Transaction::armLineTimer()
     m_lineTimer.start(int(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
 }
 
+bool Transaction::lineEchoes() const
+{
+    return m_echoDeclared || m_echoingPorts.count(m_comm.portNumber()) > 0;
+}
+
+// A read's bytes began with its request on a port not known to echo: from now on it does.
+void Transaction::echoFound()
+{
+    m_echoingPorts.insert(m_comm.portNumber());
+    serial::reportDiagnostic(
+        QStringLiteral("vr2750k-tool: ")
+        + QCoreApplication::translate(
+              "Transaction",
+              "串口 %1（%2）的适配器会回送发出的请求：此后先去掉回送，再判断回复。"
+              "请在设置文件 %3 中写一行 echo=%1，或用选项 --echo %1 启动。")
+              .arg(serial::portName(m_comm.portNumber()), m_comm.device(),
+                   serial::settingsFilePath()));
+}
+
 bool Transaction::holdsPolls() const
 {
     return !m_waiting.empty() || (m_awaited && m_awaited->kind != ReplyKind::Poll);
@@ -283,7 +310,9 @@ void Transaction::dispatch(const QByteArray &received)
         if (m_observer)
             m_observer->received(received, nullptr);
     } else {
-        const DecodedReply reply = decodeReply(m_replyKind, received, m_request);
+        const DecodedReply reply = decodeReply(m_replyKind, received, m_request, lineEchoes());
+        if (reply.reason == modbus::Reason::Echo)
+            echoFound();
         show(reply);
         m_panel.showLamp(Lamp::imgConnected);
         if (m_observer)
@@ -296,7 +325,7 @@ void Transaction::dispatch(const QByteArray &received)
 
 void Transaction::show(const DecodedReply &reply)
 {
-    m_panel.showEcho(reply.echo, rejectionReason(reply));
+    m_panel.showEcho(reply.echo, rejectionReason(reply, serial::portName(m_comm.portNumber())));
     if (!reply.believed())
         return;
     switch (reply.kind) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "modbus/frame.h"
 #include "modbus/linetiming.h"
@@ -49,6 +50,12 @@ enum class Submitted {
 // - nothing goes out sooner than the frame gap after the last byte heard.
 // A reply is due from the request's write for the time LineTiming gives. Nothing here blocks: the
 // waiting requests go out from the receive event or from a timer on the event loop.
+//
+// A port whose adapter echoes (declared so for the port, or found so in this run) hands over each
+// request's own bytes before the reply: the receive event then waits for them too, they are
+// dropped, and the reply is what follows. A read's bytes that begin with its request on a port not
+// known to echo are no reply: from then on that port counts as echoing, and standard error says so
+// once.
 class Transaction
 {
 public:
@@ -78,6 +85,12 @@ public:
     // The line's speed, for the times a reply is due and the frame gap.
     void setLineTiming(const modbus::LineTiming &timing) { m_timing = timing; }
     const modbus::LineTiming &lineTiming() const { return m_timing; }
+
+    // Whether the adapter of the port as last opened is declared to echo (the settings file, the
+    // window's --echo); told by the port group at each opening.
+    void setEchoDeclared(bool declared) { m_echoDeclared = declared; }
+    // Whether the current port's adapter echoes: declared so, or found so in this run.
+    bool lineEchoes() const;
 
     // Whether polls are held back: a request other than a poll is on the line awaiting its reply,
     // or requests wait for their turn. Cyclic polling's ticks then send nothing.
@@ -140,6 +153,7 @@ private:
     void prepareLine();
     void record(ReplyKind kind, const modbus::Frame &request);
     void show(const DecodedReply &reply);
+    void echoFound();
     void tellSent(const modbus::Frame &request, SendOutcome outcome);
 
     serial::CommControl &m_comm;
@@ -155,6 +169,8 @@ private:
     std::deque<Request> m_waiting;
     int m_receiveCount = 0;
     TrafficObserver *m_observer = nullptr;
+    bool m_echoDeclared = false;
+    std::set<int> m_echoingPorts;  // the ports found echoing in this run
 };
 
 } // namespace transactions

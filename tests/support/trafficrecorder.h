@@ -27,7 +27,12 @@ public:
     }
     void received(const QByteArray &bytes, const transactions::DecodedReply *reply) override
     {
-        entries.append({false, bytes, transactions::verdictText(reply)});
+        // An echoing adapter's echo is an entry of its own, as the session log gives it.
+        const int echo = reply ? reply->adapterEcho : 0;
+        if (echo > 0)
+            entries.append({false, bytes.first(echo),
+                            transactions::reasonText(modbus::Reason::Echo)});
+        entries.append({false, bytes.sliced(echo), transactions::verdictText(reply)});
     }
     void noReply(const modbus::Frame &request) override
     {
