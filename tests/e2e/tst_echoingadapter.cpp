@@ -1,0 +1,212 @@
+// An adapter that hears itself, end to end: the real window and serial control on the board
+// simulator's pseudo-terminal with --echo, which returns each request before the reply.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QScopeGuard>
+
+#include <memory>
+
+#include "app/tool.h"
+#include "registers/registermap.h"
+#include "serial/ports.h"
+#include "tests/support/diagnostics.h"
+#include "tests/support/simprocess.h"
+
+using transactions::Control;
+using transactions::MessageKind;
+
+namespace {
+
+constexpr int kWait = 5000;  // ms for a reply to show
+
+// The tool started against COM1 = `device`, its message boxes recorded instead of shown.
+struct Rig {
+    std::unique_ptr<Tool> tool;
+    QStringList messages;
+
+    explicit Rig(const QString &device)
+    {
+        qputenv("VR2750K_COM1", device.toLocal8Bit());
+        tool = std::make_unique<Tool>();
+        tool->window().setMessagePresenter(
+            [this](const QString &text, MessageKind, const QString &) { messages.append(text); });
+        tool->start();
+    }
+
+    frmMain &window() const { return tool->window(); }
+    QString text(Control control, int index = 0) const { return window().text(control, index); }
+    QString receiveTip() const { return window().control("txtState")->toolTip(); }
+    void type(const char *name, const QString &text, int index = layout::kNotArray) const
+    {
+        auto *box = qobject_cast<QLineEdit *>(window().control(name, index));
+        QVERIFY2(box, name);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QCOMPARE(box->text(), text);
+    }
+    void click(const char *name, int index = layout::kNotArray) const
+    {
+        auto *button = qobject_cast<QAbstractButton *>(window().control(name, index));
+        QVERIFY2(button, name);
+        button->click();
+    }
+};
+
+// The register words of a read reply logged as hex text.
+QList<std::uint16_t> wordsOf(const QString &replyHex)
+{
+    const QByteArray bytes = QByteArray::fromHex(replyHex.toLatin1().replace(' ', ""));
+    QList<std::uint16_t> words;
+    for (int i = 3; i + 1 < 3 + quint8(bytes.at(2)); i += 2)
+        words.append(std::uint16_t(quint8(bytes.at(i)) << 8 | quint8(bytes.at(i + 1))));
+    return words;
+}
+
+QString lastReply(SimProcess &sim)
+{
+    const auto replies = sim.events(QStringLiteral("reply"));
+    return replies.isEmpty() ? QString() : replies.last().value(QStringLiteral("hex")).toString();
+}
+
+// The settings file of this test's XDG_CONFIG_HOME holding `text`; removed by the guard.
+auto settingsFile(const QString &text)
+{
+    const QString path = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"))
+                         + QStringLiteral("/vr2750k/ports.conf");
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.toUtf8());
+    return qScopeGuard([path] { QFile::remove(path); });
+}
+
+const QStringList kEchoingLine{QStringLiteral("--echo"), QStringLiteral("--baud"),
+                               QStringLiteral("9600")};
+
+} // namespace
+
+class TestEchoingAdapter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { serial::setCommandLineEchoes({}); }
+
+    void declaredEchoIsDropped_data();
+    void declaredEchoIsDropped();
+    void foundEchoHoldsWritesToTheBoard();
+};
+
+void TestEchoingAdapter::declaredEchoIsDropped_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("--echo COM1") << "option";
+    QTest::newRow("echo=COM1") << "port";
+    QTest::newRow("echo=DEVICE") << "device";
+}
+
+// With the echo declared polls decode, writes are carried out and confirmed, and an address change
+// is followed by polls to the new address.
+void TestEchoingAdapter::declaredEchoIsDropped()
+{
+    QFETCH(QString, how);
+    SimProcess sim;
+    QVERIFY(sim.start(kEchoingLine));
+    if (how == u"option")
+        serial::setCommandLineEchoes({1});
+    const auto removeSettings = settingsFile(
+        how == u"port" ? QStringLiteral("echo=COM1\n")
+        : how == u"device" ? QStringLiteral("echo = %1\n").arg(sim.link())
+                           : QString());
+    DiagnosticsCapture diagnostics;
+    Rig rig(sim.link());
+
+    rig.click("comDoOnce");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
+    const QString reply = lastReply(sim);
+    const QList<std::uint16_t> words = wordsOf(reply);
+    QCOMPARE(words.size(), 24);
+    for (int r = 0; r < 24; ++r)
+        QCOMPARE(rig.text(Control::txtValue, r),
+                 QString::fromStdString(registers::displayText(r, words.at(r))));
+    QCOMPARE(rig.text(Control::txtState), u' ' + reply);  // the reply alone, no echo
+    QCOMPARE(rig.receiveTip(), QString());
+
+    // A setting written, confirmed by the board's own answer, and read back.
+    rig.type("txtValue", QStringLiteral("-1.24"), 6);
+    rig.click("cmdSet", 0);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("3"), kWait);
+    QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01 06 0A 00 FF 84 CB 81"));
+    QCOMPARE(rig.receiveTip(), QString());
+    rig.click("comDoOnce");  // held back by the skip rule
+    rig.click("comDoOnce");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("4"), kWait);
+    QCOMPARE(rig.text(Control::txtValue, 6), QStringLiteral("-1.24"));
+
+    // The address changed, and the next poll goes to the new one and is answered.
+    rig.type("txtSetID", QStringLiteral("7"), 1);
+    rig.click("cmdChangeID");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::txtStationID), QStringLiteral("7"), kWait);
+    rig.click("comDoOnce");
+    rig.click("comDoOnce");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtState).startsWith(u" 07 03 30"), kWait);
+    QCOMPARE(sim.requests().last().left(5), QStringLiteral("07 03"));
+    QCOMPARE(rig.receiveTip(), QString());
+
+    QVERIFY(rig.messages.isEmpty());
+    QVERIFY2(diagnostics.lines().filter(QStringLiteral("echo=")).isEmpty(),
+             qPrintable(diagnostics.lines().join(u'\n')));
+    QCOMPARE(sim.events(QStringLiteral("request")).first().value(QStringLiteral("echoed")).toBool(),
+             true);
+}
+
+// Without the echo declared, the first poll's bytes begin with the request: they are no reply, the
+// receive box says why and what to set, standard error says it once, and from then on the port
+// counts as echoing. A write the board does not answer then stays unanswered: its echo alone is
+// no answer.
+void TestEchoingAdapter::foundEchoHoldsWritesToTheBoard()
+{
+    SimProcess sim;
+    QVERIFY(sim.start(kEchoingLine + QStringList{QStringLiteral("--ignore-writes")}));
+    DiagnosticsCapture diagnostics;
+    Rig rig(sim.link());
+    const QString startValue = rig.text(Control::txtValue, 0);
+
+    rig.click("comDoOnce");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
+    QVERIFY(rig.text(Control::txtState).startsWith(u" 01 03 00 00 00 18 45 C0"));
+    QVERIFY2(rig.receiveTip().contains(QStringLiteral("echo=COM1"))
+                 && rig.receiveTip().contains(QStringLiteral("--echo COM1")),
+             qPrintable(rig.receiveTip()));
+    QCOMPARE(rig.text(Control::txtValue, 0), startValue);  // nothing decoded
+    QTRY_COMPARE_WITH_TIMEOUT(diagnostics.lines().filter(QStringLiteral("echo=COM1")).size(), 1,
+                              kWait);
+
+    // The write goes out; only its echo comes back, which is no answer.
+    rig.type("txtValue", QStringLiteral("-1.24"), 6);
+    rig.click("cmdSet", 0);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.requests().size(), 2, kWait);
+    QCOMPARE(sim.requests().last(), QStringLiteral("01 06 0A 00 FF 84 CB 81"));
+    QCOMPARE(sim.events(QStringLiteral("request")).last().value(QStringLiteral("outcome")),
+             QStringLiteral("write-ignored"));
+    QTest::qWait(300);  // past the time its answer is due
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QCOMPARE(rig.text(Control::txtState), QString());
+
+    // Polls decode from now on, and standard error said it once.
+    rig.click("comDoOnce");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("3"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::txtState), u' ' + lastReply(sim), kWait);
+    QCOMPARE(rig.receiveTip(), QString());
+    QCOMPARE(rig.text(Control::txtValue, 0),
+             QString::fromStdString(registers::displayText(0, wordsOf(lastReply(sim)).at(0))));
+    QCOMPARE(diagnostics.lines().filter(QStringLiteral("echo=COM1")).size(), 1);
+    QVERIFY(rig.messages.isEmpty());
+}
+
+QTEST_MAIN(TestEchoingAdapter)
+#include "tst_echoingadapter.moc"
