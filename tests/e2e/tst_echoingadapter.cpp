@@ -94,11 +94,20 @@ class TestEchoingAdapter : public QObject
     Q_OBJECT
 
 private slots:
+    // A settings file of its own: the suite's config folder is shared by tests that run at once.
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    }
     void cleanup() { serial::setCommandLineEchoes({}); }
 
     void declaredEchoIsDropped_data();
     void declaredEchoIsDropped();
     void foundEchoHoldsWritesToTheBoard();
+
+private:
+    QTemporaryDir m_config;
 };
 
 void TestEchoingAdapter::declaredEchoIsDropped_data()

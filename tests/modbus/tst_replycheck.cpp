@@ -158,6 +158,8 @@ private slots:
         QCOMPARE(text(modbus::wordsFor(Reason::OtherFunction).trace), QStringLiteral("malformed"));
         QCOMPARE(text(modbus::wordsFor(Reason::BadCount).trace), QStringLiteral("malformed"));
         QCOMPARE(text(modbus::wordsFor(Reason::BadCrc).trace), QStringLiteral("bad CRC"));
+        QCOMPARE(text(modbus::wordsFor(Reason::Echo).session), QStringLiteral("echo"));
+        QCOMPARE(text(modbus::wordsFor(Reason::Echo).trace), QStringLiteral("echo"));
         QCOMPARE(text(modbus::wordsFor(Reason::Believed).trace), QStringLiteral(""));
     }
 

@@ -1,0 +1,296 @@
+// A port whose adapter echoes each request, through the jobs between a fake control and a fake
+// window: the echo waited for and dropped where it is declared or has been found, and found by a
+// read's bytes that begin with the request.
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "rig.h"
+#include "serial/ports.h"
+#include "tests/support/diagnostics.h"
+#include "tests/support/trafficrecorder.h"
+
+using transactions::Control;
+
+namespace {
+
+const QByteArray kPoll = hex("01 03 00 00 00 18 45 C0");
+const QByteArray kProbe = hex("01 03 00 0A 00 01 A4 08");
+const QByteArray kWrite = hex("01 06 0A 00 FF 83 8A 43");  // setting 0 = -1.25
+const QByteArray kAddressRead = hex("FA 03 00 00 00 01 91 81");
+
+QByteArray pollReply()
+{
+    QList<std::uint16_t> words;
+    for (int r = 0; r < 24; ++r)
+        words.append(std::uint16_t(100 + r));
+    return readReply(1, words);
+}
+
+void run(Rig &rig, const QString &operation)
+{
+    rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
+    if (operation == u"poll")
+        rig.jobs.polling.singlePoll();
+    else if (operation == u"probe")
+        rig.jobs.probe.readProbeLow();
+    else if (operation == u"write")
+        rig.jobs.settings.writeSetting(0);
+    else if (operation == u"read")
+        rig.jobs.address.readAddress();
+    else
+        QFAIL("unknown operation");
+}
+
+// Moves on to the next request: the line free, both counters as a fresh start leaves them.
+void nextRequest(Rig &rig)
+{
+    rig.passReplyTime();
+    rig.jobs.polling.resetCounters();
+}
+
+} // namespace
+
+class TestEchoingLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    }
+    void cleanup()
+    {
+        serial::setCommandLineEchoes({});
+        QFile::remove(settingsPath());
+    }
+
+    void declaredEchoIsAwaitedAndDropped_data();
+    void declaredEchoIsAwaitedAndDropped();
+    void echoNotComeBackExactlyIsJudgedWhole();
+    void readFindsTheEchoOnce();
+    void foundEchoHoldsALoneWriteEcho();
+    void loneWriteEchoOnAnUndeclaredPortIsBelieved();
+    void foundEchoIsThePortsAlone();
+    void declaredAtOpening_data();
+    void declaredAtOpening();
+
+private:
+    QString settingsPath() const { return m_config.filePath(QStringLiteral("vr2750k/ports.conf")); }
+    void writeSettings(const QByteArray &text) const
+    {
+        QDir().mkpath(m_config.filePath(QStringLiteral("vr2750k")));
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QTemporaryDir m_config;
+};
+
+void TestEchoingLine::declaredEchoIsAwaitedAndDropped_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("replyBytes");  // the receive event waits for the echo and the reply
+
+    QTest::newRow("01030000001845C0") << "poll" << kPoll << pollReply() << 8 + 53;
+    QTest::newRow("0103000A0001A408") << "probe" << kProbe << readReply(1, {2390}) << 8 + 7;
+    QTest::newRow("01060A00FF838A43") << "write" << kWrite << kWrite << 8 + 6;
+    QTest::newRow("FA03000000019181") << "read" << kAddressRead << readReply(9, {9}) << 8 + 7;
+}
+
+// The echo is waited for on top of the reply, dropped, and recorded on its own; the receive box
+// shows the reply alone, believed.
+void TestEchoingLine::declaredEchoIsAwaitedAndDropped()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, replyBytes);
+
+    Rig rig;
+    TrafficRecorder recorder;
+    rig.jobs.transaction.setObserver(&recorder);
+    rig.jobs.transaction.setEchoDeclared(true);
+    run(rig, operation);
+    QCOMPARE(rig.comm.written, QList<QByteArray>{request});
+    QCOMPARE(rig.comm.replyBytes, replyBytes);
+
+    const int shortByOne = replyBytes - 8 - 1;  // one byte short of the event
+    rig.comm.receive(request + reply.left(shortByOne));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));  // not yet
+    rig.comm.receive(reply.mid(shortByOne));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QCOMPARE(rig.text(Control::txtState), QString::fromLatin1(reply.toHex(' ').toUpper()).prepend(u' '));
+    QCOMPARE(rig.panel.echoRejection, QString());
+    QCOMPARE(recorder.entries.size(), 3);
+    QCOMPARE(recorder.entries[1].bytes, request);
+    QCOMPARE(recorder.entries[1].verdict, QStringLiteral("echo"));
+    QCOMPARE(recorder.entries[2].bytes, reply);
+    QCOMPARE(recorder.entries[2].verdict, QStringLiteral("ok"));
+    if (operation == u"poll")
+        QCOMPARE(rig.text(Control::txtValue, 23), QStringLiteral("123"));
+    if (operation == u"read")
+        QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("9"));
+}
+
+// An echo that does not come back exactly is not dropped: the bytes are judged as they came.
+void TestEchoingLine::echoNotComeBackExactlyIsJudgedWhole()
+{
+    Rig rig;
+    rig.jobs.transaction.setEchoDeclared(true);
+    rig.jobs.polling.singlePoll();
+    QByteArray echo = kPoll;
+    echo[7] = char(echo.at(7) ^ 0x10);
+    rig.comm.receive(echo + pollReply());
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QVERIFY(!rig.panel.echoRejection.isEmpty());
+    QCOMPARE(rig.text(Control::txtValue, 23), QStringLiteral("0"));  // as start-up left it
+}
+
+// A poll's bytes that begin with the poll are no reply: the receive box says the adapter echoes
+// and what to set, standard error says it once, and from then on the port counts as echoing.
+void TestEchoingLine::readFindsTheEchoOnce()
+{
+    DiagnosticsCapture diagnostics;
+    Rig rig;
+    TrafficRecorder recorder;
+    rig.jobs.transaction.setObserver(&recorder);
+    rig.jobs.polling.singlePoll();
+    QCOMPARE(rig.comm.replyBytes, 53);
+    rig.comm.receive(kPoll + pollReply());  // the event takes the first 53 of them, and the rest
+    QCOMPARE(rig.text(Control::txtValue, 23), QStringLiteral("0"));  // as start-up left it
+    QVERIFY2(rig.panel.echoRejection.contains(QStringLiteral("echo=COM1"))
+                 && rig.panel.echoRejection.contains(QStringLiteral("--echo COM1")),
+             qPrintable(rig.panel.echoRejection));
+    QCOMPARE(recorder.entries.last().verdict, QStringLiteral("echo"));
+    QCOMPARE(diagnostics.lines().size(), 1);
+    QVERIFY2(diagnostics.lines().first().startsWith(QStringLiteral("vr2750k-tool: "))
+                 && diagnostics.lines().first().contains(QStringLiteral("/dev/fake-com1"))
+                 && diagnostics.lines().first().contains(QStringLiteral("echo=COM1")),
+             qPrintable(diagnostics.lines().first()));
+    QVERIFY(rig.jobs.transaction.lineEchoes());
+
+    for (int poll = 0; poll < 3; ++poll) {
+        nextRequest(rig);
+        rig.jobs.polling.singlePoll();
+        QCOMPARE(rig.comm.replyBytes, 8 + 53);
+        rig.comm.receive(kPoll + pollReply());
+        QCOMPARE(rig.text(Control::txtValue, 23), QStringLiteral("123"));
+        QCOMPARE(rig.panel.echoRejection, QString());
+    }
+    QCOMPARE(diagnostics.lines().size(), 1);
+}
+
+// Once a read has shown the echo, a write's echo alone is no answer: only a second copy is.
+void TestEchoingLine::foundEchoHoldsALoneWriteEcho()
+{
+    DiagnosticsCapture diagnostics;
+    Rig rig;
+    TrafficRecorder recorder;
+    rig.jobs.transaction.setObserver(&recorder);
+    rig.jobs.probe.readProbeLow();
+    rig.comm.receive(kProbe);  // the probe's reply is 7 bytes: the echo fills it
+    QVERIFY(rig.jobs.transaction.lineEchoes());
+    nextRequest(rig);
+
+    rig.setText(Control::txtStationID, QStringLiteral("1"));
+    run(rig, QStringLiteral("write"));
+    QCOMPARE(rig.comm.replyBytes, 8 + 6);
+    rig.comm.receive(kWrite);  // the echo, and no board
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
+    rig.passReplyTime();
+    QCOMPARE(recorder.entries.last().verdict, QStringLiteral("no reply"));
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
+
+    // The board's own answer after the echo is believed.
+    run(rig, QStringLiteral("write"));
+    rig.comm.receive(kWrite + kWrite);
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QCOMPARE(recorder.entries.last().verdict, QStringLiteral("ok"));
+    QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01 06 0A 00 FF 83 8A 43"));
+}
+
+// Before any read has shown it, a write's echo cannot be told from the board's answer, which is
+// the same bytes: it is believed, as on an adapter that does not echo.
+void TestEchoingLine::loneWriteEchoOnAnUndeclaredPortIsBelieved()
+{
+    Rig rig;
+    TrafficRecorder recorder;
+    rig.jobs.transaction.setObserver(&recorder);
+    run(rig, QStringLiteral("write"));
+    QCOMPARE(rig.comm.replyBytes, 6);
+    rig.comm.receive(kWrite);
+    QCOMPARE(recorder.entries.last().verdict, QStringLiteral("ok"));
+    QVERIFY(!rig.jobs.transaction.lineEchoes());
+}
+
+// The echo found on COM1 is COM1's: COM2 expects none until it shows its own.
+void TestEchoingLine::foundEchoIsThePortsAlone()
+{
+    DiagnosticsCapture diagnostics;
+    Rig rig;
+    rig.jobs.polling.singlePoll();
+    rig.comm.receive(kPoll + pollReply());
+    QVERIFY(rig.jobs.transaction.lineEchoes());
+
+    rig.panel.setPortSelection(1);
+    rig.jobs.port.selectPort();
+    QCOMPARE(rig.comm.port, 2);
+    QVERIFY(!rig.jobs.transaction.lineEchoes());
+    rig.jobs.polling.resetCounters();
+    rig.jobs.polling.singlePoll();
+    QCOMPARE(rig.comm.replyBytes, 53);
+
+    rig.panel.setPortSelection(0);
+    rig.jobs.port.selectPort();
+    QVERIFY(rig.jobs.transaction.lineEchoes());
+    QCOMPARE(diagnostics.lines().size(), 1);
+}
+
+void TestEchoingLine::declaredAtOpening_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QList<int>>("option");  // --echo COMn
+    QTest::addColumn<bool>("echoes");        // COM1
+
+    QTest::newRow("nothing") << QByteArray() << QList<int>{} << false;
+    QTest::newRow("echo=COM1") << QByteArray("echo=COM1\n") << QList<int>{} << true;
+    QTest::newRow("echo=COM2") << QByteArray("echo=COM2\n") << QList<int>{} << false;
+    QTest::newRow("echo=DEVICE") << QByteArray("echo = /dev/fake-com1\n") << QList<int>{} << true;
+    QTest::newRow("echo=COM2 and echo=COM1")
+        << QByteArray("echo=COM2\necho=COM1\n") << QList<int>{} << true;
+    QTest::newRow("--echo COM1") << QByteArray() << QList<int>{1} << true;
+    QTest::newRow("--echo COM3") << QByteArray() << QList<int>{3} << false;
+}
+
+// Whether COM1's adapter echoes is looked up as the port opens: the settings file, --echo.
+void TestEchoingLine::declaredAtOpening()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QList<int>, option);
+    QFETCH(bool, echoes);
+
+    if (!settings.isEmpty())
+        writeSettings(settings);
+    serial::setCommandLineEchoes(option);
+    Rig rig;
+    QCOMPARE(rig.jobs.transaction.lineEchoes(), echoes);
+    rig.jobs.polling.singlePoll();
+    QCOMPARE(rig.comm.replyBytes, echoes ? 8 + 53 : 53);
+
+    // Looked up again at the next opening.
+    QFile::remove(settingsPath());
+    serial::setCommandLineEchoes({});
+    rig.jobs.port.openPort();
+    QVERIFY(!rig.jobs.transaction.lineEchoes());
+}
+
+QTEST_MAIN(TestEchoingLine)
+#include "tst_echoingline.moc"
