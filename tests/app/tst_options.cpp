@@ -12,6 +12,8 @@ class TestOptions : public QObject
 private slots:
     void parse_data();
     void parse();
+    void echoPorts_data();
+    void echoPorts();
     void texts();
     void logDirectory_data();
     void logDirectory();
@@ -100,11 +102,44 @@ void TestOptions::parse()
     QCOMPARE(options.logDirectory, log);
 }
 
+void TestOptions::echoPorts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QList<int>>("ports");
+    QTest::addColumn<QString>("error");  // a part of the refusal; empty: accepted
+
+    QTest::newRow("none") << QStringList{} << QList<int>{} << QString();
+    QTest::newRow("--echo COM3") << QStringList{"--echo", "COM3"} << QList<int>{3} << QString();
+    QTest::newRow("repeated, the same once")
+        << QStringList{"--echo", "COM2", "--echo=COM25", "--echo", "COM2"} << QList<int>{2, 25}
+        << QString();
+    QTest::newRow("beside --port") << QStringList{"--port", "COM1=/dev/ttyUSB0", "--echo", "COM1"}
+                                   << QList<int>{1} << QString();
+    QTest::newRow("a device is no port") << QStringList{"--echo", "/dev/ttyUSB0"} << QList<int>{}
+                                         << "--echo wants COMn";
+    QTest::newRow("COM26") << QStringList{"--echo", "COM26"} << QList<int>{} << "'COM26'";
+    QTest::newRow("lower case") << QStringList{"--echo", "com1"} << QList<int>{} << "'com1'";
+    QTest::newRow("no value") << QStringList{"--echo"} << QList<int>{} << "--echo";
+}
+
+void TestOptions::echoPorts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QList<int>, ports);
+    QFETCH(QString, error);
+
+    const Options options = parseOptions(QStringList{"vr2750k-tool"} + arguments);
+    QVERIFY2(error.isEmpty() ? options.error.isEmpty() : options.error.contains(error),
+             qPrintable(options.error));
+    QCOMPARE(options.echoPorts, ports);
+}
+
 void TestOptions::texts()
 {
     QCOMPARE(versionText(), QStringLiteral("vr2750k-tool " VR2750K_VERSION "\n"));
     const QString help = helpText();
     for (const char *option : {"--help", "--version", "--port COMn=DEVICE", "--log DIR",
+                               "--echo COMn", "echo=DEVICE",
                                "VR2750K_COMn", "ports.conf", "/dev/serial/by-id"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     for (const QString &line : help.split(u'\n'))

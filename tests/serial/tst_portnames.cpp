@@ -102,6 +102,10 @@ private slots:
     void settingsFileLanguage_data();
     void settingsFileLanguage();
     void settingsFileProblemsReportedOncePerContent();
+    void echoLines_data();
+    void echoLines();
+    void echoDeclared_data();
+    void echoDeclared();
     void settingsFileLocation_data();
     void settingsFileLocation();
     void thisProcessResolvesEachSource();
@@ -442,6 +446,92 @@ void TestPortNames::settingsFileLanguage()
     QCOMPARE(file.problems.size(), refused ? 1 : 0);
     if (!language.isEmpty())
         QVERIFY(i18n::languageNamed(file.language).has_value());
+}
+
+void TestPortNames::echoLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("ports");
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<QList<int>>("badLines");
+
+    QTest::newRow("a port") << "echo=COM3\n" << QList<int>{3} << QStringList{} << QList<int>{};
+    QTest::newRow("a device, blanks around")
+        << "  echo =  /dev/serial/by-id/usb-Acme if00  \n" << QList<int>{}
+        << QStringList{"/dev/serial/by-id/usb-Acme if00"} << QList<int>{};
+    QTest::newRow("several lines add up")
+        << "echo=COM1\nCOM1=/dev/ttyUSB0\necho=ttyUSB7\necho=COM25\n" << QList<int>{1, 25}
+        << QStringList{"ttyUSB7"} << QList<int>{};
+    QTest::newRow("bad lines skipped")
+        << "echo=\n"          // 1: names nothing
+           "echo=COM26\n"     // 2: not in the list
+           "echo=COM01\n"     // 3
+           "echo=COM2\n"
+        << QList<int>{2} << QStringList{} << QList<int>{1, 2, 3};
+}
+
+void TestPortNames::echoLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, ports);
+    QFETCH(QStringList, devices);
+    QFETCH(QList<int>, badLines);
+
+    const serial::SettingsFile file = serial::parseSettingsFile(text);
+    QCOMPARE(file.echoing.ports, ports);
+    QCOMPARE(file.echoing.devices, devices);
+    QList<int> lines;
+    for (const serial::SettingsProblem &problem : file.problems)
+        lines.append(problem.line);
+    QCOMPARE(lines, badLines);
+}
+
+void TestPortNames::echoDeclared_data()
+{
+    QTest::addColumn<int>("number");     // 0: a path given
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QList<int>>("ports");
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<bool>("declared");
+
+    const QString byId = QStringLiteral("/dev/serial/by-id/usb-Acme-if00-port0");
+    QTest::newRow("its port") << 3 << "/dev/ttyUSB0" << QList<int>{3} << QStringList{} << true;
+    QTest::newRow("another port") << 3 << "/dev/ttyUSB0" << QList<int>{2} << QStringList{}
+                                  << false;
+    QTest::newRow("a path is no port") << 0 << "COM3" << QList<int>{3} << QStringList{} << false;
+    QTest::newRow("its device") << 3 << "/dev/ttyUSB0" << QList<int>{}
+                                << QStringList{"/dev/ttyUSB0"} << true;
+    QTest::newRow("a path given, its device") << 0 << "/dev/ttyUSB0" << QList<int>{}
+                                              << QStringList{"/dev/ttyUSB0"} << true;
+    QTest::newRow("its by-id link") << 3 << "/dev/ttyUSB0" << QList<int>{} << QStringList{byId}
+                                    << true;
+    QTest::newRow("named by its link, declared by its device")
+        << 0 << byId << QList<int>{} << QStringList{"/dev/ttyUSB0"} << true;
+    QTest::newRow("relative, from the working directory")
+        << 0 << "pty/COM1" << QList<int>{} << QStringList{"/work/site/pty/COM1"} << true;
+    QTest::newRow("another device") << 3 << "/dev/ttyUSB0" << QList<int>{}
+                                    << QStringList{"/dev/ttyUSB1"} << false;
+    QTest::newRow("nothing declared") << 1 << "/dev/ttyS0" << QList<int>{} << QStringList{}
+                                      << false;
+}
+
+void TestPortNames::echoDeclared()
+{
+    QFETCH(int, number);
+    QFETCH(QString, device);
+    QFETCH(QList<int>, ports);
+    QFETCH(QStringList, devices);
+    QFETCH(bool, declared);
+
+    const auto linkTarget = [](const QString &path) {
+        return path == u"/dev/serial/by-id/usb-Acme-if00-port0" ? QStringLiteral("/dev/ttyUSB0")
+                                                                 : QString();
+    };
+    const serial::ResolvedPort port{number, device,
+                                    number ? serial::PortOrigin::Present
+                                           : serial::PortOrigin::Given};
+    QCOMPARE(serial::echoDeclared(port, {ports, devices}, QStringLiteral("/work/site"), linkTarget),
+             declared);
 }
 
 void TestPortNames::settingsFileProblemsReportedOncePerContent()

@@ -283,6 +283,45 @@ private slots:
                                                           .arg(timerEnd, 0, 'f', 6)));
     }
 
+    // --echo: the request comes back first, at the line's pace, and then the reply.
+    void echoComesBackPacedBeforeTheReply()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed", "--baud", "9600", "--turnaround", "0", "--echo"}));
+        LineClient line;
+        QVERIFY(line.open(sim.path()));
+        QVERIFY(line.send(hex(kProbe)));
+        QCOMPARE(text(line.receive(8 + 7)), text(hex(kProbe) + hex(kProbeReply)));
+        const std::optional<QJsonObject> req = sim.next("request");
+        const std::optional<QJsonObject> rep = sim.next("reply");
+        QVERIFY(req && rep);
+        QCOMPARE(req->value("echoed").toBool(false), true);
+        QCOMPARE(rep->value("hex").toString(), QString(kProbeReply));
+        // The reply's first byte leaves after the echo's eight: nine character times at least.
+        const double firstByte = rep->value("mono").toDouble() - req->value("mono").toDouble();
+        QVERIFY2(firstByte >= 9 * 10.0 / 9600 - 1e-6, qPrintable(QString::number(firstByte)));
+    }
+
+    // --ignore-writes: a write is neither carried out nor answered; only its echo comes back.
+    void ignoredWriteGetsItsEchoAlone()
+    {
+        SimProcess sim;
+        QVERIFY(sim.start({"--fixed", "--echo", "--ignore-writes"}));
+        LineClient line;
+        QVERIFY(line.open(sim.path()));
+        const QByteArray write = hex("01 06 0A 04 00 01 0A 13");  // register 10 := 1
+        QVERIFY(line.send(write));
+        QCOMPARE(text(line.receive(8)), text(write));
+        const std::optional<QJsonObject> req = sim.next("request");
+        QVERIFY(req);
+        QCOMPARE(req->value("outcome").toString(), QStringLiteral("write-ignored"));
+        QVERIFY(line.send(hex(kProbe)));  // answered, the word as it was
+        QCOMPARE(text(line.receive(8 + 7)), text(hex(kProbe) + hex(kProbeReply)));
+        const std::optional<QJsonObject> reply = sim.next("reply");  // the probe's: the first
+        QVERIFY(reply);
+        QCOMPARE(reply->value("hex").toString(), QString(kProbeReply));
+    }
+
     void floodThenNormalReplies()
     {
         SimProcess sim;

@@ -116,6 +116,8 @@ private slots:
         QTest::newRow("a word that is no option") << QStringList{"--fixed", "link"}
                                                   << "unknown option link" << "" << 0 << "" << 0;
         QTest::newRow("-h=1") << QStringList{"-h=1"} << "unknown option -h=1" << "" << 0 << "" << 0;
+        QTest::newRow("--echo=COM1") << QStringList{"--echo=COM1"} << "--echo takes no value" << ""
+                                     << 0 << "" << 0;
     }
 
     void parse()
@@ -149,9 +151,10 @@ private slots:
         const std::optional<sim::SimOptions> o = sim::parseOptions(
             strings({"--link", "/tmp/x", "--log=/tmp/y", "--registers", "/tmp/z", "--seed", "99",
                      "--fixed", "--cold", "--rate", "0.05", "--split-pause", "7.5", "--flood",
-                     "30", "--turnaround", "0", "--chunk", "16"}),
+                     "30", "--turnaround", "0", "--chunk", "16", "--echo", "--ignore-writes"}),
             message);
         QVERIFY2(o, message.c_str());
+        QVERIFY(o->echo && o->ignoreWrites);
         QCOMPARE(o->link, std::string("/tmp/x"));
         QCOMPARE(o->logFile, std::string("/tmp/y"));
         QCOMPARE(o->registersFile, std::string("/tmp/z"));
