@@ -89,6 +89,7 @@ private slots:
     void csvRows_data();
     void csvRows();
     void linesAsTheTrafficHappens();
+    void echoOnALineOfItsOwn();
     void unwritableLogReportedOnce_data();
     void unwritableLogReportedOnce();
     void runsInTheSameSecond();
@@ -205,6 +206,44 @@ void TestSessionLog::linesAsTheTrafficHappens()
     QVERIFY2(traffic.at(5).endsWith(u"\treceived\t\tno reply"), qPrintable(traffic.at(5)));
     QCOMPARE(linesOf(log.valuesPath()).size(), 2);
     QVERIFY(reports.isEmpty());
+}
+
+// An echoing adapter's echo, dropped, is a line of its own before the reply's, both of the one
+// receive event's time; the values row is the reply's.
+void TestSessionLog::echoOnALineOfItsOwn()
+{
+    QTemporaryDir dir;
+    FakePanel panel;
+    qint64 now = kStart;
+    SessionLog log(dir.path(), panel, [&now] { return at(now += 1000); });
+    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+    const QByteArray good = pollReply(2352);
+    const transactions::DecodedReply decoded =
+        transactions::decodeReply(transactions::ReplyKind::Poll, poll + good, frameOf(poll), true);
+    QVERIFY(decoded.believed());
+    QCOMPARE(decoded.adapterEcho, 8);
+    log.received(poll + good, &decoded);
+
+    const QStringList traffic = linesOf(log.trafficPath());
+    QCOMPARE(traffic.size(), 2);
+    const QStringList echo = traffic.at(0).split(u'\t');
+    const QStringList reply = traffic.at(1).split(u'\t');
+    QCOMPARE(echo, (QStringList{reply.at(0), "received", "01 03 00 00 00 18 45 C0", "echo"}));
+    QCOMPARE(reply.at(1), QStringLiteral("received"));
+    QCOMPARE(QByteArray::fromHex(reply.at(2).toLatin1()), good);
+    QCOMPARE(reply.at(3), QStringLiteral("ok"));
+    QCOMPARE(linesOf(log.valuesPath()).size(), 2);
+    QCOMPARE(linesOf(log.valuesPath()).at(1), csvRow(QStringList{reply.at(0)} + decoded.values));
+
+    // Bytes that began with the poll on a port not known to echo: one line, the verdict "echo".
+    const transactions::DecodedReply found =
+        transactions::decodeReply(transactions::ReplyKind::Poll, poll + good, frameOf(poll));
+    QCOMPARE(found.reason, modbus::Reason::Echo);
+    log.received(poll + good, &found);
+    const QStringList last = linesOf(log.trafficPath()).last().split(u'\t');
+    QCOMPARE(QByteArray::fromHex(last.at(2).toLatin1()), poll + good);
+    QCOMPARE(last.at(3), QStringLiteral("echo"));
+    QCOMPARE(linesOf(log.trafficPath()).size(), 3);
 }
 
 void TestSessionLog::unwritableLogReportedOnce_data()

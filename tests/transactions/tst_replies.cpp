@@ -45,6 +45,9 @@ private slots:
     void reasonTexts();
     void tooltips_data();
     void tooltips();
+    void adapterEcho_data();
+    void adapterEcho();
+    void echoTooltipNamesThePort();
 };
 
 void TestReplies::decode_data()
@@ -218,6 +221,69 @@ void TestReplies::tooltips()
     const QString shown = transactions::rejectionReason(decodeReply(kind, reply, request));
     QCOMPARE(shown, tooltip);
     QCOMPARE(shown.isNull(), tooltip.isNull());
+}
+
+void TestReplies::adapterEcho_data()
+{
+    QTest::addColumn<ReplyKind>("kind");
+    QTest::addColumn<modbus::Frame>("request");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Reason>("reason");
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<QString>("shown");  // txtState
+
+    const auto bytesOf = [](const modbus::Frame &f) {
+        return QByteArray(reinterpret_cast<const char *>(f.data()), qsizetype(f.size()));
+    };
+    const QByteArray probeReply = readReply(1, {2352});
+    const QByteArray probe = bytesOf(kProbe);
+    const QByteArray write = bytesOf(kWrite);
+    QTest::newRow("expected: dropped, the reply shown")
+        << ReplyKind::ProbeLow << kProbe << true << probe + probeReply << Reason::Believed << 8
+        << QString::fromLatin1(probeReply.toHex(' ').toUpper()).prepend(u' ');
+    QTest::newRow("expected: the write's second copy believed")
+        << ReplyKind::SettingWrite << kWrite << true << write + write << Reason::Believed << 8
+        << QStringLiteral(" 01 06 0A 03 00 FF 3A 52");
+    QTest::newRow("expected: only part of the echo")
+        << ReplyKind::SettingWrite << kWrite << true << write.left(6) << Reason::Short << 0
+        << QStringLiteral(" 01 06 0A 03 00 FF");
+    QTest::newRow("not expected: a read's echo is no reply")
+        << ReplyKind::ProbeLow << kProbe << false << probe.left(7) << Reason::Echo << 0
+        << QStringLiteral(" 01 03 00 0A 00 01 A4");
+    QTest::newRow("not expected: a write's echo is its answer")
+        << ReplyKind::SettingWrite << kWrite << false << write << Reason::Believed << 0
+        << QStringLiteral(" 01 06 0A 03 00 FF 3A 52");
+}
+
+// The echo dropped before the reply is judged and shown, or the bytes rejected as an echo.
+void TestReplies::adapterEcho()
+{
+    QFETCH(ReplyKind, kind);
+    QFETCH(modbus::Frame, request);
+    QFETCH(bool, expected);
+    QFETCH(QByteArray, bytes);
+    QFETCH(Reason, reason);
+    QFETCH(int, dropped);
+    QFETCH(QString, shown);
+
+    const transactions::DecodedReply reply = decodeReply(kind, bytes, request, expected);
+    QCOMPARE(reply.reason, reason);
+    QCOMPARE(reply.adapterEcho, dropped);
+    QCOMPARE(reply.echo, shown);
+    if (kind == ReplyKind::ProbeLow && reason == Reason::Believed)
+        QCOMPARE(reply.voltage, QStringLiteral("2352"));
+}
+
+void TestReplies::echoTooltipNamesThePort()
+{
+    const QByteArray bytes = QByteArray::fromHex("0103000A0001A4");
+    const QString tip = transactions::rejectionReason(decodeReply(ReplyKind::ProbeLow, bytes, kProbe),
+                                                      QStringLiteral("COM4"));
+    QVERIFY2(tip.contains(QStringLiteral("echo=COM4")) && tip.contains(QStringLiteral("--echo COM4"))
+                 && tip.contains(QStringLiteral("ports.conf")),
+             qPrintable(tip));
+    QCOMPARE(transactions::reasonText(Reason::Echo), QStringLiteral("echo"));
 }
 
 QTEST_GUILESS_MAIN(TestReplies)
