@@ -28,10 +28,10 @@ struct Rig {
     std::unique_ptr<Tool> tool;
     QStringList messages;
 
-    explicit Rig(const QString &device)
+    explicit Rig(const QString &device, const QString &logDirectory = {})
     {
         qputenv("VR2750K_COM1", device.toLocal8Bit());
-        tool = std::make_unique<Tool>();
+        tool = std::make_unique<Tool>(logDirectory);
         tool->window().setMessagePresenter(
             [this](const QString &text, MessageKind, const QString &) { messages.append(text); });
         tool->start();
@@ -40,6 +40,14 @@ struct Rig {
     frmMain &window() const { return tool->window(); }
     QString text(Control control, int index = 0) const { return window().text(control, index); }
     QString receiveTip() const { return window().control("txtState")->toolTip(); }
+    // The traffic log's lines so far.
+    QStringList traffic() const
+    {
+        QFile file(tool->log()->trafficPath());
+        return file.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                   : QStringList();
+    }
     void type(const char *name, const QString &text, int index = layout::kNotArray) const
     {
         auto *box = qobject_cast<QLineEdit *>(window().control(name, index));
@@ -182,7 +190,8 @@ void TestEchoingAdapter::foundEchoHoldsWritesToTheBoard()
     SimProcess sim;
     QVERIFY(sim.start(kEchoingLine + QStringList{QStringLiteral("--ignore-writes")}));
     DiagnosticsCapture diagnostics;
-    Rig rig(sim.link());
+    QTemporaryDir logs;
+    Rig rig(sim.link(), logs.path());
     const QString startValue = rig.text(Control::txtValue, 0);
 
     rig.click("comDoOnce");
@@ -202,7 +211,7 @@ void TestEchoingAdapter::foundEchoHoldsWritesToTheBoard()
     QCOMPARE(sim.requests().last(), QStringLiteral("01 06 0A 00 FF 84 CB 81"));
     QCOMPARE(sim.events(QStringLiteral("request")).last().value(QStringLiteral("outcome")),
              QStringLiteral("write-ignored"));
-    QTest::qWait(300);  // past the time its answer is due
+    QTRY_VERIFY_WITH_TIMEOUT(rig.traffic().last().endsWith(u"\treceived\t\tno reply"), kWait);
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.text(Control::txtState), QString());
 
@@ -215,6 +224,16 @@ void TestEchoingAdapter::foundEchoHoldsWritesToTheBoard()
              QString::fromStdString(registers::displayText(0, wordsOf(lastReply(sim)).at(0))));
     QCOMPARE(diagnostics.lines().filter(QStringLiteral("echo=COM1")).size(), 1);
     QVERIFY(rig.messages.isEmpty());
+
+    // The log: the first poll's bytes judged "echo", the write's answer not come, then the
+    // second poll's echo on a line of its own before its reply.
+    const QStringList traffic = rig.traffic();
+    QCOMPARE(traffic.size(), 7);
+    QCOMPARE(traffic.at(1).section(u'\t', 1, 1), QStringLiteral("received"));
+    QVERIFY(traffic.at(1).section(u'\t', 2, 2).startsWith(u"01 03 00 00 00 18 45 C0 01 03 30"));
+    QVERIFY(traffic.at(1).endsWith(u"\techo"));
+    QVERIFY(traffic.at(5).endsWith(u"\treceived\t01 03 00 00 00 18 45 C0\techo"));
+    QVERIFY(traffic.at(6).endsWith(u"\tok"));
 }
 
 QTEST_MAIN(TestEchoingAdapter)

@@ -50,13 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                             transactions::ReplyKind::AddressChange,
                             transactions::ReplyKind::AddressRead,
                             transactions::ReplyKind::SettingWrite}) {
-        const auto reply = transactions::decodeReply(
-            kind, QByteArrayView(exact, qsizetype(n)), request);
-        if (reply.echo.size() != qsizetype(3 * n) || reply.values.size() > 24)
-            std::abort();
-        if (!reply.believed() && !(reply.values.isEmpty() && reply.voltage.isEmpty()
-                                   && reply.address.isEmpty()))
-            std::abort();
+        for (const bool echoExpected : {false, true}) {
+            const auto reply = transactions::decodeReply(
+                kind, QByteArrayView(exact, qsizetype(n)), request, echoExpected);
+            const auto kept = qsizetype(n) - reply.adapterEcho;
+            if (reply.adapterEcho < 0 || kept < 0 || reply.echo.size() != 3 * kept
+                || reply.values.size() > 24)
+                std::abort();
+            if (!reply.believed() && !(reply.values.isEmpty() && reply.voltage.isEmpty()
+                                       && reply.address.isEmpty()))
+                std::abort();
+        }
     }
     // The judgement itself, as each program holds a reply: the bytes it takes stay within those
     // received, and only a believed reply may be waiting for more.
