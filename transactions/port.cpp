@@ -159,8 +159,7 @@ QString Port::reportOpeningFailure()
 // its device is.
 void Port::portOpened()
 {
-    m_transaction.setEchoDeclared(
-        serial::echoDeclared({m_comm.portNumber(), m_comm.device(), serial::PortOrigin::Default}));
+    m_transaction.setEchoDeclared(serial::echoDeclared({m_comm.portNumber(), m_comm.device()}));
     showState(QString());
 }
 
