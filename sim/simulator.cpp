@@ -164,7 +164,6 @@ void Simulator::takeFrame(const ReceivedFrame &frame, std::int64_t now)
     writeDue(now);
     if (!sending_.empty()) {
         log_.write("request", frame.arrived, fields.text("outcome", "busy"));
-        writeDue(now);
         return;
     }
     // A master at another speed than the line's is heard as noise.
@@ -173,7 +172,6 @@ void Simulator::takeFrame(const ReceivedFrame &frame, std::int64_t now)
         if (speed && *speed != options_.baud) {
             log_.write("request", frame.arrived,
                        fields.text("outcome", "wrong-baud").number("master_baud", *speed));
-            writeDue(now);
             return;
         }
     }
@@ -181,7 +179,6 @@ void Simulator::takeFrame(const ReceivedFrame &frame, std::int64_t now)
     if (options_.ignoreWrites && frame.bytes.size() >= 2
         && frame.bytes[1] == modbus::kWriteSingleRegister) {
         log_.write("request", frame.arrived, fields.text("outcome", "write-ignored"));
-        writeDue(now);
         return;
     }
 
@@ -193,10 +190,8 @@ void Simulator::takeFrame(const ReceivedFrame &frame, std::int64_t now)
     if (!r.answer.reply.empty())
         fields.text("fault", faultName(r.fault));
     const long request = log_.write("request", frame.arrived, fields);
-    if (r.pieces.empty()) {
-        writeDue(now);
+    if (r.pieces.empty())
         return;
-    }
 
     Sending s;
     s.request = request;
