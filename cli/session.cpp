@@ -52,10 +52,11 @@ std::optional<int> Session::open()
     installInterruptHandlers();
     m_bus = std::make_unique<Bus>(*m_line, m_options.timeoutMs, m_options.verbose);
     m_bus->setEcho(m_options.echo || echoDeclared(m_options.port),
-                   "the adapter on " + m_options.port
-                       + " sends each request back before the reply (it echoes); from now on "
-                         "that echo is dropped. Give --echo, or put the line echo="
-                       + m_options.port + " into " + settingsFilePath());
+                   say("cli", "the adapter on %1 sends each request back before the reply (it "
+                              "echoes); from now on that echo is dropped. Give --echo, or put the "
+                              "line echo=%1 into %2")
+                       .arg(m_options.port)
+                       .arg(settingsFilePath()));
     return std::nullopt;
 }
 
