@@ -191,8 +191,8 @@ Outcome Bus::attempt(const modbus::Frame &request, Asked asked)
         if (echo.kind == modbus::EchoSplit::Unexpected) {
             // The adapter echoes: these bytes are no reply, and from now on the echo is expected.
             m_echoes = true;
-            if (!m_echoFound.empty())
-                std::fprintf(stderr, "vr2750k: %s\n", std::exchange(m_echoFound, {}).c_str());
+            if (const auto found = std::exchange(m_echoFound, {}))
+                std::fprintf(stderr, "vr2750k: %s\n", found().c_str());
             o.reason = Reason::Echo;
             trace("<", bytes.data(), bytes.size(), std::string(modbus::wordsFor(o.reason).trace));
             waitQuiet(deadline);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,9 +66,9 @@ public:
 
     // Whether the adapter echoes: each request's bytes are expected back before its reply and
     // dropped. Without it, the bytes of a read that begin with its request are no reply
-    // (Reason::Echo), and from then on the adapter counts as echoing; `found` says so once on
-    // standard error, with what to set.
-    void setEcho(bool echoes, std::string found)
+    // (Reason::Echo), and from then on the adapter counts as echoing; the text `found` makes is
+    // said once on standard error, with what to set.
+    void setEcho(bool echoes, std::function<std::string()> found)
     {
         m_echoes = echoes;
         m_echoFound = std::move(found);
@@ -85,7 +86,7 @@ private:
     int m_timeoutMs;
     bool m_trace;
     bool m_echoes = false;
-    std::string m_echoFound;
+    std::function<std::string()> m_echoFound;
 };
 
 } // namespace cli

@@ -51,12 +51,14 @@ std::optional<int> Session::open()
     // Ctrl-C ends a wait early, and the line is closed as it was found.
     installInterruptHandlers();
     m_bus = std::make_unique<Bus>(*m_line, m_options.timeoutMs, m_options.verbose);
-    m_bus->setEcho(m_options.echo || echoDeclared(m_options.port),
-                   say("cli", "the adapter on %1 sends each request back before the reply (it "
-                              "echoes); from now on that echo is dropped. Give --echo, or put the "
-                              "line echo=%1 into %2")
-                       .arg(m_options.port)
-                       .arg(settingsFilePath()));
+    m_bus->setEcho(m_options.echo || echoDeclared(m_options.port), [port = m_options.port] {
+        return say("cli", "the adapter on %1 sends each request back before the reply (it "
+                          "echoes); from now on that echo is dropped. Give --echo, or put the "
+                          "line echo=%1 into %2")
+            .arg(port)
+            .arg(settingsFilePath())
+            .str();
+    });
     return std::nullopt;
 }
 
