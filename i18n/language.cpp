@@ -38,10 +38,10 @@ std::unique_ptr<QTranslator> &ownTranslator()
 
 std::optional<Language> languageNamed(QStringView name)
 {
-    const QStringView base = name.left(2);
-    const bool exact = name.size() == 2 || name.at(2) == u'_' || name.at(2) == u'-';
-    if (!exact)
+    // The language alone, or followed by a region: "zh", "zh_CN", "zh-CN".
+    if (name.size() < 2 || (name.size() > 2 && name.at(2) != u'_' && name.at(2) != u'-'))
         return std::nullopt;
+    const QStringView base = name.left(2);
     if (base == u"zh")
         return Language::Chinese;
     if (base == u"en")

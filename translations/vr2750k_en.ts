@@ -490,6 +490,10 @@
         <source>%1:%2: %3, line skipped: %4</source>
         <translation>%1:%2: %3, line skipped: %4</translation>
     </message>
+    <message>
+        <source>echo= names no port or device</source>
+        <translation>echo= names no port or device</translation>
+    </message>
 </context>
 <context>
     <name>Short</name>
@@ -635,6 +639,17 @@
     <message>
         <source>回复中的地址无效（应为 1 到 250）</source>
         <translation>The address in the reply is not valid (it must be 1 to 250)</translation>
+    </message>
+    <message>
+        <source>收到的是刚发出的请求本身：串口 %1 的适配器会回送发出的数据。此后先去掉回送，再判断回复。要从一开始就这样，请在设置文件 %2 中写一行 echo=%1，或用选项 --echo %1 启动。</source>
+        <translation>The bytes received are the request just sent: the adapter of %1 echoes what it sends. From now on the echo is dropped before the reply is checked. To have this from the start, add the line echo=%1 to the settings file %2, or start with --echo %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Transaction</name>
+    <message>
+        <source>串口 %1（%2）的适配器会回送发出的请求：此后先去掉回送，再判断回复。请在设置文件 %3 中写一行 echo=%1，或用选项 --echo %1 启动。</source>
+        <translation>The adapter of %1 (%2) echoes each request: from now on the echo is dropped before the reply is checked. Add the line echo=%1 to the settings file %3, or start with --echo %1.</translation>
     </message>
 </context>
 <context>
@@ -931,24 +946,6 @@ Each poll is sent once (no --retries) and what came back is counted.
   --csv FILE      also write every good poll to FILE: the time, the 24 values,
                   then the 24 words
 Each poll is sent once (no --retries) and what came back is counted.
-</translation>
-    </message>
-    <message>
-        <source>Options of every command that talks to the board:
-  --port DEVICE|COMn   the serial port (default COM1; COMn as the window resolves it)
-  --baud N             2400, 4800, 9600, 19200 or 38400 (default 9600)
-  --address N          the board&apos;s address, 1 to 255 (default 1)
-  --timeout MS         how long to wait for a reply (default 500)
-  --retries N          requests sent again after no reply or a bad one (default 2)
-  -v, --verbose        every frame as hex with a time stamp on standard error
-</source>
-        <translation>Options of every command that talks to the board:
-  --port DEVICE|COMn   the serial port (default COM1; COMn as the window resolves it)
-  --baud N             2400, 4800, 9600, 19200 or 38400 (default 9600)
-  --address N          the board&apos;s address, 1 to 255 (default 1)
-  --timeout MS         how long to wait for a reply (default 500)
-  --retries N          requests sent again after no reply or a bad one (default 2)
-  -v, --verbose        every frame as hex with a time stamp on standard error
 </translation>
     </message>
     <message>
@@ -1333,6 +1330,36 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
     <message>
         <source>the USB adapter of %1 passes on what it receives only every %2 ms (latency timer %3), so each poll may wait up to %2 ms longer; the package&apos;s udev rule sets it to 1 ms when the adapter is plugged in: plug it in again, or run echo 1 | sudo tee %3 (until it is next plugged in)</source>
         <translation>the USB adapter of %1 passes on what it receives only every %2 ms (latency timer %3), so each poll may wait up to %2 ms longer; the package&apos;s udev rule sets it to 1 ms when the adapter is plugged in: plug it in again, or run echo 1 | sudo tee %3 (until it is next plugged in)</translation>
+    </message>
+    <message>
+        <source>the request came back as it was sent: the adapter echoes, give --echo (%1)</source>
+        <translation>the request came back as it was sent: the adapter echoes, give --echo (%1)</translation>
+    </message>
+    <message>
+        <source>Options of every command that talks to the board:
+  --port DEVICE|COMn   the serial port (default COM1; COMn as the window resolves it)
+  --baud N             2400, 4800, 9600, 19200 or 38400 (default 9600)
+  --address N          the board&apos;s address, 1 to 255 (default 1)
+  --timeout MS         how long to wait for a reply (default 500)
+  --retries N          requests sent again after no reply or a bad one (default 2)
+  --echo               the adapter echoes: each request comes back before the reply
+                       and is dropped (also an echo= line of the settings file)
+  -v, --verbose        every frame as hex with a time stamp on standard error
+</source>
+        <translation>Options of every command that talks to the board:
+  --port DEVICE|COMn   the serial port (default COM1; COMn as the window resolves it)
+  --baud N             2400, 4800, 9600, 19200 or 38400 (default 9600)
+  --address N          the board&apos;s address, 1 to 255 (default 1)
+  --timeout MS         how long to wait for a reply (default 500)
+  --retries N          requests sent again after no reply or a bad one (default 2)
+  --echo               the adapter echoes: each request comes back before the reply
+                       and is dropped (also an echo= line of the settings file)
+  -v, --verbose        every frame as hex with a time stamp on standard error
+</translation>
+    </message>
+    <message>
+        <source>the adapter on %1 sends each request back before the reply (it echoes); from now on that echo is dropped. Give --echo, or put the line echo=%1 into %2</source>
+        <translation>the adapter on %1 sends each request back before the reply (it echoes); from now on that echo is dropped. Give --echo, or put the line echo=%1 into %2</translation>
     </message>
 </context>
 <context>

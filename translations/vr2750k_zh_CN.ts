@@ -490,6 +490,10 @@
         <source>%1:%2: %3, line skipped: %4</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>echo= names no port or device</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Short</name>
@@ -634,6 +638,17 @@
     </message>
     <message>
         <source>回复中的地址无效（应为 1 到 250）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收到的是刚发出的请求本身：串口 %1 的适配器会回送发出的数据。此后先去掉回送，再判断回复。要从一开始就这样，请在设置文件 %2 中写一行 echo=%1，或用选项 --echo %1 启动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Transaction</name>
+    <message>
+        <source>串口 %1（%2）的适配器会回送发出的请求：此后先去掉回送，再判断回复。请在设置文件 %3 中写一行 echo=%1，或用选项 --echo %1 启动。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -887,17 +902,6 @@ No retries unless --retries is given.
   --csv FILE      also write every good poll to FILE: the time, the 24 values,
                   then the 24 words
 Each poll is sent once (no --retries) and what came back is counted.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Options of every command that talks to the board:
-  --port DEVICE|COMn   the serial port (default COM1; COMn as the window resolves it)
-  --baud N             2400, 4800, 9600, 19200 or 38400 (default 9600)
-  --address N          the board&apos;s address, 1 to 255 (default 1)
-  --timeout MS         how long to wait for a reply (default 500)
-  --retries N          requests sent again after no reply or a bad one (default 2)
-  -v, --verbose        every frame as hex with a time stamp on standard error
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -1270,6 +1274,27 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
     <message>
         <source>the USB adapter of %1 passes on what it receives only every %2 ms (latency timer %3), so each poll may wait up to %2 ms longer; the package&apos;s udev rule sets it to 1 ms when the adapter is plugged in: plug it in again, or run echo 1 | sudo tee %3 (until it is next plugged in)</source>
         <translation>%1 的 USB 适配器每 %2 ms 才转交一次收到的数据（延迟计时器 %3），因此每次轮询最多可能多等 %2 ms；软件包的 udev 规则会在插入适配器时将其设为 1 ms：请重新插拔适配器，或运行 echo 1 | sudo tee %3（直到下次插入为止）</translation>
+    </message>
+    <message>
+        <source>the request came back as it was sent: the adapter echoes, give --echo (%1)</source>
+        <translation>请求原样返回：适配器会回送发出的数据，请加 --echo（%1）</translation>
+    </message>
+    <message>
+        <source>Options of every command that talks to the board:
+  --port DEVICE|COMn   the serial port (default COM1; COMn as the window resolves it)
+  --baud N             2400, 4800, 9600, 19200 or 38400 (default 9600)
+  --address N          the board&apos;s address, 1 to 255 (default 1)
+  --timeout MS         how long to wait for a reply (default 500)
+  --retries N          requests sent again after no reply or a bad one (default 2)
+  --echo               the adapter echoes: each request comes back before the reply
+                       and is dropped (also an echo= line of the settings file)
+  -v, --verbose        every frame as hex with a time stamp on standard error
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the adapter on %1 sends each request back before the reply (it echoes); from now on that echo is dropped. Give --echo, or put the line echo=%1 into %2</source>
+        <translation>%1 上的适配器在回复之前先回送每个请求；此后先去掉回送。请加 --echo，或在 %2 中写一行 echo=%1</translation>
     </message>
 </context>
 <context>

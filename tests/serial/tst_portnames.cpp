@@ -433,6 +433,8 @@ void TestPortNames::settingsFileLanguage_data()
     QTest::newRow("unknown language") << "lang=fr\n" << QString() << true;
     QTest::newRow("a prefix is not a language") << "lang=english\n" << QString() << true;
     QTest::newRow("no language") << "lang=\n" << QString() << true;
+    QTest::newRow("one letter") << "lang=e\n" << QString() << true;
+    QTest::newRow("three letters") << "lang=eng\n" << QString() << true;
 }
 
 void TestPortNames::settingsFileLanguage()
