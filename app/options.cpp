@@ -4,6 +4,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -53,7 +54,7 @@ Options parseOptions(const QStringList &arguments)
     options.help = parser.isSet(help);
     options.version = parser.isSet(version);
     if (!parser.positionalArguments().isEmpty()) {
-        options.error = QStringLiteral("Unexpected argument '%1'.")
+        options.error = QCoreApplication::translate("Options", "Unexpected argument '%1'.")
                             .arg(parser.positionalArguments().constFirst());
         return options;
     }
@@ -63,9 +64,9 @@ Options parseOptions(const QStringList &arguments)
         const QString device = equals < 0 ? QString() : value.mid(equals + 1);
         if (n == 0 || device.isEmpty()) {
             options.error =
-                QStringLiteral("--port wants COMn=DEVICE with n from 1 to %1, not '%2'.")
-                    .arg(serial::kPortCount)
-                    .arg(value);
+                QCoreApplication::translate(
+                    "Options", "--port wants COMn=DEVICE with n from 1 to %1, not '%2'.")
+                    .arg(QString::number(serial::kPortCount), value);
             return options;
         }
         options.ports.insert(n, device);
@@ -73,9 +74,10 @@ Options parseOptions(const QStringList &arguments)
     for (const QString &value : parser.values(echo)) {
         const int n = serial::portNumber(value);
         if (n == 0) {
-            options.error = QStringLiteral("--echo wants COMn with n from 1 to %1, not '%2'.")
-                                .arg(serial::kPortCount)
-                                .arg(value);
+            options.error =
+                QCoreApplication::translate("Options",
+                                            "--echo wants COMn with n from 1 to %1, not '%2'.")
+                    .arg(QString::number(serial::kPortCount), value);
             return options;
         }
         if (!options.echoPorts.contains(n))
@@ -84,14 +86,16 @@ Options parseOptions(const QStringList &arguments)
     if (parser.isSet(log)) {
         options.logDirectory = parser.value(log);
         if (options.logDirectory.isEmpty()) {
-            options.error = QStringLiteral("--log wants a folder.");
+            options.error = QCoreApplication::translate("Options", "--log wants a folder.");
             return options;
         }
     }
     if (parser.isSet(lang)) {
         options.language = i18n::languageNamed(parser.value(lang));
         if (!options.language) {
-            options.error = QStringLiteral("--lang takes en or zh, not '%1'.").arg(parser.value(lang));
+            options.error =
+                QCoreApplication::translate("Options", "--lang takes en or zh, not '%1'.")
+                    .arg(parser.value(lang));
             return options;
         }
     }
@@ -126,7 +130,8 @@ bool endsAtOnce(const Options &options)
 int reportAndExitStatus(const Options &options)
 {
     if (!options.error.isEmpty()) {
-        print(stderr, QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(kProgram, options.error));
+        print(stderr, QCoreApplication::translate("Options", "%1: %2\nTry '%1 --help'.\n")
+                          .arg(kProgram, options.error));
         return 2;
     }
     print(stdout, options.help ? helpText() : versionText());
@@ -135,7 +140,7 @@ int reportAndExitStatus(const Options &options)
 
 QString helpText()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("Options",
                "Usage: %1 [options]\n"
                "The service tool of the VR2750K display board: reads, sets and calibrates the\n"
                "board over a serial line (Modbus RTU).\n"

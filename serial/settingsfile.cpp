@@ -40,7 +40,8 @@ SettingsFile parseSettingsFile(const QString &text)
             file.problems.append({number, reason, line});
         };
         if (equals < 0) {
-            problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "expected COMn=DEVICE or log=DIR")));
+            problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "expected COMn=DEVICE, log=DIR, "
+                                                            "lang=en|zh or echo=PORT")));
         } else if (key == QLatin1String("log")) {
             if (value.isEmpty())
                 problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "log= names no folder")));
@@ -75,8 +76,8 @@ SettingsFile parseSettingsFile(const QString &text)
                         .arg(key, QString::number(kPortCount)));
         } else {
             problem(shown(QT_TRANSLATE_NOOP("SettingsFile",
-                                            "unknown setting \"%1\" (expected COMn=DEVICE or "
-                                            "log=DIR)"))
+                                            "unknown setting \"%1\" (expected COMn=DEVICE, "
+                                            "log=DIR, lang=en|zh or echo=PORT)"))
                         .arg(key));
         }
     }

@@ -242,6 +242,68 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--port wants COMn=DEVICE with n from 1 to %1, not &apos;%2&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--echo wants COMn with n from 1 to %1, not &apos;%2&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--log wants a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--lang takes en or zh, not &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2
+Try &apos;%1 --help&apos;.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options]
+The service tool of the VR2750K display board: reads, sets and calibrates the
+board over a serial line (Modbus RTU).
+
+Options:
+  -h, --help            Show this help and exit.
+  -v, --version         Show the version and exit.
+  --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks
+                        included. Repeatable.
+  --log DIR             Write the session log into the folder DIR.
+  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en
+                        (English); else lang= of the settings file.
+  --echo COMn           The adapter of COMn echoes: each request comes back on
+                        the line before the reply, and is dropped. Repeatable;
+                        the settings file&apos;s echo=COMn or echo=DEVICE lines do
+                        the same.
+Qt&apos;s own options (-platform, -style, ...) are taken too.
+
+COMn stands for the first of:
+  1. the environment variable VR2750K_COMn;
+  2. --port COMn=DEVICE;
+  3. a line COMn=DEVICE in the settings file $XDG_CONFIG_HOME/vr2750k/ports.conf
+     (~/.config/vr2750k/ports.conf without XDG_CONFIG_HOME), which may also
+     hold log=DIR, lang=LANGUAGE and echo=COMn or echo=DEVICE;
+  4. the n-th serial port present: built-in ports first, then USB adapters in
+     the order of their /dev/serial/by-id names;
+  5. /dev/ttyS&lt;n-1&gt;.
+A relative DEVICE is taken from the working directory. The port is looked up
+again at every opening.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PortList</name>
     <message>
         <source>由环境变量 %1 指定</source>
@@ -459,10 +521,6 @@
 <context>
     <name>SettingsFile</name>
     <message>
-        <source>expected COMn=DEVICE or log=DIR</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>log= names no folder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -479,10 +537,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>unknown setting &quot;%1&quot; (expected COMn=DEVICE or log=DIR)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1: cannot be read (%2); its settings are not used</source>
         <translation type="unfinished"></translation>
     </message>
@@ -492,6 +546,14 @@
     </message>
     <message>
         <source>echo= names no port or device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -274,7 +274,8 @@ void TestPortSettings::toolProcessTakesTheFileAndPort()
     QVERIFY2(held, "the tool does not hold the board's terminal open");
     QVERIFY2(reported
                  && errors.contains(expected
-                                    + "expected COMn=DEVICE or log=DIR, line skipped: COM1 "),
+                                    + "expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT, "
+                                      "line skipped: COM1 "),
              errors.constData());
 }
 
