@@ -23,6 +23,7 @@
 #include "app/portlist.h"
 #include "serial/portnames.h"
 #include "tests/app/englishwindow.h"
+#include "tests/support/boxcloser.h"
 #include "tests/support/fakecomm.h"
 
 using transactions::MessageKind;
@@ -100,39 +101,6 @@ QStringList notFromTheCatalogue(const QList<QPair<QString, QString>> &texts)
     }
     return faults;
 }
-
-// What a message box showed; the box is closed at once.
-struct SeenBox {
-    QString title;
-    QString text;
-    QString informative;
-    QStringList buttons;
-};
-
-// Closes the modal message boxes from a timer once they are open, and keeps what they showed.
-class BoxCloser
-{
-public:
-    BoxCloser()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            SeenBox seen{box->windowTitle(), box->text(), box->informativeText(), {}};
-            for (QAbstractButton *button : box->buttons())
-                seen.buttons.append(button->text());
-            boxes.append(seen);
-            box->done(QMessageBox::Ok);
-        });
-        m_timer.start(0);
-    }
-
-    QList<SeenBox> boxes;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "i18n/language.h"
 #include "serial/portnames.h"
 #include "serial/ports.h"
+#include "tests/support/boxcloser.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/windowbench.h"
 
@@ -51,51 +52,6 @@ QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(text);
 }
-
-// A modal message box as it was seen while open.
-struct SeenBox {
-    QString title;
-    QString text;
-    QString informative;
-    bool informativeShown = false;  // its second line visible in the box itself
-    int icon = -1;
-    int buttons = 0;
-    bool modal = false;
-    QString button;
-};
-
-// Closes the next modal message box from a timer once it is open, and keeps what it showed.
-class BoxCloser
-{
-public:
-    BoxCloser()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;  // not open yet
-            SeenBox seen;
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.informative = box->informativeText();
-            const auto *line = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
-            seen.informativeShown = line && line->isVisible() && line->text() == seen.informative;
-            seen.icon = int(box->icon());
-            seen.buttons = int(box->buttons().size());
-            seen.modal = box->isModal();
-            QAbstractButton *ok = box->button(QMessageBox::Ok);
-            seen.button = ok ? ok->text() : QString();
-            boxes.append(seen);
-            box->done(QMessageBox::Ok);
-        });
-        m_timer.start(0);
-    }
-
-    QList<SeenBox> boxes;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -509,9 +465,8 @@ void TestFrmMain::messageBoxes()
     QCOMPARE(seen.informative, informative);
     QCOMPARE(seen.informativeShown, !informative.isEmpty());
     QCOMPARE(seen.icon, icon);
-    QCOMPARE(seen.buttons, 1);
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("确定")});
     QVERIFY(seen.modal);
-    QCOMPARE(seen.button, QStringLiteral("确定"));
 }
 
 // The lamp's tooltip: its design text, then the port with its device, then, while the port is
@@ -590,7 +545,7 @@ void TestFrmMain::portMessagesSayWhy()
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.informative, QStringLiteral("COM1: no such device"));
     QVERIFY(seen.informativeShown);
-    QCOMPARE(seen.buttons, 1);
+    QCOMPARE(seen.buttons.size(), 1);
 }
 
 QTEST_MAIN(TestFrmMain)

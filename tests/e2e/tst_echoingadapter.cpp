@@ -64,22 +64,6 @@ struct Rig {
     }
 };
 
-// The register words of a read reply logged as hex text.
-QList<std::uint16_t> wordsOf(const QString &replyHex)
-{
-    const QByteArray bytes = QByteArray::fromHex(replyHex.toLatin1().replace(' ', ""));
-    QList<std::uint16_t> words;
-    for (int i = 3; i + 1 < 3 + quint8(bytes.at(2)); i += 2)
-        words.append(std::uint16_t(quint8(bytes.at(i)) << 8 | quint8(bytes.at(i + 1))));
-    return words;
-}
-
-QString lastReply(SimProcess &sim)
-{
-    const auto replies = sim.events(QStringLiteral("reply"));
-    return replies.isEmpty() ? QString() : replies.last().value(QStringLiteral("hex")).toString();
-}
-
 // The settings file of this test's XDG_CONFIG_HOME holding `text`; removed by the guard.
 auto settingsFile(const QString &text)
 {

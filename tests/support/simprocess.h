@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "tests/support/simlog.h"
@@ -99,3 +100,21 @@ private:
     std::unique_ptr<SimLog> m_log = std::make_unique<SimLog>(QString());
     QProcess m_process;
 };
+
+// The register words of a read reply logged as hex text.
+inline QList<std::uint16_t> wordsOf(const QString &replyHex)
+{
+    const QByteArray bytes = QByteArray::fromHex(replyHex.toLatin1().replace(' ', ""));
+    QList<std::uint16_t> words;
+    for (int i = 3; i + 1 < 3 + quint8(bytes.at(2)); i += 2)
+        words.append(std::uint16_t(quint8(bytes.at(i)) << 8 | quint8(bytes.at(i + 1))));
+    return words;
+}
+
+// The hex text of the last reply the simulator logged; empty before any.
+inline QString lastReply(SimProcess &sim)
+{
+    const auto replies = sim.events(QStringLiteral("reply"));
+    return replies.isEmpty() ? QString() : replies.last().value(QStringLiteral("hex")).toString();
+}
+
