@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/sessionlog.h"
+#include "i18n/language.h"
 #include "registers/registermap.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/fakepanel.h"
@@ -95,6 +96,7 @@ private slots:
     void runsInTheSameSecond();
     void removedWhileRunning_data();
     void removedWhileRunning();
+    void sameInEnglish();  // last: it leaves the English catalogue installed
 };
 
 void TestSessionLog::timeStamps_data()
@@ -378,6 +380,37 @@ void TestSessionLog::removedWhileRunning()
         QCOMPARE(linesOf(oldValues).size(), 1 + 1);
     if (removed == u"values")
         QCOMPARE(linesOf(oldTraffic).size(), 2);
+}
+
+// The log is read by programs, not by the technician: the English window writes the header and
+// the words of the Chinese one.
+void TestSessionLog::sameInEnglish()
+{
+    QVERIFY(i18n::installLanguage(*qApp, i18n::Language::English).isEmpty());
+    QCOMPARE(QCoreApplication::translate("Registers", "温度值"), QStringLiteral("Temperature"));
+
+    QTemporaryDir dir;
+    FakePanel panel;
+    qint64 now = kStart;
+    SessionLog log(dir.path(), panel, [&now] { return at(now += 1000); });
+    QStringList header{QStringLiteral("时间")};
+    for (const auto &info : registers::registerMap())
+        header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));
+    QCOMPARE(linesOf(log.valuesPath()), QStringList{csvRow(header)});
+
+    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+    QByteArray corrupted = pollReply(2352);
+    corrupted[7] = char(corrupted[7] ^ 0x40);
+    const transactions::DecodedReply bad =
+        transactions::decodeReply(transactions::ReplyKind::Poll, corrupted, frameOf(poll));
+    log.requestSent(frameOf(poll), SendOutcome::Written);
+    log.received(corrupted, &bad);
+    log.noReply(frameOf(poll));
+    const QStringList traffic = linesOf(log.trafficPath());
+    QCOMPARE(traffic.size(), 3);
+    QVERIFY2(traffic.at(0).endsWith(u"\tsent"), qPrintable(traffic.at(0)));
+    QVERIFY2(traffic.at(1).endsWith(u"\tbad CRC"), qPrintable(traffic.at(1)));
+    QVERIFY2(traffic.at(2).endsWith(u"\treceived\t\tno reply"), qPrintable(traffic.at(2)));
 }
 
 QTEST_GUILESS_MAIN(TestSessionLog)
