@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -43,6 +45,7 @@ private:
         // Plain offscreen: the suite's screen file may lie in a folder this user cannot read.
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+        env.insert("VR2750K_TRANSLATIONS", m_dir.filePath("translations"));
         env.insert("VR2750K_COM1", device);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -72,6 +75,14 @@ private slots:
                                                         | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                                         | QFileDevice::ExeOther | QFileDevice::ReadGroup
                                                         | QFileDevice::ExeGroup));
+        // The catalogues too, where this user can read them: the build tree may be in a folder only
+        // root reads.
+        const QDir catalogues(qEnvironmentVariable("VR2750K_TRANSLATIONS"));
+        QVERIFY(QDir(m_dir.path()).mkdir("translations"));
+        const QFileInfoList files = catalogues.entryInfoList({"*.qm"}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QFileInfo &qm : files)
+            QVERIFY(QFile::copy(qm.filePath(), m_dir.filePath("translations/" + qm.fileName())));
         m_device = m_dir.filePath("ttyUSB0");
         QFile f(m_device);
         QVERIFY(f.open(QIODevice::WriteOnly));
