@@ -386,7 +386,8 @@ void TestSessionLog::removedWhileRunning()
 // the words of the Chinese one.
 void TestSessionLog::sameInEnglish()
 {
-    QVERIFY(i18n::installLanguage(*qApp, i18n::Language::English).isEmpty());
+    QVERIFY(i18n::installLanguage(*QCoreApplication::instance(), i18n::Language::English)
+                .isEmpty());
     QCOMPARE(QCoreApplication::translate("Registers", "温度值"), QStringLiteral("Temperature"));
 
     QTemporaryDir dir;
