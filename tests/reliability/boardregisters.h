@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "registers/registermap.h"
 
@@ -30,4 +31,24 @@ public:
                 "0.0900", "1000",   "1100", "1200", "0.1300", "1400", "1500", "1600",
                 "1700",   "1800",   "1900", "2000", "2100", "2200", "2300", "2400"};
     }
+};
+
+// The board's register file in a temporary folder of its own, removed with it.
+class BoardRegisterFile final
+{
+public:
+    BoardRegisterFile()
+        : m_path(m_dir.filePath(QStringLiteral("registers"))),
+          m_written(BoardRegisters::write(m_path))
+    {
+    }
+
+    // False when the file could not be written.
+    bool isWritten() const { return m_written; }
+    const QString &path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    bool m_written;
 };

@@ -5,7 +5,6 @@
 #include <QtTest>
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include "tests/support/simprocess.h"
 #include "tests/reliability/boardregisters.h"
@@ -42,11 +41,10 @@ private slots:
 
 void TestFlood::floodWhilePolling()
 {
-    QTemporaryDir dir;
-    const QString registers = dir.filePath(QStringLiteral("registers"));
-    QVERIFY(BoardRegisters::write(registers));
+    const BoardRegisterFile registers;
+    QVERIFY(registers.isWritten());
     SimProcess sim;
-    QVERIFY(sim.start({"--fixed", "--registers", registers, "--baud", "38400", "--flood",
+    QVERIFY(sim.start({"--fixed", "--registers", registers.path(), "--baud", "38400", "--flood",
                        QString::number(kFloodSeconds)}));
     SimLog log(sim.logPath());
     ToolRig rig(sim.link());

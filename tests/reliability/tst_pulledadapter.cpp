@@ -5,7 +5,6 @@
 // link.
 #include <QtTest>
 
-#include <QTemporaryDir>
 
 #include "tests/support/simprocess.h"
 #include "tests/reliability/boardregisters.h"
@@ -37,14 +36,13 @@ private slots:
 
 void TestPulledAdapter::pulledAndPluggedIn()
 {
-    QTemporaryDir dir;
-    const QString registers = dir.filePath(QStringLiteral("registers"));
-    QVERIFY(BoardRegisters::write(registers));
+    const BoardRegisterFile registers;
+    QVERIFY(registers.isWritten());
     const QStringList board = BoardRegisters::texts();
 
     const DiagnosticsCapture diagnostics;
     SimProcess first;
-    QVERIFY(first.start({"--fixed", "--registers", registers}));
+    QVERIFY(first.start({"--fixed", "--registers", registers.path()}));
     const QString link = first.link();
     ToolRig rig(link);
     rig.start();
@@ -102,7 +100,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
     // Plugged in again: a new board at the same link. Until "打开串口" the port stays closed;
     // after it, the ticks still send nothing until "循环".
     SimProcess second;
-    QVERIFY(second.start({"--fixed", "--registers", registers}, link));
+    QVERIFY(second.start({"--fixed", "--registers", registers.path()}, link));
     SimLog log(second.logPath());
     const int ticksBack = ticks;
     QVERIFY(waitFor([&] { return ticks >= ticksBack + 3; }));

@@ -5,7 +5,6 @@
 #include <QtTest>
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/types.h>
@@ -56,14 +55,13 @@ private slots:
 
 void TestSlowLine::stoppedPeerKeepsThePort()
 {
-    QTemporaryDir dir;
-    const QString registers = dir.filePath(QStringLiteral("registers"));
-    QVERIFY(BoardRegisters::write(registers));
+    const BoardRegisterFile registers;
+    QVERIFY(registers.isWritten());
     const QStringList board = BoardRegisters::texts();
 
     const DiagnosticsCapture diagnostics;
     SimProcess sim;
-    QVERIFY(sim.start({"--fixed", "--registers", registers}));
+    QVERIFY(sim.start({"--fixed", "--registers", registers.path()}));
     ToolRig rig(sim.link());
     rig.start();
     QVERIFY(rig.tool().comm().isOpen());
