@@ -294,7 +294,7 @@ QString SerialControl::openFailure() const
         break;
     }
 #else
-    const QString path = openingPath(device);
+    const QString &path = m_openedPath;
     const std::string opened = path.toLocal8Bit().toStdString();
     // A refusal by permission is the lock of another program, its exclusive use, or missing
     // rights: the device itself tells which.
