@@ -25,6 +25,17 @@ QByteArray hexBytes(const QByteArray &bytes)
     return bytes.toHex(' ').toUpper();
 }
 
+constexpr QLatin1String kReceived("received");
+
+// A line of the traffic log: when, what ("request", "received"), the bytes as hex, and what became
+// of them.
+QString trafficLine(const QString &stamp, QLatin1String event, const QByteArray &bytes,
+                    const QString &verdict)
+{
+    return QStringLiteral("%1\t%2\t%3\t%4")
+        .arg(stamp, event, QString::fromLatin1(hexBytes(bytes)), verdict);
+}
+
 QDateTime localSecond(system_clock::time_point moment, int *microsecond)
 {
     const qint64 us = duration_cast<microseconds>(moment.time_since_epoch()).count();
@@ -200,9 +211,8 @@ void SessionLog::requestSent(const modbus::Frame &request, transactions::SendOut
 {
     const QByteArray bytes(reinterpret_cast<const char *>(request.data()),
                            qsizetype(request.size()));
-    writeLine(m_traffic, QStringLiteral("%1\trequest\t%2\t%3")
-                             .arg(logTimeStamp(m_clock()), QString::fromLatin1(hexBytes(bytes)),
-                                  transactions::sendOutcomeText(outcome)));
+    writeLine(m_traffic, trafficLine(logTimeStamp(m_clock()), QLatin1String("request"), bytes,
+                                     transactions::sendOutcomeText(outcome)));
 }
 
 void SessionLog::received(const QByteArray &bytes, const transactions::DecodedReply *reply)
@@ -211,12 +221,10 @@ void SessionLog::received(const QByteArray &bytes, const transactions::DecodedRe
     // An echoing adapter's echo, dropped, on a line of its own before the reply it came with.
     const int echo = reply ? reply->adapterEcho : 0;
     if (echo > 0)
-        writeLine(m_traffic, QStringLiteral("%1\treceived\t%2\t%3")
-                                 .arg(stamp, QString::fromLatin1(hexBytes(bytes.first(echo))),
-                                      transactions::reasonText(modbus::Reason::Echo)));
-    writeLine(m_traffic, QStringLiteral("%1\treceived\t%2\t%3")
-                             .arg(stamp, QString::fromLatin1(hexBytes(bytes.sliced(echo))),
-                                  transactions::verdictText(reply)));
+        writeLine(m_traffic, trafficLine(stamp, kReceived, bytes.first(echo),
+                                         transactions::reasonText(modbus::Reason::Echo)));
+    writeLine(m_traffic,
+              trafficLine(stamp, kReceived, bytes.sliced(echo), transactions::verdictText(reply)));
     if (!reply || !reply->believed() || reply->kind != transactions::ReplyKind::Poll)
         return;
     // The values as the reply gave them, even in a box the technician is typing in; the boxes
@@ -231,7 +239,6 @@ void SessionLog::received(const QByteArray &bytes, const transactions::DecodedRe
 
 void SessionLog::noReply(const modbus::Frame &)
 {
-    writeLine(m_traffic, QStringLiteral("%1\treceived\t\t%2")
-                             .arg(logTimeStamp(m_clock()),
-                                  transactions::reasonText(modbus::Reason::NoReply)));
+    writeLine(m_traffic, trafficLine(logTimeStamp(m_clock()), kReceived, {},
+                                     transactions::reasonText(modbus::Reason::NoReply)));
 }

@@ -2,67 +2,24 @@
 // simulator's pseudo-terminal with --echo, which returns each request before the reply.
 #include <QtTest>
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QScopeGuard>
-
-#include <memory>
 
 #include "app/tool.h"
 #include "registers/registermap.h"
 #include "serial/ports.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/simprocess.h"
+#include "tests/support/tooloncom1.h"
 
 using transactions::Control;
-using transactions::MessageKind;
 
 namespace {
 
 constexpr int kWait = 5000;  // ms for a reply to show
 
-// The tool started against COM1 = `device`, its message boxes recorded instead of shown.
-struct Rig {
-    std::unique_ptr<Tool> tool;
-    QStringList messages;
-
-    explicit Rig(const QString &device, const QString &logDirectory = {})
-    {
-        qputenv("VR2750K_COM1", device.toLocal8Bit());
-        tool = std::make_unique<Tool>(logDirectory);
-        tool->window().setMessagePresenter(
-            [this](const QString &text, MessageKind, const QString &) { messages.append(text); });
-        tool->start();
-    }
-
-    frmMain &window() const { return tool->window(); }
-    QString text(Control control, int index = 0) const { return window().text(control, index); }
-    QString receiveTip() const { return window().control("txtState")->toolTip(); }
-    // The traffic log's lines so far.
-    QStringList traffic() const
-    {
-        QFile file(tool->log()->trafficPath());
-        return file.open(QIODevice::ReadOnly)
-                   ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
-                   : QStringList();
-    }
-    void type(const char *name, const QString &text, int index = layout::kNotArray) const
-    {
-        auto *box = qobject_cast<QLineEdit *>(window().control(name, index));
-        QVERIFY2(box, name);
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QCOMPARE(box->text(), text);
-    }
-    void click(const char *name, int index = layout::kNotArray) const
-    {
-        auto *button = qobject_cast<QAbstractButton *>(window().control(name, index));
-        QVERIFY2(button, name);
-        button->click();
-    }
-};
+using Rig = ToolOnCom1;
 
 // The settings file of this test's XDG_CONFIG_HOME holding `text`; removed by the guard.
 auto settingsFile(const QString &text)

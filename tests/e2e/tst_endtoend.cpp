@@ -2,7 +2,6 @@
 // simulator's pseudo-terminal, the simulator's log telling what reached the line.
 #include <QtTest>
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -16,55 +15,17 @@
 #include "tests/support/simprocess.h"
 #include "registers/registermap.h"
 #include "tests/support/messages.h"
+#include "tests/support/tooloncom1.h"
 
 using namespace messages;
 
 using transactions::Control;
-using transactions::MessageKind;
 
 namespace {
 
 constexpr int kWait = 5000;  // ms for a reply to show
 
-
-// The tool started against COM1 = `device`, its message boxes recorded instead of shown.
-struct Rig {
-    std::unique_ptr<Tool> tool;
-    QStringList messages;
-
-    explicit Rig(const QString &device)
-    {
-        qputenv("VR2750K_COM1", device.toLocal8Bit());
-        tool = std::make_unique<Tool>();
-        tool->window().setMessagePresenter(
-            [this](const QString &text, MessageKind, const QString &) { messages.append(text); });
-        tool->start();
-    }
-
-    frmMain &window() const { return tool->window(); }
-    QString text(Control control, int index = 0) const { return window().text(control, index); }
-    void type(const char *name, const QString &text, int index = layout::kNotArray) const
-    {
-        auto *box = qobject_cast<QLineEdit *>(window().control(name, index));
-        QVERIFY2(box, name);
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-        QCOMPARE(box->text(), text);
-    }
-    void click(const char *name, int index = layout::kNotArray) const
-    {
-        auto *button = qobject_cast<QAbstractButton *>(window().control(name, index));
-        QVERIFY2(button, name);
-        button->click();
-    }
-    bool lampSeen(const char *name) const
-    {
-        return window().control(name)->isVisibleTo(&window())
-               && window().lampShown() == std::string_view(name);
-    }
-};
+using Rig = ToolOnCom1;
 
 } // namespace
 
