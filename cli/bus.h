@@ -38,6 +38,11 @@ struct Outcome {
     bool believed() const { return is(Reason::Believed); }
     // The board answered, believed or refusing: it is there and was heard.
     bool answered() const { return believed() || is(Reason::Exception); }
+    // A believed read's word `i`, counted from the first register it asked for.
+    std::uint16_t word(std::size_t i) const
+    {
+        return std::uint16_t(reply[3 + 2 * i] << 8 | reply[4 + 2 * i]);
+    }
 };
 
 // One line of text for an outcome not believed: "no reply (3 attempts)".

@@ -130,7 +130,7 @@ int commandMonitor(const Options &o, Session &s)
             for (int reg = 0; reg < registers::kRegisterCount; ++reg) {
                 if (!csv && reg >= registers::kFirstSetting)
                     break;
-                const auto word = std::uint16_t(r.reply[3 + 2 * reg] << 8 | r.reply[4 + 2 * reg]);
+                const std::uint16_t word = r.word(std::size_t(reg));
                 const std::string value = registers::valueText(reg, word);
                 values += "," + value;
                 words += "," + std::to_string(word);

@@ -23,7 +23,7 @@ std::optional<std::uint16_t> readProbe(Session &s, Outcome &o)
     o = s.exchange(registers::probeVoltageRequest(s.address()), Asked::VoltageRead);
     if (!o.believed())
         return std::nullopt;
-    return std::uint16_t(o.reply[3] << 8 | o.reply[4]);
+    return o.word(0);
 }
 
 int commandProbe(Session &s)

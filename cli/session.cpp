@@ -76,7 +76,7 @@ std::optional<Words> Session::readRegisters(std::uint8_t address, Outcome &o)
         return std::nullopt;
     Words words{};
     for (std::size_t r = 0; r < words.size(); ++r)
-        words[r] = std::uint16_t(o.reply[3 + 2 * r] << 8 | o.reply[4 + 2 * r]);
+        words[r] = o.word(r);
     return words;
 }
 

@@ -24,11 +24,12 @@ struct Run {
     QString err;
 };
 
-// One run of the command line to its end, on an English locale unless `environment` says
-// otherwise ("NAME=VALUE" each); exit code -1 when it did not end in time or ended by a signal.
+// One run of `program` to its end, on an English locale unless `environment` says otherwise
+// ("NAME=VALUE" each); exit code -1 when it did not end in time or ended by a signal.
 // `standardOutput`: a file its standard output goes to instead of the run's `out`.
-inline Run runCli(const QStringList &args, const QStringList &environment = {}, int timeoutMs = 60000,
-                  const QString &standardOutput = {})
+inline Run runProgram(const QString &program, const QStringList &args,
+                      const QStringList &environment = {}, int timeoutMs = 60000,
+                      const QString &standardOutput = {})
 {
     QProcess p;
     if (!standardOutput.isEmpty())
@@ -40,7 +41,7 @@ inline Run runCli(const QStringList &args, const QStringList &environment = {}, 
     for (const QString &pair : environment)
         env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VR_CLI_BINARY), args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
@@ -51,6 +52,13 @@ inline Run runCli(const QStringList &args, const QStringList &environment = {}, 
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+// One run of the command line, as runProgram runs a program.
+inline Run runCli(const QStringList &args, const QStringList &environment = {}, int timeoutMs = 60000,
+                  const QString &standardOutput = {})
+{
+    return runProgram(QStringLiteral(VR_CLI_BINARY), args, environment, timeoutMs, standardOutput);
 }
 
 // Boards on their own pseudo-terminal, and the requests that reached them.

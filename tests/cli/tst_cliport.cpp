@@ -41,21 +41,8 @@ Run readAsExclusiveUseStops(const QString &device)
     QStringList args{QStringLiteral(VR_CLI_BINARY), "read", "--port", device};
     if (geteuid() == 0)
         args = QStringList{"setpriv", "--bounding-set=-sys_admin", "--inh-caps=-sys_admin"} + args;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LANG", "C.UTF-8");
-    p.setProcessEnvironment(env);
-    p.start(args.takeFirst(), args);
-    Run r;
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    const QString program = args.takeFirst();
+    return runProgram(program, args, {}, 10000);
 }
 
 } // namespace
