@@ -24,7 +24,7 @@ struct EditBench : WindowBench {
     {
         jobs.startUp();
         comm.written.clear();
-        window.showValues(allValues(QStringLiteral("5")));
+        window.showValues(0, allValues(QStringLiteral("5")));
     }
     QLineEdit *box(int row) const { return get<QLineEdit>("txtValue", row); }
     void type(int row, const QString &text) const
@@ -36,7 +36,7 @@ struct EditBench : WindowBench {
     // The texts of the value boxes after a poll reply showing `text` in every one.
     QStringList afterReply(const QString &text)
     {
-        window.showValues(allValues(text));
+        window.showValues(0, allValues(text));
         QStringList texts;
         for (int r = 0; r < 24; ++r)
             texts.append(box(r)->text());

@@ -330,8 +330,9 @@ void TestLine::replyDueTime()
     QCOMPARE(rig.traffic.entries.at(1).bytes, rig.comm.written.first());
 }
 
-// The write's box goes back to the polls once the write is answered or its time is up, with the
-// text it was written as; not when the write was refused or dropped.
+// The write's box goes back to the polls once the write is answered and believed, with the text
+// it was written as; a write whose time is up is shown not confirmed, and one refused changes
+// neither.
 void TestLine::writeAnsweredReleasesItsBox()
 {
     LineRig rig;
@@ -340,18 +341,23 @@ void TestLine::writeAnsweredReleasesItsBox()
     QVERIFY(rig.panel.released.isEmpty());
     rig.answer(rig.comm.written.last());
     QCOMPARE(rig.panel.released, (QList<QPair<int, QString>>{{9, QStringLiteral("12")}}));
+    QVERIFY(rig.panel.unconfirmed.isEmpty());
 
     rig.setText(Control::txtValue, QStringLiteral("13"), 9);
     rig.jobs.settings.writeSetting(3);
     rig.wait(1s);
-    QCOMPARE(rig.panel.released.size(), 2);
-    QCOMPARE(rig.panel.released.last(), (QPair<int, QString>{9, QStringLiteral("13")}));
+    QCOMPARE(rig.panel.released.size(), 1);
+    QCOMPARE(rig.panel.unconfirmed.size(), 1);
+    QCOMPARE(rig.panel.unconfirmed.last().row, 9);
+    QCOMPARE(rig.panel.unconfirmed.last().written, QStringLiteral("13"));
+    QCOMPARE(rig.panel.unconfirmed.last().why, QStringLiteral("设备没有回复"));
 
     rig.setText(Control::txtValue, QStringLiteral("x"), 9);
     rig.jobs.settings.writeSetting(3);
     QCOMPARE(rig.panel.messages.size(), 1);
     rig.wait(1s);
-    QCOMPARE(rig.panel.released.size(), 2);
+    QCOMPARE(rig.panel.released.size(), 1);
+    QCOMPARE(rig.panel.unconfirmed.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLine)
