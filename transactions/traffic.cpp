@@ -55,6 +55,14 @@ constexpr bool eachReasonOnce()
 static_assert(std::size(kTooltips) == modbus::kReasonCount && eachReasonOnce(),
               "every reason has its one tooltip");
 
+// Bytes that make no reply at all: cut short, corrupted or malformed. The answers of several
+// boards that go out at once collide into such bytes.
+bool garbled(Reason reason)
+{
+    return reason == Reason::Short || reason == Reason::BadCrc || reason == Reason::OtherFunction
+        || reason == Reason::BadCount;
+}
+
 const Tooltip &tooltipFor(Reason reason)
 {
     for (const Tooltip &t : kTooltips)
@@ -100,6 +108,10 @@ QString rejectionReason(const DecodedReply &reply, const QString &port)
                    "再判断回复。要从一开始就这样，请在设置文件 %2 中写一行 echo=%1，"
                    "或用选项 --echo %1 启动。")
             .arg(port, serial::settingsFilePath());
+    if (reply.kind == ReplyKind::AddressRead && garbled(reply.reason))
+        return QCoreApplication::translate(
+            "Traffic", "回复残缺或相互冲突：可能有几个设备同时回答了读地址。"
+                       "读地址时总线上只能接一个设备");
     const Tooltip &tip = tooltipFor(reply.reason);
     if (!*tip.text)
         return {};

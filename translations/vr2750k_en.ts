@@ -206,7 +206,7 @@
     </message>
     <message>
         <source>%1 未得到确认（%2）。设备可能仍在原地址，也可能已改到新地址：请按“读地址”查询。</source>
-        <translation>%1 not confirmed (%2). The board may still be at its old address or already at the new one: press "Read address" to find out.</translation>
+        <translation>%1 not confirmed (%2). The board may still be at its old address or already at the new one: press &quot;Read address&quot; to find out.</translation>
     </message>
     <message>
         <source>读地址</source>
@@ -230,7 +230,7 @@
     </message>
     <message>
         <source>“%1”写入 %2</source>
-        <translation>Writing %2 to "%1"</translation>
+        <translation>Writing %2 to &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -794,11 +794,11 @@ again at every opening.
     </message>
     <message>
         <source>等待回复时按了“停止”</source>
-        <translation>"Stop" was pressed while the answer was awaited</translation>
+        <translation>&quot;Stop&quot; was pressed while the answer was awaited</translation>
     </message>
     <message>
         <source>等待回复时按了“关闭串口”</source>
-        <translation>"Close port" was pressed while the answer was awaited</translation>
+        <translation>&quot;Close port&quot; was pressed while the answer was awaited</translation>
     </message>
     <message>
         <source>等待回复时串口或波特率换了，或串口重新打开了</source>
@@ -806,15 +806,15 @@ again at every opening.
     </message>
     <message>
         <source>等待回复时串口设备断开了</source>
-        <translation>the port's device went away while the answer was awaited</translation>
+        <translation>the port&apos;s device went away while the answer was awaited</translation>
     </message>
     <message>
         <source>请求等待发送时按了“停止”，没有发出</source>
-        <translation>"Stop" was pressed while the request waited; it was not sent</translation>
+        <translation>&quot;Stop&quot; was pressed while the request waited; it was not sent</translation>
     </message>
     <message>
         <source>请求等待发送时按了“关闭串口”，没有发出</source>
-        <translation>"Close port" was pressed while the request waited; it was not sent</translation>
+        <translation>&quot;Close port&quot; was pressed while the request waited; it was not sent</translation>
     </message>
     <message>
         <source>请求等待发送时串口或波特率换了，或串口重新打开了，没有发出</source>
@@ -822,7 +822,11 @@ again at every opening.
     </message>
     <message>
         <source>请求等待发送时串口设备断开了，没有发出</source>
-        <translation>the port's device went away while the request waited; it was not sent</translation>
+        <translation>the port&apos;s device went away while the request waited; it was not sent</translation>
+    </message>
+    <message>
+        <source>回复残缺或相互冲突：可能有几个设备同时回答了读地址。读地址时总线上只能接一个设备</source>
+        <translation>Bytes cut short or colliding: several boards may have answered "Read address" at once. Only one board may be on the bus to read its address</translation>
     </message>
 </context>
 <context>

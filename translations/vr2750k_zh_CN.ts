@@ -793,6 +793,10 @@ again at every opening.
         <source>请求等待发送时串口设备断开了，没有发出</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>回复残缺或相互冲突：可能有几个设备同时回答了读地址。读地址时总线上只能接一个设备</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Transaction</name>
