@@ -81,7 +81,7 @@ void EchoTextOfPollReply(benchmark::State &state)
 {
     const std::vector<std::uint8_t> reply = pollReply();
     for (auto _ : state) {
-        std::string text = modbus::echoText(reply.data(), reply.size());
+        std::string text = modbus::receivedText(reply.data(), reply.size());
         benchmark::DoNotOptimize(text);
     }
 }

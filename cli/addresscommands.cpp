@@ -155,6 +155,7 @@ int commandScan(const Options &o, Session &s)
         if (!s.bus().line().setBaud(baud))
             return fail(kPortFailed,
                         say("cli", "cannot set %1 baud on %2").arg(baud).arg(s.device()));
+        s.bus().lineSpeedChanged();
         show(baud, say("cli", "address read"), plan.addressReadsMs(i));
         const Outcome read = s.bus().exchange(modbus::addressReadRequest(), Asked::AddressRead,
                                               plan.retries);

@@ -51,10 +51,18 @@ std::optional<int> Session::open()
     // Ctrl-C ends a wait early, and the line is closed as it was found.
     installInterruptHandlers();
     m_bus = std::make_unique<Bus>(*m_line, m_options.timeoutMs, m_options.verbose);
-    m_bus->setEcho(m_options.echo || echoDeclared(m_options.port), [port = m_options.port] {
-        return say("cli", "the adapter on %1 sends each request back before the reply (it "
-                          "echoes); from now on that echo is dropped. Give --echo, or put the "
-                          "line echo=%1 into %2")
+    m_bus->setEcho(m_options.echo || echoDeclared(m_options.port),
+                   [port = m_options.port](bool echoes) {
+        if (echoes)
+            return say("cli", "the adapter on %1 sends each request back before the reply (it "
+                              "echoes); from now on that echo is dropped. Give --echo, or put the "
+                              "line echo=%1 into %2")
+                .arg(port)
+                .arg(settingsFilePath())
+                .str();
+        return say("cli", "the adapter on %1 was said to echo each request, but the replies come "
+                          "without it; from now on no echo is expected. Leave out --echo, or the "
+                          "line echo=%1 in %2")
             .arg(port)
             .arg(settingsFilePath())
             .str();

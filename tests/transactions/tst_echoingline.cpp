@@ -128,7 +128,7 @@ void TestEchoingLine::declaredEchoIsAwaitedAndDropped()
     rig.comm.receive(reply.mid(shortByOne));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.text(Control::txtState), QString::fromLatin1(reply.toHex(' ').toUpper()).prepend(u' '));
-    QCOMPARE(rig.panel.echoRejection, QString());
+    QCOMPARE(rig.panel.receivedRejection, QString());
     QCOMPARE(recorder.entries.size(), 3);
     QCOMPARE(recorder.entries[1].bytes, request);
     QCOMPARE(recorder.entries[1].verdict, QStringLiteral("echo"));
@@ -150,7 +150,7 @@ void TestEchoingLine::echoNotComeBackExactlyIsJudgedWhole()
     echo[7] = char(echo.at(7) ^ 0x10);
     rig.comm.receive(echo + pollReply());
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
-    QVERIFY(!rig.panel.echoRejection.isEmpty());
+    QVERIFY(!rig.panel.receivedRejection.isEmpty());
     QCOMPARE(rig.text(Control::txtValue, 23), QStringLiteral("0"));  // as start-up left it
 }
 
@@ -166,9 +166,9 @@ void TestEchoingLine::readFindsTheEchoOnce()
     QCOMPARE(rig.comm.replyBytes, 53);
     rig.comm.receive(kPoll + pollReply());  // the event takes the first 53 of them, and the rest
     QCOMPARE(rig.text(Control::txtValue, 23), QStringLiteral("0"));  // as start-up left it
-    QVERIFY2(rig.panel.echoRejection.contains(QStringLiteral("echo=COM1"))
-                 && rig.panel.echoRejection.contains(QStringLiteral("--echo COM1")),
-             qPrintable(rig.panel.echoRejection));
+    QVERIFY2(rig.panel.receivedRejection.contains(QStringLiteral("echo=COM1"))
+                 && rig.panel.receivedRejection.contains(QStringLiteral("--echo COM1")),
+             qPrintable(rig.panel.receivedRejection));
     QCOMPARE(recorder.entries.last().verdict, QStringLiteral("echo"));
     QCOMPARE(diagnostics.lines().size(), 1);
     QVERIFY2(diagnostics.lines().first().startsWith(QStringLiteral("vr2750k-tool: "))
@@ -183,7 +183,7 @@ void TestEchoingLine::readFindsTheEchoOnce()
         QCOMPARE(rig.comm.replyBytes, 8 + 53);
         rig.comm.receive(kPoll + pollReply());
         QCOMPARE(rig.text(Control::txtValue, 23), QStringLiteral("123"));
-        QCOMPARE(rig.panel.echoRejection, QString());
+        QCOMPARE(rig.panel.receivedRejection, QString());
     }
     QCOMPARE(diagnostics.lines().size(), 1);
 }

@@ -158,13 +158,13 @@ void TestReplies::decode()
     QCOMPARE(decoded.values, values);
     QCOMPARE(decoded.voltage, voltage);
     QCOMPARE(decoded.address, address);
-    QCOMPARE(decoded.echo.size(), reply.size() * 3);
+    QCOMPARE(decoded.hexText.size(), reply.size() * 3);
 }
 
 void TestReplies::echoIsEveryByte()
 {
     const auto decoded = decodeReply(ReplyKind::Poll, hex("01 83 02 C0 F1"), kPoll);
-    QCOMPARE(decoded.echo, QStringLiteral(" 01 83 02 C0 F1"));
+    QCOMPARE(decoded.hexText, QStringLiteral(" 01 83 02 C0 F1"));
     QCOMPARE(decoded.exceptionCode, 2);
 }
 
@@ -270,7 +270,7 @@ void TestReplies::adapterEcho()
     const transactions::DecodedReply reply = decodeReply(kind, bytes, request, expected);
     QCOMPARE(reply.reason, reason);
     QCOMPARE(reply.adapterEcho, dropped);
-    QCOMPARE(reply.echo, shown);
+    QCOMPARE(reply.hexText, shown);
     if (kind == ReplyKind::ProbeLow && reason == Reason::Believed)
         QCOMPARE(reply.voltage, QStringLiteral("2352"));
 }

@@ -211,7 +211,7 @@ void TestTransaction::pollReplyFillsEveryBox()
     QCOMPARE(rig.panel.black.size(), 24);
     const QString echo = rig.text(Control::txtState);
     QCOMPARE(echo.size(), 53 * 3);
-    QCOMPARE(rig.panel.echoRejection, QString());  // believed: shown in black
+    QCOMPARE(rig.panel.receivedRejection, QString());  // believed: shown in black
     QVERIFY(echo.startsWith(QStringLiteral(" 01 03 30 09 29 4E 21")));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
@@ -306,7 +306,7 @@ void TestTransaction::uncheckableReplyChangesNoBox()
         QCOMPARE(rig.text(Control::txtValue, r), QStringLiteral("0"));
     QVERIFY(rig.panel.black.isEmpty());
     QCOMPARE(rig.text(Control::txtState).size(), reply.size() * 3);
-    QVERIFY2(!rig.panel.echoRejection.isEmpty(), "the echo is not marked as rejected");
+    QVERIFY2(!rig.panel.receivedRejection.isEmpty(), "the echo is not marked as rejected");
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
 }
@@ -562,9 +562,9 @@ void TestTransaction::trafficIsObserved()
     QVERIFY(!recorder.entries[1].request);
     QCOMPARE(recorder.entries[1].bytes, reply);
     QCOMPARE(recorder.entries[1].verdict, verdict);
-    QVERIFY2(reason.isEmpty() ? rig.panel.echoRejection.isEmpty()
-                              : rig.panel.echoRejection.startsWith(reason),
-             qPrintable(rig.panel.echoRejection));
+    QVERIFY2(reason.isEmpty() ? rig.panel.receivedRejection.isEmpty()
+                              : rig.panel.receivedRejection.startsWith(reason),
+             qPrintable(rig.panel.receivedRejection));
 
     rig.jobs.transaction.setObserver(nullptr);  // no one told any more
     rig.comm.receive(reply);
