@@ -14,7 +14,6 @@
 
 #include "registers/registermap.h"
 #include "serial/diagnostics.h"
-#include "transactions/panel.h"
 
 namespace {
 
@@ -97,8 +96,8 @@ QString csvRow(const QStringList &fields)
     return quoted.join(u',');
 }
 
-SessionLog::SessionLog(const QString &directory, const transactions::Panel &panel, Clock clock)
-    : m_panel(panel), m_clock(std::move(clock))
+SessionLog::SessionLog(const QString &directory, Clock clock)
+    : m_clock(std::move(clock))
 {
     if (!m_clock)
         m_clock = [] { return system_clock::now(); };
@@ -227,12 +226,12 @@ void SessionLog::received(const QByteArray &bytes, const transactions::DecodedRe
               trafficLine(stamp, kReceived, bytes.sliced(echo), transactions::verdictText(reply)));
     if (!reply || !reply->believed() || reply->kind != transactions::ReplyKind::Poll)
         return;
-    // The values as the reply gave them, even in a box the technician is typing in; the boxes
-    // beyond a short reply as they stand.
+    // The values as the reply gave them, also for a box the technician is typing in; the
+    // registers the reply did not carry are empty fields.
     QStringList row{stamp};
     for (int r = 0; r < registers::kRegisterCount; ++r) {
-        row.append(r < reply->values.size() ? reply->values.at(r)
-                                            : m_panel.text(transactions::Control::txtValue, r));
+        const int i = r - reply->firstRow;
+        row.append(i >= 0 && i < reply->values.size() ? reply->values.at(i) : QString());
     }
     writeLine(m_values, csvRow(row));
 }

@@ -10,10 +10,6 @@
 
 #include "transactions/traffic.h"
 
-namespace transactions {
-class Panel;
-}
-
 // The session log of one run, in a folder the technician names: what went over the line, and
 // the values each decoded poll showed.
 //   traffic-<start>.log  one line per request, per receive event and per reply not come in time:
@@ -21,8 +17,8 @@ class Panel;
 //                        (a reply not come: received, no bytes, "no reply"; the echo of an
 //                        echoing adapter: received, its bytes, "echo", before the reply's line)
 //   values-<start>.csv   a header row of the captions, then one row per decoded poll:
-//                        TIME, then the 24 values as the reply gave them (the boxes
-//                        beyond a shorter reply as the window shows them)
+//                        TIME, then the 24 values as the reply gave them (an empty field for
+//                        each register the reply did not carry)
 // TIME is local ISO 8601 to the microsecond with the offset from UTC. Each line goes to the file
 // as it happens, so a crash loses at most the line being written. A log that cannot be written
 // (no folder, no rights, disk full) is reported once as a diagnostic and the tool goes on without the lines lost.
@@ -36,8 +32,8 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     // `directory` is made when missing; a relative one is taken from the working directory.
-    // `panel` is read for the values as shown. `clock` for tests: by default the system clock.
-    SessionLog(const QString &directory, const transactions::Panel &panel, Clock clock = {});
+    // `clock` for tests: by default the system clock.
+    explicit SessionLog(const QString &directory, Clock clock = {});
 
     QString trafficPath() const { return m_traffic.fileName(); }
     QString valuesPath() const { return m_values.fileName(); }
@@ -53,7 +49,6 @@ private:
     void append(QFile &file, const QString &line);
     void fail(const QString &path, const QString &why);
 
-    const transactions::Panel &m_panel;
     Clock m_clock;
     QString m_folder;
     QFile m_traffic;

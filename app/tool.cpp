@@ -4,7 +4,7 @@ Tool::Tool(const QString &logDirectory) : m_jobs(m_comm, m_window)
 {
     m_window.connectJobs(m_jobs);
     if (!logDirectory.isEmpty()) {
-        m_log = std::make_unique<SessionLog>(logDirectory, m_window);
+        m_log = std::make_unique<SessionLog>(logDirectory);
         m_jobs.transaction.setObserver(m_log.get());
     }
 }

@@ -91,6 +91,7 @@ std::string describe(const Outcome &o)
     case Reason::NoData:
     case Reason::OtherRegister:
     case Reason::BadAddress:
+    case Reason::StandardAnswer:
         return say("cli", "malformed reply (%1)").arg(tries);
     }
     return {};

@@ -126,6 +126,8 @@ Verdict boardAddressChange(const Frame &request, const std::uint8_t *r, std::siz
         return exception(n, code);
     if (n < kShortWriteLength)
         return rejected(Reason::Short, n);
+    if (std::equal(r, r + kShortWriteLength, request.begin()))
+        return rejected(Reason::StandardAnswer, std::min(n, kWriteEchoLength));
     if (r[1] != kWriteSingleRegister)
         return rejected(Reason::OtherFunction, n);
     if (r[2] != kAddressRegisterHigh)
@@ -234,6 +236,7 @@ constexpr ReasonWords kWords[] = {
     {Reason::BadCount, "bad byte count", "malformed"},
     {Reason::BadAddress, "bad address", ""},
     {Reason::Echo, "echo", "echo"},
+    {Reason::StandardAnswer, "standard answer", ""},
 };
 
 constexpr bool eachReasonOnce()

@@ -26,8 +26,11 @@ enum class Reason {
     BadAddress,     // an address read's answer naming no device address (0, or above 250)
     Echo,           // the request itself came back: the adapter echoes, and none was expected
                     // (told by splitEcho, modbus/adapterecho.h, never by the judgement)
+    StandardAnswer, // an address change answered by the request's own bytes from the old
+                    // address, the standard answer to a write, which does not name the new
+                    // address as the board's own answer does (the board's form only)
 };
-inline constexpr int kReasonCount = int(Reason::Echo) + 1;
+inline constexpr int kReasonCount = int(Reason::StandardAnswer) + 1;
 
 // The request the bytes answer, as far as it decides what its reply must be.
 enum class Asked {
@@ -53,7 +56,8 @@ enum class Strictness {
     // - an address read's answer: a whole read reply of one register from any address from 1 to
     //   250, and that address is the answer;
     // - an address change's answer: only the board's six bytes D 06 0B D and their CRC, D the new
-    //   address, since the window takes the address boxes from it.
+    //   address, since the window takes the address boxes from it; the request's own first six
+    //   bytes back are the standard answer, which confirms nothing of the new address.
     BoardForm,
     // Whole frames with a right CRC, judged as the bytes arrive until there is a verdict, as the
     // command line does; it confirms a write by the read-back that follows:

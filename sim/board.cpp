@@ -109,6 +109,8 @@ Answer Board::write(const std::uint8_t *frame, unsigned reg, unsigned value)
         if (value < 1 || value > modbus::kHighestAddress)
             return exception(modbus::kWriteSingleRegister, kIllegalDataValue);
         address_ = static_cast<std::uint8_t>(value);
+        if (standardAddressAnswer_)
+            return {Outcome::AddressChange, std::vector<std::uint8_t>(frame, frame + kRequestLength)};
         // Byte 3 carries the new address: the tool reads it from there.
         Answer a{Outcome::AddressChange,
                  {address_, modbus::kWriteSingleRegister, modbus::kAddressRegisterHigh, address_}};

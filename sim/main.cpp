@@ -83,6 +83,8 @@ int main(int argc, char *argv[])
         if (!options->fixed)
             live.emplace(options->seed + i, options->cold);
         boards.emplace_back(static_cast<std::uint8_t>(options->addresses[i]), words, live);
+        if (options->standardAnswers)
+            boards.back().answerAddressChangeInStandardForm();
     }
     sim::FaultPlan faults(options->faults, options->every, options->rate,
                           options->seed ^ kFaultSeedMix);

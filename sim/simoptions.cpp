@@ -112,6 +112,7 @@ const std::vector<Setter> &setters()
         flag("--cold", &SimOptions::cold),
         flag("--echo", &SimOptions::echo),
         flag("--ignore-writes", &SimOptions::ignoreWrites),
+        flag("--standard-answers", &SimOptions::standardAnswers),
         path("--link", &SimOptions::link),
         path("--log", &SimOptions::logFile),
         path("--registers", &SimOptions::registersFile),
@@ -292,6 +293,9 @@ answer; the log shows it with the outcome "busy".
                        request line says "echoed")
   --ignore-writes      the boards neither carry out nor answer a write (a setting or the
                        address; outcome "write-ignored"); reads are answered as usual
+  --standard-answers   the boards answer an address change as a write is answered in
+                       general, by the request's own 8 bytes from the old address, instead
+                       of their own 6 bytes naming the new one
   --log FILE           the event log, one JSON line per request and per reply
                        (default: standard output, after the path)
   --help               this text

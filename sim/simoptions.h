@@ -29,6 +29,8 @@ struct SimOptions {
     bool echo = false;              // --echo: the master's adapter echoes, each request comes
                                     // back on the line before the reply
     bool ignoreWrites = false;      // --ignore-writes: writes are neither carried out nor answered
+    bool standardAnswers = false;   // --standard-answers: an address change answered by the
+                                    // request's own bytes from the old address
     bool help = false;              // --help
 
     // The baud rate the line times are reckoned at: --baud, or 9600 without it.

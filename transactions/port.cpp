@@ -56,7 +56,7 @@ void Port::startUp()
 // message box, the red lamp and the reason on standard error; the next send reports it.
 void Port::selectPort()
 {
-    m_transaction.abandon();
+    m_transaction.abandon(GiveUp::PortChanged);
     m_comm.close();
     const int position = m_panel.portSelection();
     if (m_notices.refused(position == -1, messages::kSelectPort))
@@ -79,7 +79,7 @@ void Port::selectPort()
 void Port::selectBaud()
 {
     m_baud = m_panel.baudSelection().toInt();
-    m_transaction.abandon();
+    m_transaction.abandon(GiveUp::PortChanged);
     if (m_baud > 0) {
         modbus::LineTiming timing = m_transaction.lineTiming();
         timing.baud = m_baud;
@@ -102,7 +102,7 @@ void Port::selectBaud()
 // Pressed while the port is open, it reopens the port as it stands.
 void Port::openPort()
 {
-    m_transaction.abandon();
+    m_transaction.abandon(GiveUp::PortChanged);
     bool opened = false;
     if (m_comm.isOpen()) {
         m_panel.showLamp(Lamp::imgConnected);
@@ -124,7 +124,7 @@ void Port::openPort()
 // A port already closed keeps the reason it was closed for.
 void Port::closePort()
 {
-    m_transaction.abandon();
+    m_transaction.abandon(GiveUp::PortClosed);
     m_panel.showLamp(Lamp::imgNotConnected);
     if (!m_comm.isOpen())
         return;
@@ -137,7 +137,7 @@ void Port::closePort()
 // as usual.
 void Port::portLost(const QString &reason)
 {
-    m_transaction.abandon();
+    m_transaction.abandon(GiveUp::PortLost);
     m_panel.showLamp(Lamp::imgNotConnected);
     serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + reason);
     showState(reason);

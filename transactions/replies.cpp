@@ -1,5 +1,7 @@
 #include "transactions/replies.h"
 
+#include <algorithm>
+
 #include "modbus/adapterecho.h"
 #include "modbus/hextext.h"
 #include "registers/registermap.h"
@@ -58,12 +60,16 @@ DecodedReply decodeReply(ReplyKind kind, QByteArrayView bytes, const modbus::Fra
 
     switch (kind) {
     case ReplyKind::Poll: {
-        // Register pairs as far as the byte count reaches, at most one per box.
+        // Register pairs as far as the byte count reaches: word i of a read from register s is
+        // register s + i's, for the boxes there are.
+        const int start = request[2] << 8 | request[3];
         const int byteCount = r[2];
-        for (int i = 3, reg = 0; i <= byteCount + 1 && reg < registers::kRegisterCount;
+        reply.firstRow = std::min(start, registers::kRegisterCount);
+        for (int i = 3, reg = start; i <= byteCount + 1 && reg < registers::kRegisterCount;
              i += 2, ++reg) {
             const auto word = std::uint16_t(r[i] << 8 | r[i + 1]);
             reply.values.append(latin1(registers::displayText(reg, word)));
+            reply.words.append(word);
         }
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +31,10 @@ struct DecodedReply
                             // the adapter's echo dropped before them
     int adapterEcho = 0;    // the bytes at the front that were the request come back from an
                             // echoing adapter, dropped
-    QStringList values;     // ReplyKind::Poll: the texts of txtValue(0) on
+    int firstRow = 0;       // ReplyKind::Poll: the row of the first value, the read's start
+    QStringList values;     // ReplyKind::Poll: the texts of txtValue(firstRow) on, a word each
+                            // of the rows the read covers (none beyond the last row)
+    QList<quint16> words;   // ReplyKind::Poll: the register words behind `values`
     QString voltage;        // ReplyKind::ProbeLow, ProbeHigh
     QString address;        // ReplyKind::AddressChange, AddressRead, SettingWrite
 

@@ -35,6 +35,10 @@ constexpr Tooltip kTooltips[] = {
     {Reason::BadAddress, QT_TRANSLATE_NOOP("Traffic", "回复中的地址无效（应为 1 到 250）"),
      nullptr},
     {Reason::Echo, "", nullptr},  // names the port: made by rejectionReason
+    {Reason::StandardAnswer,
+     QT_TRANSLATE_NOOP("Traffic", "设备以标准形式回答了地址修改（原地址送回请求本身），"
+                                  "没有确认新地址：地址框保持不变"),
+     nullptr},
 };
 
 constexpr bool eachReasonOnce()
@@ -50,6 +54,14 @@ constexpr bool eachReasonOnce()
 }
 static_assert(std::size(kTooltips) == modbus::kReasonCount && eachReasonOnce(),
               "every reason has its one tooltip");
+
+// Bytes that make no reply at all: cut short, corrupted or malformed. The answers of several
+// boards that go out at once collide into such bytes.
+bool garbled(Reason reason)
+{
+    return reason == Reason::Short || reason == Reason::BadCrc || reason == Reason::OtherFunction
+        || reason == Reason::BadCount;
+}
 
 const Tooltip &tooltipFor(Reason reason)
 {
@@ -96,6 +108,10 @@ QString rejectionReason(const DecodedReply &reply, const QString &port)
                    "再判断回复。要从一开始就这样，请在设置文件 %2 中写一行 echo=%1，"
                    "或用选项 --echo %1 启动。")
             .arg(port, serial::settingsFilePath());
+    if (reply.kind == ReplyKind::AddressRead && garbled(reply.reason))
+        return QCoreApplication::translate(
+            "Traffic", "回复残缺或相互冲突：可能有几个设备同时回答了读地址。"
+                       "读地址时总线上只能接一个设备");
     const Tooltip &tip = tooltipFor(reply.reason);
     if (!*tip.text)
         return {};
@@ -106,6 +122,49 @@ QString rejectionReason(const DecodedReply &reply, const QString &port)
         return reply.exceptionCode < 0 ? shown(tip.cutOffText)
                                        : shown(tip.text).arg(reply.exceptionCode);
     return shown(tip.text);
+}
+
+QString unconfirmedPhrase(const RequestOutcome &outcome, const QString &port)
+{
+    const auto shown = [](const char *text) {
+        return QCoreApplication::translate("Traffic", text);
+    };
+    switch (outcome.kind) {
+    case RequestOutcome::Answered: return {};
+    case RequestOutcome::Rejected:
+        return outcome.reply ? rejectionReason(*outcome.reply, port) : QString();
+    case RequestOutcome::NoReply: return shown(QT_TRANSLATE_NOOP("Traffic", "设备没有回复"));
+    case RequestOutcome::PortClosed:
+        return shown(QT_TRANSLATE_NOOP("Traffic", "串口已关闭，请求没有发出"));
+    case RequestOutcome::WriteFailed:
+        return shown(QT_TRANSLATE_NOOP("Traffic", "串口不接受数据，请求没有发出"));
+    case RequestOutcome::GivenUp: break;
+    }
+    if (outcome.sent) {
+        switch (outcome.why) {
+        case GiveUp::Stopped:
+            return shown(QT_TRANSLATE_NOOP("Traffic", "等待回复时按了“停止”"));
+        case GiveUp::PortClosed:
+            return shown(QT_TRANSLATE_NOOP("Traffic", "等待回复时按了“关闭串口”"));
+        case GiveUp::PortChanged:
+            return shown(QT_TRANSLATE_NOOP("Traffic", "等待回复时串口或波特率换了，或串口重新打开了"));
+        case GiveUp::PortLost:
+            return shown(QT_TRANSLATE_NOOP("Traffic", "等待回复时串口设备断开了"));
+        }
+        return {};
+    }
+    switch (outcome.why) {
+    case GiveUp::Stopped:
+        return shown(QT_TRANSLATE_NOOP("Traffic", "请求等待发送时按了“停止”，没有发出"));
+    case GiveUp::PortClosed:
+        return shown(QT_TRANSLATE_NOOP("Traffic", "请求等待发送时按了“关闭串口”，没有发出"));
+    case GiveUp::PortChanged:
+        return shown(QT_TRANSLATE_NOOP(
+            "Traffic", "请求等待发送时串口或波特率换了，或串口重新打开了，没有发出"));
+    case GiveUp::PortLost:
+        return shown(QT_TRANSLATE_NOOP("Traffic", "请求等待发送时串口设备断开了，没有发出"));
+    }
+    return {};
 }
 
 } // namespace transactions

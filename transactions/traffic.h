@@ -5,6 +5,7 @@
 
 #include "modbus/frame.h"
 #include "transactions/replies.h"
+#include "transactions/requestoutcome.h"
 
 namespace transactions {
 
@@ -46,5 +47,10 @@ QString verdictText(const DecodedReply *reply);
 // empty for bytes that were believed. `port` ("COM1"), the port they came on, is named where the
 // technician is told what to set for it (an echoing adapter).
 QString rejectionReason(const DecodedReply &reply, const QString &port = {});
+
+// Why a request was not confirmed, as a phrase for the tooltips that name it: "设备没有回复",
+// why its reply was not believed (as rejectionReason says), that it was not sent or given up and
+// why. Empty for a request answered.
+QString unconfirmedPhrase(const RequestOutcome &outcome, const QString &port = {});
 
 } // namespace transactions

@@ -54,7 +54,7 @@ Transaction::Transaction(serial::CommControl &comm, Panel &panel, Now now)
 // Discards a late reply to an earlier request and keeps receive events off while a request is built.
 void Transaction::prepareLine()
 {
-    tolerate(m_comm.discardInput());
+    (void)m_comm.discardInput();  // nothing to discard is as good
     m_comm.expectReply(0);
 }
 
@@ -64,15 +64,24 @@ void Transaction::record(ReplyKind kind, const modbus::Frame &request)
     m_request = request;
 }
 
-Submitted Transaction::guardedSend(ReplyKind kind, const modbus::Frame &request)
+Submitted Transaction::guardedSend(ReplyKind kind, const modbus::Frame &request, Done done)
 {
-    return submit({kind, request, modbus::readReplyLength(request[5]), true, {}});
+    return submit({kind, request, modbus::readReplyLength(request[5]), true, std::move(done)});
 }
 
 Submitted Transaction::plainSend(ReplyKind kind, const modbus::Frame &request,
-                                 int expectedBytes, std::function<void()> answered)
+                                 int expectedBytes, Done done)
 {
-    return submit({kind, request, expectedBytes, false, std::move(answered)});
+    return submit({kind, request, expectedBytes, false, std::move(done)});
+}
+
+// Tells the sender what became of its request, with the phrase the tooltips give for it.
+void Transaction::tell(const Done &done, RequestOutcome outcome) const
+{
+    if (!done)
+        return;
+    outcome.phrase = unconfirmedPhrase(outcome, serial::portName(m_comm.portNumber()));
+    done(outcome);
 }
 
 Submitted Transaction::submit(Request request)
@@ -136,11 +145,12 @@ void Transaction::writeGuarded(const Request &request)
     m_comm.expectReply(request.expectedBytes + modbus::echoBytes(lineEchoes()));
     record(request.kind, request.frame);
     const bool written = m_comm.write(bytesOf(request.frame));
-    tolerate(written);
     tellSent(request.frame, written ? SendOutcome::Written : SendOutcome::WriteFailed);
     m_panel.showRequest(latin1(modbus::requestText(request.frame)));
     if (written)
         awaitReply(request);
+    else
+        tell(request.done, {RequestOutcome::WriteFailed});
 }
 
 void Transaction::writePlain(const Request &request)
@@ -153,14 +163,16 @@ void Transaction::writePlain(const Request &request)
     if (!m_comm.isOpen()) {
         m_panel.showLamp(Lamp::imgNotConnected);
         tellSent(request.frame, SendOutcome::PortClosed);
+        tell(request.done, {RequestOutcome::PortClosed});
         return;
     }
     m_panel.showLamp(Lamp::imgConnected);
     const bool written = m_comm.write(bytesOf(request.frame));
-    tolerate(written);
     tellSent(request.frame, written ? SendOutcome::Written : SendOutcome::WriteFailed);
     if (written)
         awaitReply(request);
+    else
+        tell(request.done, {RequestOutcome::WriteFailed});
 }
 
 // Its reply is due from now, the request written.
@@ -170,7 +182,7 @@ void Transaction::awaitReply(const Request &request)
     timing.echoes = lineEchoes();
     const auto due = timing.replyDue(int(request.frame.size()),
                                      replyBytes(request.kind, request.frame));
-    m_awaited = Awaited{request.kind, request.frame, m_now() + due, request.answered};
+    m_awaited = Awaited{request.kind, request.frame, m_now() + due, request.done};
     armLineTimer();
 }
 
@@ -188,17 +200,18 @@ void Transaction::giveUpIfDue()
     const Awaited missed = *std::exchange(m_awaited, std::nullopt);
     if (m_observer)
         m_observer->noReply(missed.frame);
-    if (missed.answered)
-        missed.answered();
+    tell(missed.done, {RequestOutcome::NoReply});
 }
 
-void Transaction::replyIn()
+// The reply due has come, believed or not: `reply` is what its bytes were decoded into.
+void Transaction::replyIn(const DecodedReply &reply)
 {
     if (!m_awaited)
         return;
     const Awaited answered = *std::exchange(m_awaited, std::nullopt);
-    if (answered.answered)
-        answered.answered();
+    RequestOutcome outcome{reply.believed() ? RequestOutcome::Answered : RequestOutcome::Rejected};
+    outcome.reply = &reply;
+    tell(answered.done, outcome);
 }
 
 // The requests that wait go out while the line is free for them: one, as a rule, since each then
@@ -207,7 +220,7 @@ void Transaction::sendWaiting()
 {
     while (!m_waiting.empty()) {
         if (!m_comm.isOpen()) {
-            abandon();
+            abandon(GiveUp::PortLost);
             return;
         }
         const Request &next = m_waiting.front();
@@ -274,20 +287,25 @@ void Transaction::dropWaiting()
 {
     if (m_waiting.empty())
         return;
-    m_waiting.clear();
+    const std::deque<Request> dropped = std::exchange(m_waiting, {});
     armLineTimer();
     m_panel.showRequest(QString());
+    for (const Request &request : dropped)
+        tell(request.done, {RequestOutcome::GivenUp, nullptr, false, GiveUp::Stopped});
 }
 
-void Transaction::abandon()
+void Transaction::abandon(GiveUp why)
 {
-    const bool any = !m_waiting.empty() || m_awaited;
-    m_waiting.clear();
-    m_awaited.reset();
+    const std::deque<Request> dropped = std::exchange(m_waiting, {});
+    const std::optional<Awaited> awaited = std::exchange(m_awaited, std::nullopt);
     m_lineTimer.stop();
-    if (!any)
+    if (dropped.empty() && !awaited)
         return;
     m_panel.showRequest(QString());
+    if (awaited)
+        tell(awaited->done, {RequestOutcome::GivenUp, nullptr, true, why});
+    for (const Request &request : dropped)
+        tell(request.done, {RequestOutcome::GivenUp, nullptr, false, why});
 }
 
 void Transaction::resetReceiveCount()
@@ -306,19 +324,18 @@ void Transaction::dispatch(const QByteArray &received)
 {
     m_receiveCount = m_receiveCount == INT_MAX ? INT_MIN : m_receiveCount + 1;
     m_panel.showReceiveCount(m_receiveCount);
-    if (received.isEmpty()) {
-        if (m_observer)
-            m_observer->received(received, nullptr);
-    } else {
-        const DecodedReply reply = decodeReply(m_replyKind, received, m_request, lineEchoes());
-        if (reply.reason == modbus::Reason::Echo)
+    std::optional<DecodedReply> reply;
+    if (!received.isEmpty()) {
+        reply = decodeReply(m_replyKind, received, m_request, lineEchoes());
+        if (reply->reason == modbus::Reason::Echo)
             echoFound();
-        show(reply);
+        show(*reply);
         m_panel.showLamp(Lamp::imgConnected);
-        if (m_observer)
-            m_observer->received(received, &reply);
     }
-    replyIn();
+    if (m_observer)
+        m_observer->received(received, reply ? &*reply : nullptr);
+    if (reply)  // an event without bytes answers nothing: the reply due may still come
+        replyIn(*reply);
     sendWaiting();
     armLineTimer();
 }
@@ -330,7 +347,7 @@ void Transaction::show(const DecodedReply &reply)
         return;
     switch (reply.kind) {
     case ReplyKind::Poll:
-        m_panel.showValues(reply.values);
+        m_panel.showValues(reply.firstRow, reply.values);
         break;
     case ReplyKind::ProbeLow:
     case ReplyKind::ProbeHigh:

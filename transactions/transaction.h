@@ -14,6 +14,7 @@
 #include "modbus/linetiming.h"
 #include "transactions/panel.h"
 #include "transactions/replies.h"
+#include "transactions/requestoutcome.h"
 
 namespace serial {
 class CommControl;
@@ -68,16 +69,21 @@ public:
     // given nothing fires by itself: the test calls lineTimeUp() when it has moved the clock.
     Transaction(serial::CommControl &comm, Panel &panel, Now now = {});
 
+    // Told once what became of a request that was sent or waits: its reply believed or not, no
+    // reply in its time, not sent, or given up.
+    using Done = std::function<void(const RequestOutcome &)>;
+
     // The guarded send of polls and probe reads: its reply is the registers the request asks
     // for. PortClosed, having done nothing, when the port is closed; the caller reports that.
-    [[nodiscard]] Submitted guardedSend(ReplyKind kind, const modbus::Frame &request);
+    [[nodiscard]] Submitted guardedSend(ReplyKind kind, const modbus::Frame &request,
+                                        Done done = {});
 
     // The plain send of setting writes and address operations: records the request and shows it
     // whether or not the port is open; writes it only when it is. The receive event comes when
-    // `expectedBytes` bytes wait. `answered` is called once its reply is in or its time is up, not
-    // when it is dropped before.
+    // `expectedBytes` bytes wait. `done` is told what became of it, also when it is not sent
+    // (the port closed) or given up; not when it was refused (Full).
     [[nodiscard]] Submitted plainSend(ReplyKind kind, const modbus::Frame &request,
-                                      int expectedBytes, std::function<void()> answered = {});
+                                      int expectedBytes, Done done = {});
 
     // The handler of the control's receive event.
     void dispatch(const QByteArray &received);
@@ -100,8 +106,8 @@ public:
     // Drops the requests that wait, and clears the send box when there were any ("停止").
     void dropWaiting();
     // Drops the requests that wait and forgets the reply due, as when the port is closed, lost or
-    // opened anew; clears the send box when anything was dropped.
-    void abandon();
+    // opened anew (`why`); clears the send box when anything was dropped.
+    void abandon(GiveUp why);
 
     // Looks at the line's clock: a reply whose time is up is given up, and what waits goes out
     // when the line is free. Called by the line's own timer; by tests that move the clock.
@@ -125,7 +131,7 @@ private:
         modbus::Frame frame{};
         int expectedBytes = 0;  // the receive event comes when as many wait
         bool guarded = false;
-        std::function<void()> answered;
+        Done done;
         // A poll that waits for the frame gap alone: it may still replace the poll whose reply is
         // due, as it could when it was pressed.
         bool replaces = false;
@@ -136,7 +142,7 @@ private:
         ReplyKind kind = ReplyKind::None;
         modbus::Frame frame{};
         Clock::time_point due;
-        std::function<void()> answered;
+        Done done;
     };
 
     Submitted submit(Request request);
@@ -147,7 +153,8 @@ private:
     void writePlain(const Request &request);
     void awaitReply(const Request &request);
     void giveUpIfDue();
-    void replyIn();
+    void replyIn(const DecodedReply &reply);
+    void tell(const Done &done, RequestOutcome outcome) const;
     void sendWaiting();
     void armLineTimer();
     void prepareLine();

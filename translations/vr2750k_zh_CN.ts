@@ -22,6 +22,10 @@
         <source>已修改：轮询不再改写此框，按 Esc 恢复。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>写入 %1 未得到确认（%2）。轮询不再改写此框，按 Esc 恢复。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>
@@ -191,6 +195,41 @@
     </message>
     <message>
         <source>数据采集通讯状态指示</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LineNotes</name>
+    <message>
+        <source>地址修改 %1 → %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 未得到确认（%2）。设备可能仍在原地址，也可能已改到新地址：请按“读地址”查询。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最近一次轮询失败（%1）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 未得到确认（%2）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读低温电压</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读高温电压</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”写入 %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -704,6 +743,58 @@ again at every opening.
     </message>
     <message>
         <source>收到的是刚发出的请求本身：串口 %1 的适配器会回送发出的数据。此后先去掉回送，再判断回复。要从一开始就这样，请在设置文件 %2 中写一行 echo=%1，或用选项 --echo %1 启动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备以标准形式回答了地址修改（原地址送回请求本身），没有确认新地址：地址框保持不变</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备没有回复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口已关闭，请求没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口不接受数据，请求没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待回复时按了“停止”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待回复时按了“关闭串口”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待回复时串口或波特率换了，或串口重新打开了</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待回复时串口设备断开了</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求等待发送时按了“停止”，没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求等待发送时按了“关闭串口”，没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求等待发送时串口或波特率换了，或串口重新打开了，没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求等待发送时串口设备断开了，没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回复残缺或相互冲突：可能有几个设备同时回答了读地址。读地址时总线上只能接一个设备</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

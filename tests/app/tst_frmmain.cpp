@@ -181,7 +181,7 @@ void TestFrmMain::valueTextTurnsBlack()
         red.setColor(QPalette::Text, Qt::red);
         b->setPalette(red);
     }
-    bench.window.showValues({"0", "1", "2", "3", "4", "23.52"});
+    bench.window.showValues(0, {"0", "1", "2", "3", "4", "23.52"});
     QCOMPARE(box->text(), QStringLiteral("23.52"));
     QCOMPARE(box->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
     // The boxes beyond the reply keep their texts and colours.

@@ -15,12 +15,11 @@
 #include "i18n/language.h"
 #include "registers/registermap.h"
 #include "tests/support/diagnostics.h"
-#include "tests/support/fakepanel.h"
 #include "tests/support/files.h"
+#include "tests/support/frames.h"
 #include "transactions/replies.h"
 
 using namespace std::chrono;
-using transactions::Control;
 using transactions::SendOutcome;
 
 namespace {
@@ -33,11 +32,6 @@ TimePoint at(qint64 microsecondsSinceEpoch)
 }
 
 constexpr qint64 kStart = 1798712273123456;  // 2026-12-31T18:17:53.123456+08:00
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 modbus::Frame frameOf(const QByteArray &bytes)
 {
@@ -91,6 +85,8 @@ private slots:
     void csvRows();
     void linesAsTheTrafficHappens();
     void echoOnALineOfItsOwn();
+    void valuesOfAPartialRead_data();
+    void valuesOfAPartialRead();
     void unwritableLogReportedOnce_data();
     void unwritableLogReportedOnce();
     void runsInTheSameSecond();
@@ -140,16 +136,14 @@ void TestSessionLog::csvRows()
 }
 
 // Each request and each receive event is a line in the traffic log the moment it happens; each
-// decoded poll a row of the values as the panel shows them.
+// decoded poll a row of the values as the reply gave them.
 void TestSessionLog::linesAsTheTrafficHappens()
 {
     QTemporaryDir dir;
-    FakePanel panel;
     qint64 now = kStart;
     const DiagnosticsCapture diagnostics;
     const QStringList &reports = diagnostics.lines();
-    SessionLog log(dir.filePath(QStringLiteral("site logs/day 1")), panel,
-                   [&now] { return at(now += 1000); });
+    SessionLog log(dir.filePath(QStringLiteral("site logs/day 1")), [&now] { return at(now += 1000); });
 
     QCOMPARE(log.trafficPath(),
              dir.filePath(QStringLiteral("site logs/day 1/traffic-2026-12-31_18-17-53.log")));
@@ -172,9 +166,6 @@ void TestSessionLog::linesAsTheTrafficHappens()
     const transactions::DecodedReply decoded =
         transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
     QVERIFY(decoded.believed());
-    for (int r = 0; r < 24; ++r)
-        panel.setText(Control::txtValue, decoded.values.at(r), r);
-    panel.setText(Control::txtValue, QStringLiteral("1,5"), 9);
     log.received(good, &decoded);
     QStringList traffic = linesOf(log.trafficPath());
     QCOMPARE(traffic.size(), 2);
@@ -187,7 +178,6 @@ void TestSessionLog::linesAsTheTrafficHappens()
     QCOMPARE(linesOf(log.valuesPath()).size(), 2);
     QCOMPARE(linesOf(log.valuesPath()).at(1),
              csvRow(QStringList{fields.at(0)} + decoded.values));
-    QVERIFY(!linesOf(log.valuesPath()).at(1).contains(QStringLiteral("1,5")));
 
     // Rejected bytes, an event without bytes and a reply that did not come: a traffic line each,
     // no values row.
@@ -210,14 +200,52 @@ void TestSessionLog::linesAsTheTrafficHappens()
     QVERIFY(reports.isEmpty());
 }
 
+// A read of some registers fills their fields; the others stay empty.
+void TestSessionLog::valuesOfAPartialRead_data()
+{
+    QTest::addColumn<QByteArray>("poll");
+    QTest::addColumn<QList<std::uint16_t>>("words");
+    QTest::addColumn<int>("firstRow");
+
+    QTest::newRow("010300060005") << withCrc(hex("01 03 00 06 00 05"))
+                                  << QList<std::uint16_t>{150, 65436, 10000, 7, 2352} << 6;
+    QTest::newRow("010300140004") << withCrc(hex("01 03 00 14 00 04"))
+                                  << QList<std::uint16_t>{1, 2, 3, 4} << 20;
+    QTest::newRow("010300000001") << withCrc(hex("01 03 00 00 00 01"))
+                                  << QList<std::uint16_t>{2352} << 0;
+}
+
+void TestSessionLog::valuesOfAPartialRead()
+{
+    QFETCH(QByteArray, poll);
+    QFETCH(QList<std::uint16_t>, words);
+    QFETCH(int, firstRow);
+
+    QTemporaryDir dir;
+    SessionLog log(dir.path(), [] { return at(kStart); });
+    const QByteArray reply = readReply(1, words);
+    const transactions::DecodedReply decoded =
+        transactions::decodeReply(transactions::ReplyKind::Poll, reply, frameOf(poll));
+    QVERIFY(decoded.believed());
+    log.received(reply, &decoded);
+
+    QStringList expected{logTimeStamp(at(kStart))};
+    for (int r = 0; r < 24; ++r) {
+        const int i = r - firstRow;
+        expected.append(i >= 0 && i < words.size()
+                            ? QString::fromStdString(registers::displayText(r, words.at(i)))
+                            : QString());
+    }
+    QCOMPARE(linesOf(log.valuesPath()).value(1), csvRow(expected));
+}
+
 // An echoing adapter's echo, dropped, is a line of its own before the reply's, both of the one
 // receive event's time; the values row is the reply's.
 void TestSessionLog::echoOnALineOfItsOwn()
 {
     QTemporaryDir dir;
-    FakePanel panel;
     qint64 now = kStart;
-    SessionLog log(dir.path(), panel, [&now] { return at(now += 1000); });
+    SessionLog log(dir.path(), [&now] { return at(now += 1000); });
     const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
     const QByteArray good = pollReply(2352);
     const transactions::DecodedReply decoded =
@@ -268,10 +296,9 @@ void TestSessionLog::unwritableLogReportedOnce()
         QVERIFY(plain.open(QIODevice::WriteOnly));
         folder = plain.fileName() + QStringLiteral("/logs");
     }
-    FakePanel panel;
     const DiagnosticsCapture diagnostics;
     const QStringList &reports = diagnostics.lines();
-    SessionLog log(folder, panel, [] { return at(kStart); });
+    SessionLog log(folder, [] { return at(kStart); });
     if (fault != u"under file")
         QVERIFY(fillUp(fault == u"traffic" ? log.trafficPath() : log.valuesPath()));
 
@@ -303,12 +330,11 @@ void TestSessionLog::unwritableLogReportedOnce()
 void TestSessionLog::runsInTheSameSecond()
 {
     QTemporaryDir dir;
-    FakePanel panel;
     const DiagnosticsCapture diagnostics;
     const auto clock = [] { return at(kStart); };
-    SessionLog first(dir.path(), panel, clock);
-    SessionLog second(dir.path(), panel, clock);
-    SessionLog third(dir.path(), panel, clock);
+    SessionLog first(dir.path(), clock);
+    SessionLog second(dir.path(), clock);
+    SessionLog third(dir.path(), clock);
     const QString stem = dir.filePath(QStringLiteral("%1-2026-12-31_18-17-53"));
     QCOMPARE(first.trafficPath(), stem.arg(QStringLiteral("traffic")) + QStringLiteral(".log"));
     QCOMPARE(second.trafficPath(), stem.arg(QStringLiteral("traffic")) + QStringLiteral("-2.log"));
@@ -341,11 +367,10 @@ void TestSessionLog::removedWhileRunning()
     QFETCH(QString, removed);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("logs/today"));
-    FakePanel panel;
     qint64 now = kStart;
     const DiagnosticsCapture diagnostics;
     const QStringList &reports = diagnostics.lines();
-    SessionLog log(folder, panel, [&now] { return at(now); });
+    SessionLog log(folder, [&now] { return at(now); });
     const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
     const QByteArray good = pollReply(100);
     const transactions::DecodedReply decoded =
@@ -391,9 +416,8 @@ void TestSessionLog::sameInEnglish()
     QCOMPARE(QCoreApplication::translate("Registers", "温度值"), QStringLiteral("Temperature"));
 
     QTemporaryDir dir;
-    FakePanel panel;
     qint64 now = kStart;
-    SessionLog log(dir.path(), panel, [&now] { return at(now += 1000); });
+    SessionLog log(dir.path(), [&now] { return at(now += 1000); });
     QStringList header{QStringLiteral("时间")};
     for (const auto &info : registers::registerMap())
         header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));

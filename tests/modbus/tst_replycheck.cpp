@@ -118,7 +118,8 @@ private slots:
         row("write from 2: board", Asked::SettingWrite, kBoard, bytesOf(withCrc({2, 6, 0x0A, 3, 0, 5})), Reason::OtherAddress, 8, 2);
         const auto changeEcho = bytesOf(withCrc({1, 6, 0x0B, 0, 0, 17}));
         row("change echo: whole", Asked::AddressChange, kWhole, changeEcho, Reason::Believed, 8);
-        row("change echo: board", Asked::AddressChange, kBoard, changeEcho, Reason::OtherAddress, 8, 1);
+        row("change echo: board", Asked::AddressChange, kBoard, changeEcho, Reason::StandardAnswer, 8);
+        row("change echo, 6 bytes so far: board", Asked::AddressChange, kBoard, changeEcho.left(6), Reason::StandardAnswer, 6);
         row("change, 6-byte frame: board", Asked::AddressChange, kBoard, bytesOf(shortChange), Reason::Believed, 6);
         row("change, bad CRC: board", Asked::AddressChange, kBoard, bytesOf(shortChange).left(5) + char(shortChange[5] ^ 0xFF), Reason::BadCrc, 6);
         const auto fromZero = bytesOf(withCrc({0, 3, 2, 0, 0}));

@@ -80,6 +80,19 @@ Cases roundToByte(const QString &refusal)
     };
 }
 
+// The poll's function: only what rounds (halves to even) to 3, a read, goes on the line.
+Cases readFunction()
+{
+    return noNumbers(kBadFunction) + Cases{
+        {"1e39", kBadFunction, {}}, {"-0", kBadFunction, {}}, {kHugeDigits, kBadFunction, {}},
+        {QString(9999, QLatin1Char('0')) + QLatin1Char('3'), {}, "03"},
+        {kSevenDigits, kBadFunction, {}}, {"1e-400", kBadFunction, {}}, {"-1", kBadFunction, {}},
+        {"2.5", kBadFunction, {}}, {"2.51", {}, "03"}, {"3.5", kBadFunction, {}},
+        {"3.49", {}, "03"}, {" 3 ", {}, "03"}, {"6", kBadFunction, {}}, {"4", kBadFunction, {}},
+        {"255.5", kBadFunction, {}},
+    };
+}
+
 Cases registerCount()
 {
     return noNumbers(kBadLength) + Cases{
@@ -367,7 +380,7 @@ void TestBadInput::everyBox_data()
     addRows("txtStationID", none, "cmdReadVH", none, "%1 03 00 0A 00 01",
             floorToByte(kBadStation));
     addRows("txtStationID", none, "cmdSet", 3, "%1 06 0A 03 00 00", roundToByte(kBadStation));
-    addRows("txtFunID", none, "comDoOnce", none, "01 %1 00 00 00 18", roundToByte(kBadFunction));
+    addRows("txtFunID", none, "comDoOnce", none, "01 %1 00 00 00 18", readFunction());
     addRows("txtStartID", none, "comDoOnce", none, "01 03 00 %1 00 18", floorToByte(kBadStart));
     addRows("txtDataLength", none, "comDoOnce", none, "01 03 00 00 00 %1", registerCount());
 

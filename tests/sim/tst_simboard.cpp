@@ -111,6 +111,20 @@ private slots:
         QCOMPARE(int(board.address()), addressAfter);
     }
 
+    // With standard answers an address change is answered by the request itself, from the old
+    // address, and carried out all the same.
+    void standardAddressAnswer()
+    {
+        Board board(1, markedWords(), std::nullopt);
+        board.answerAddressChangeInStandardForm();
+        const sim::Answer a = answer(board, hex("01 06 0B 00 00 05 4B ED"));
+        QCOMPARE(bytes(a.reply), hex("01 06 0B 00 00 05 4B ED"));
+        QCOMPARE(a.outcome, sim::Outcome::AddressChange);
+        QCOMPARE(int(board.address()), 5);
+        QCOMPARE(bytes(answer(board, hex("05 06 0A 11 12 34 D6 E4")).reply),
+                 hex("05 06 0A 11 12 34 D6 E4"));
+    }
+
     void severalBoardsOnOneLine_data()
     {
         // Boards at 3, 17 and 200, register 0 holding 0x0100 on each.

@@ -151,10 +151,11 @@ private slots:
         const std::optional<sim::SimOptions> o = sim::parseOptions(
             strings({"--link", "/tmp/x", "--log=/tmp/y", "--registers", "/tmp/z", "--seed", "99",
                      "--fixed", "--cold", "--rate", "0.05", "--split-pause", "7.5", "--flood",
-                     "30", "--turnaround", "0", "--chunk", "16", "--echo", "--ignore-writes"}),
+                     "30", "--turnaround", "0", "--chunk", "16", "--echo", "--ignore-writes",
+                     "--standard-answers"}),
             message);
         QVERIFY2(o, message.c_str());
-        QVERIFY(o->echo && o->ignoreWrites);
+        QVERIFY(o->echo && o->ignoreWrites && o->standardAnswers);
         QCOMPARE(o->link, std::string("/tmp/x"));
         QCOMPARE(o->logFile, std::string("/tmp/y"));
         QCOMPARE(o->registersFile, std::string("/tmp/z"));

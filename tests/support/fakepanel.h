@@ -61,14 +61,20 @@ public:
         setText(Control::txtState, text);
         echoRejection = rejection;
     }
-    void showValues(const QStringList &texts) override
+    void showValues(int firstRow, const QStringList &texts) override
     {
-        for (int r = 0; r < texts.size() && r < 24; ++r) {
-            setText(Control::txtValue, texts.at(r), r);
-            black.insert(r);
+        for (int i = 0; i < texts.size() && firstRow + i < 24; ++i) {
+            setText(Control::txtValue, texts.at(i), firstRow + i);
+            black.insert(firstRow + i);
+            stale.remove(firstRow + i);
         }
         if (valuesShown)
             valuesShown();
+    }
+    void showStale(int firstRow, int count) override
+    {
+        for (int r = firstRow; r < firstRow + count && r < 24; ++r)
+            stale.insert(r);
     }
     void showCalibration(const QString &slope, const QString &intercept) override
     {
@@ -78,6 +84,10 @@ public:
     void releaseValue(int row, const QString &written) override
     {
         released.append({row, written});
+    }
+    void showUnconfirmedValue(int row, const QString &written, const QString &why) override
+    {
+        unconfirmed.append({row, written, why});
     }
     void showVoltage(transactions::ProbePoint point, const QString &text) override
     {
@@ -90,6 +100,9 @@ public:
         setText(Control::txtSetID, text, 0);
         setText(Control::txtStationID, text);
     }
+    void showAddressNote(const QString &note) override { addressNote = note; }
+    void showLineNotes(const QStringList &notes) override { lineNotes = notes; }
+    void showCyclicPolling(bool running) override { cyclicShown = running; }
     void showPollCount(qint64 polls) override
     {
         setText(Control::lblCounter, QString::number(polls));
@@ -120,7 +133,17 @@ public:
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
 
     QSet<int> black;  // value boxes whose text was made black
+    QSet<int> stale;  // value boxes shown as no longer current, until a reply sets them
     QList<QPair<int, QString>> released;  // every releaseValue, in order
+    struct Unconfirmed {
+        int row;
+        QString written;
+        QString why;
+    };
+    QList<Unconfirmed> unconfirmed;  // every showUnconfirmedValue, in order
+    QString addressNote;             // the address boxes' tooltip
+    QStringList lineNotes;           // the lamp's tooltip below the port's state
+    bool cyclicShown = false;        // "循环" shown running
     QString echoRejection;  // why the echo shown last was not believed; empty when it was
     Lamp lamp = Lamp::imgConnected;  // green, as the window starts
     QList<Lamp> lampsShown;          // every lamp shown, in order

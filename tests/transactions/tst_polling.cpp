@@ -56,10 +56,15 @@ void TestPolling::pollInputs_data()
     QTest::newRow("station empty") << "" << "3" << "24" << "0" << kBadStation << none;
     QTest::newRow("station 256") << "256" << "3" << "24" << "0" << kBadStation << none;
     QTest::newRow("station -0.5") << "-0.5" << "3" << "24" << "0" << kBadStation << none;
-    QTest::newRow("function 3.5 rounds to 4") << "1" << "3.5" << "24" << "0" << ""
-                                              << hex("010400000018 F000");
-    QTest::newRow("function 2.5 rounds to 2") << "1" << "2.5" << "24" << "0" << ""
-                                              << hex("010200000018 7800");
+    // A poll only reads: the function is 3, as a number rounded halves to even.
+    QTest::newRow("function 3.4 rounds to 3") << "1" << "3.4" << "24" << "0" << ""
+                                              << hex("010300000018 45C0");
+    QTest::newRow("function 2.5 rounds to 2") << "1" << "2.5" << "24" << "0" << kBadFunction
+                                              << none;
+    QTest::newRow("function 3.5 rounds to 4") << "1" << "3.5" << "24" << "0" << kBadFunction
+                                              << none;
+    QTest::newRow("function 6 would write") << "1" << "6" << "5" << "6" << kBadFunction << none;
+    QTest::newRow("function 16") << "1" << "16" << "24" << "0" << kBadFunction << none;
     QTest::newRow("function 255.5") << "1" << "255.5" << "24" << "0" << kBadFunction << none;
     QTest::newRow("function 0x03") << "1" << "0x03" << "24" << "0" << kBadFunction << none;
     QTest::newRow("start 300") << "1" << "3" << "24" << "300" << kBadStart << none;

@@ -94,9 +94,9 @@ void TestReplies::decode_data()
     row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0B 08")), Reason::OtherAddress,
         {}, {}, {}, "another new address");
     row(ReplyKind::AddressChange, kChange, withCrc(hex("09 06 0B 00 00 07")),
-        Reason::OtherAddress, {}, {}, {}, "a standard echo");
+        Reason::StandardAnswer, {}, {}, {}, "a standard echo");
     row(ReplyKind::AddressChange, modbus::addressChangeRequest(1, 1), withCrc(hex("01 06 0B 00 00 01")),
-        Reason::OtherAddress, {}, {}, {}, "a standard echo to the same address");
+        Reason::StandardAnswer, {}, {}, {}, "a standard echo to the same address");
     row(ReplyKind::AddressChange, kChange, hex("07 06 0B 07 00 00"), Reason::BadCrc);
     row(ReplyKind::AddressChange, kChange, hex("07 06 0B 07"), Reason::Short, {}, {}, {},
         "no CRC");

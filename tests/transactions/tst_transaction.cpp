@@ -222,14 +222,24 @@ void TestTransaction::pollReplyByteCount_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<QStringList>("boxes");  // the value boxes from box 0 on, "0" where unchanged
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<QStringList>("values");  // from firstRow on; every other box keeps its "0"
 
-    QTest::newRow("start 10, count 1: box 0 by its own rule")
-        << "10" << "1" << readReply(1, {2352}) << QStringList{"23.52", "0"};
-    QTest::newRow("byte count 0") << "0" << "0" << withCrc(hex("01 03 00")) << QStringList{"0"};
-    QTest::newRow("byte count 1") << "0" << "0" << withCrc(hex("01 03 01 09")) << QStringList{"0"};
+    // Word i of a read from register s goes to row s + i, by that row's rule.
+    QTest::newRow("start 10, count 1: row 10 by its own rule")
+        << "10" << "1" << readReply(1, {2352}) << 10 << QStringList{"2352"};
+    QTest::newRow("start 6, count 5: rows 6 to 10")
+        << "6" << "5" << readReply(1, {150, 65436, 10000, 7, 2352}) << 6
+        << QStringList{"1.50", "-1.00", "1.0000", "7", "2352"};
+    QTest::newRow("start 20, count 10: rows 20 to 23, the rest ignored")
+        << "20" << "10" << readReply(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << 20
+        << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("start 24: no row") << "24" << "2" << readReply(1, {1, 2}) << 24 << QStringList{};
+    QTest::newRow("byte count 0") << "0" << "0" << withCrc(hex("01 03 00")) << 0 << QStringList{};
+    QTest::newRow("byte count 1") << "0" << "0" << withCrc(hex("01 03 01 09")) << 0
+                                  << QStringList{};
     QTest::newRow("byte count 3: one pair")
-        << "0" << "1" << withCrc(hex("01 03 03 09 30 07")) << QStringList{"23.52", "0"};
+        << "0" << "1" << withCrc(hex("01 03 03 09 30 07")) << 0 << QStringList{"23.52"};
 
     QList<std::uint16_t> thirty;
     for (int i = 0; i < 30; ++i)
@@ -238,7 +248,7 @@ void TestTransaction::pollReplyByteCount_data()
     for (int i = 0; i < 24; ++i)
         boxes.append(registers::displayText(i, std::uint16_t(100 + i)).c_str());
     QTest::newRow("byte count 60: pairs beyond box 23 ignored")
-        << "0" << "30" << readReply(1, thirty) << boxes;
+        << "0" << "30" << readReply(1, thirty) << 0 << boxes;
 }
 
 void TestTransaction::pollReplyByteCount()
@@ -246,7 +256,8 @@ void TestTransaction::pollReplyByteCount()
     QFETCH(QString, start);
     QFETCH(QString, count);
     QFETCH(QByteArray, reply);
-    QFETCH(QStringList, boxes);
+    QFETCH(int, firstRow);
+    QFETCH(QStringList, values);
 
     Rig rig;
     rig.setText(Control::txtStartID, start);
@@ -256,9 +267,11 @@ void TestTransaction::pollReplyByteCount()
     if (rig.comm.bytesWaiting() > 0)  // shorter than the reply expected: the event comes anyway
         rig.comm.raiseReceive();
 
-    for (int r = 0; r < boxes.size(); ++r)
-        QCOMPARE(rig.text(Control::txtValue, r), boxes.at(r));
-    QCOMPARE(rig.panel.black.size(), boxes.size() == 24 ? 24 : boxes.size() - 1);
+    for (int r = 0; r < 24; ++r) {
+        const bool read = r >= firstRow && r < firstRow + values.size();
+        QCOMPARE(rig.text(Control::txtValue, r), read ? values.at(r - firstRow) : QStringLiteral("0"));
+        QCOMPARE(rig.panel.black.contains(r), read);
+    }
     QCOMPARE(rig.text(Control::txtState).size(), reply.size() * 3);
 }
 
