@@ -227,7 +227,9 @@ bool isWithinBound(int setting, float x);
 
 // The register word that setting k carries for the entered value x: scaled in single precision,
 // negative results wrapped by 65536, rounded to the nearest integer with ties to even. Nothing when x
-// is not finite or the word falls outside 0 to 65535.
+// is not finite, the scaled value rounds below -32768 (it would wrap twice: -65535 is no word 1),
+// or the word falls outside 0 to 65535 (so -0.5 unscaled, which wraps to 65535.5 and rounds to
+// 65536, is refused as well).
 std::optional<std::uint16_t> encodeSetting(int setting, float x);
 
 // The entered number in single precision, or nothing when it is not finite or beyond single

@@ -98,6 +98,8 @@ private slots:
         writeFile(file(QStringLiteral("twice.profile")), "co2_display_max = 5\nco2_display_max = 6\n");
         writeFile(file(QStringLiteral("live.profile")), "co2_display_max = 5\nsoil_moisture_voltage = 1200\n");
         writeFile(file(QStringLiteral("bom.profile")), "\xEF\xBB\xBF" "co2_display_max = 5\n");
+        writeFile(file(QStringLiteral("wrap.profile")),
+                  "co2_display_max = 5\nsoil_temperature_offset = -65535\n");
         QVERIFY(m_board.start({QStringLiteral("--registers"), m_registersFile}));
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config/vr2750k")));
         writeFile(file(QStringLiteral("config/vr2750k/ports.conf")),
@@ -278,6 +280,10 @@ private slots:
         QTest::newRow("letters, Chinese") << QStringList{"set", "9", "12a"} << "zh_CN.UTF-8"
                                           << "你输入的值有误，请输入0-9的数据，不能含字母！";
         QTest::newRow("no register word") << QStringList{"set", "8", "7"} << c << "cannot be written";
+        QTest::newRow("set row 9 -65535: its word would wrap twice") << QStringList{"set", "9", "-65535"} << c
+            << "^vr2750k: the value is out of range and cannot be written to the board$";
+        QTest::newRow("a profile line whose word would wrap twice") << QStringList{"apply", "$DIR/wrap.profile"} << c
+            << "wrap.profile: line 2: row 9 soil_temperature_offset = -65535: the value is out of range";
         QTest::newRow("a measurement") << QStringList{"set", "3", "1"} << c << "row 3 is a measurement";
         QTest::newRow("no such row") << QStringList{"get", "24"} << c << "no register";
         QTest::newRow("missing value") << QStringList{"set", "6"} << c << "usage: vr2750k set";
