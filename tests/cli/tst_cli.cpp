@@ -341,6 +341,54 @@ private slots:
         QCOMPARE(m_board.newRequests(), QStringList());
     }
 
+    // apply reads a profile, and nothing else: a device, a pipe, a folder or a file larger than
+    // any profile is refused before it is read (a device such as /dev/zero would never end, a pipe
+    // would wait for a writer), with status 2 and nothing sent.
+    void applyReadsOnlyAProfile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");  // a pattern standard error must match; "" for empty
+        constexpr int kLargest = 64 * 1024;
+        const QByteArray line = "co2_display_max = 5\n";
+        const QByteArray comments = QByteArray(kLargest - line.size() - 1, '#') + '\n';
+        writeFile(file(QStringLiteral("largest.profile")), comments + line);
+        writeFile(file(QStringLiteral("too large.profile")), "#" + comments + line);
+        QFile::remove(file(QStringLiteral("pipe.profile")));
+        QCOMPARE(::mkfifo(QFile::encodeName(file(QStringLiteral("pipe.profile"))).constData(), 0600), 0);
+        QTest::newRow("/dev/zero") << "/dev/zero" << 2
+                                   << "^vr2750k: cannot read /dev/zero: is not a regular file\n$";
+        QTest::newRow("a pipe") << "$DIR/pipe.profile" << 2
+                                << "^vr2750k: cannot read .*/pipe.profile: is not a regular file\n$";
+        QTest::newRow("a folder") << "$DIR" << 2 << "^vr2750k: cannot read .*: is not a regular file\n$";
+        QTest::newRow("one byte beyond 64 KiB") << "$DIR/too large.profile" << 2
+            << "^vr2750k: cannot read .*/too large.profile: larger than a profile can be \\(at most "
+               "65536 bytes\\)\n$";
+        QTest::newRow("64 KiB is read") << "$DIR/largest.profile" << 0 << "";
+    }
+
+    void applyReadsOnlyAProfile()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        // A refusal comes at once; reading /dev/zero to its end would not end.
+        const Run r = run(filled({"apply", file, "--port", "$PORT"}, m_board.path()), {}, 5000);
+        QCOMPARE(r.exitCode, exitCode);
+        if (err.isEmpty())
+            QCOMPARE(r.err, QString());
+        else
+            QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
+        if (exitCode != 0) {
+            QCOMPARE(r.out, QString());
+            QCOMPARE(m_board.newRequests(), QStringList());
+            return;
+        }
+        QCOMPARE(r.out, QStringLiteral("co2_display_max = 5 (verified)\n"));
+        QCOMPARE(m_board.newRequests(2),
+                 (QStringList{hex(modbus::settingWriteRequest(1, 17, 5)), kPoll}));
+    }
+
     // The language: --lang, else the settings file's lang=, else English with the refusals in
     // Chinese on a Chinese locale. $CONFIG is a settings folder holding `settings`.
     void language_data()
