@@ -72,7 +72,7 @@ QString busyFailure(const QString &port, const QString &device,
         return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3）。")
             .arg(port, device, pid);
     return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3，%4）。")
-        .arg(port, device, pid, QString::fromLocal8Bit(holder->command));
+        .arg(port, device, pid, QString::fromStdString(holder->command));
 }
 #endif
 
