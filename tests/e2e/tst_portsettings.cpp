@@ -40,6 +40,7 @@ private slots:
     void settingsFileReachesTheBoard();
     void commandLineReachesTheBoard();
     void relativePathFromTheWorkingDirectory();
+    void lineHoldingANulByteSkipped();
     void openingFailureSaysWhy();
     void startUpListsNoPortsUntilAToolTipIsNeeded_data();
     void startUpListsNoPortsUntilAToolTipIsNeeded();
@@ -145,6 +146,27 @@ void TestPortSettings::relativePathFromTheWorkingDirectory()
     QCOMPARE(serial::resolvePort(QStringLiteral("COM1")).device, m_link);
     QCOMPARE(portToolTips().at(0).section(u'\n', 0, 0), m_link);
     QVERIFY(pollReachesTheBoard());
+}
+
+// A line holding a NUL byte is a bad line like another: reported with its number, the NUL shown
+// as \x00, and skipped, so that no name with a NUL in it reaches the system (Qt would warn
+// "Broken filename passed to function" at each use); the line after it reaches the board.
+void TestPortSettings::lineHoldingANulByteSkipped()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Broken filename")));
+    QVERIFY(startBoard());
+    const QByteArray logs = m_dir->filePath(QStringLiteral("logs")).toLocal8Bit();
+    writeSettings(QByteArray("COM1=/dev/tty\0S0\n", 17) + "log=" + logs + '\0' + "x\n"
+                  + "COM1=" + m_link.toLocal8Bit() + "\n");
+    const DiagnosticsCapture diagnostics;
+    QVERIFY(pollReachesTheBoard());
+    const QString path = serial::settingsFilePath();
+    const QString skipped = QStringLiteral("%1:%2: the line holds a NUL byte, line skipped: %3");
+    QCOMPARE(diagnostics.lines(),
+             (QStringList{skipped.arg(path).arg(1).arg("COM1=/dev/tty\\x00S0"),
+                          skipped.arg(path).arg(2).arg("log=" + QString::fromLocal8Bit(logs)
+                                                       + "\\x00x")}));
+    QVERIFY(!QFileInfo::exists(QString::fromLocal8Bit(logs)));
 }
 
 // A device that is not there: the window stays silent at start-up and shows its one message at
