@@ -17,8 +17,8 @@ namespace {
 constexpr const char *kRowHelp = VR_TEXT("cli",
     "ROW is the register's row as the window numbers it (settings: 6 to 23); NAME is\n"
     "its name as read prints it. set makes the window's checks, writes, then reads\n"
-    "the register back; rows 10 and 14, live readings the window cannot write, are\n"
-    "refused. The value printed is the word the board holds, as set writes it\n"
+    "the register back; rows 10, 14 and 19, live readings the board makes itself,\n"
+    "are refused. The value printed is the word the board holds, as set writes it\n"
     "back, and where the window shows it otherwise that too:\n"
     "-0.01 (the window shows 0.00).\n");
 
@@ -76,7 +76,7 @@ const std::vector<CommandSpec> &commandTable()
          VR_TEXT("cli", "write a profile's settings, each verified"),
          VR_TEXT("cli",
          "Every setting is checked before anything is sent, as the window checks it (lines\n"
-         "for rows 10 and 14 are refused); each is verified by reading it back; the first\n"
+         "for rows 10, 14 and 19 are refused); each is verified by reading it back; the first\n"
          "failure stops it.\n"
          "  --dry-run   show the frames, send nothing\n"),
          Talks | OnApply, runApply},

@@ -108,10 +108,8 @@ std::optional<int> settingRow(const std::string &text, std::string &error)
                     .arg(registers::kRegisterCount - 1);
         return std::nullopt;
     }
-    if (!registers::registerInfo(*r).windowWrites) {
-        error = say("cli", "row %1 %2 is a live reading, which the window cannot write")
-                    .arg(*r)
-                    .arg(registers::registerName(*r));
+    if (!registers::holdsWhatIsWritten(*r)) {
+        error = liveReadingRefusal(*r);
         return std::nullopt;
     }
     return r;

@@ -212,6 +212,15 @@ constexpr int registerNamed(std::string_view name)
     return -1;
 }
 
+// Whether a write of register r is carried out and then held, so that reading it back verifies it:
+// a setting that is no live reading (the board overwrites rows 10, 14 and 19 with what it
+// measures). The command line writes only these, since it verifies every write; the window writes
+// row 19 all the same.
+constexpr bool holdsWhatIsWritten(int r)
+{
+    return registerInfo(r).setting != kNoSetting && !registerInfo(r).live;
+}
+
 // The text shown in value box r for the register word `word`. The word 0xFFFF shows as zero.
 std::string displayText(int r, std::uint16_t word);
 

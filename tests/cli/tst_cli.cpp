@@ -97,6 +97,7 @@ private slots:
         writeFile(file(QStringLiteral("measurement.profile")), "co2 = 5\n");
         writeFile(file(QStringLiteral("twice.profile")), "co2_display_max = 5\nco2_display_max = 6\n");
         writeFile(file(QStringLiteral("live.profile")), "co2_display_max = 5\nsoil_moisture_voltage = 1200\n");
+        writeFile(file(QStringLiteral("co2 voltage.profile")), "co2_display_max = 5\nco2_voltage = 1200\n");
         writeFile(file(QStringLiteral("bom.profile")), "\xEF\xBB\xBF" "co2_display_max = 5\n");
         writeFile(file(QStringLiteral("wrap.profile")),
                   "co2_display_max = 5\nsoil_temperature_offset = -65535\n");
@@ -311,6 +312,15 @@ private slots:
                                             << "row 14 soil_moisture_voltage is a live reading";
         QTest::newRow("a profile line for row 14") << QStringList{"apply", "$DIR/live.profile"} << c
                                                    << "live.profile: line 2: row 14 soil_moisture_voltage is a live reading";
+        // The window writes row 19; the board overwrites it with what it measures, so that no
+        // read-back could verify the write.
+        const QString overwritten = "row 19 co2_voltage is a live reading, which the board overwrites "
+                                    "with what it measures: its write could not be verified$";
+        QTest::newRow("set row 19, a live reading") << QStringList{"set", "19", "1200"} << c
+                                                    << "^vr2750k: " + overwritten;
+        QTest::newRow("set row 19 by name") << QStringList{"set", "co2_voltage", "1200"} << c << overwritten;
+        QTest::newRow("a profile line for row 19") << QStringList{"apply", "$DIR/co2 voltage.profile"} << c
+                                                   << "co2 voltage.profile: line 2: " + overwritten;
         QTest::newRow("monitor --retries") << QStringList{"monitor", "--retries", "3", "--count", "1"} << c
                                            << "option --retries does not go with monitor";
         QTest::newRow("scan from above to") << QStringList{"scan", "--from", "9", "--to", "3"} << c << "above --to";
