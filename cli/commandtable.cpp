@@ -49,6 +49,8 @@ const std::vector<CommandSpec> &commandTable()
          "Without --set: asks the board on the line for its address (the request goes to\n"
          "address 250, which every board answers: with several boards on one line their\n"
          "answers collide, it says several boards may be answering; use scan there).\n"
+         "With --address given, asks the board at that address alone, by the same read\n"
+         "of register 0 at its address, so that the bus's other boards keep silent.\n"
          "  --set NEW   change the address of the board at --address to NEW (1 to 250):\n"
          "              only when a board answers at --address and none at NEW; confirmed\n"
          "              when the board answers the change or, that answer lost, when\n"
