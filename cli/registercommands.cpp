@@ -14,9 +14,10 @@ namespace cli {
 
 namespace {
 
+// The caption beside row r's box, as the window shows it in the language chosen.
 std::string caption(int r)
 {
-    return std::string(registers::registerMap()[std::size_t(r)].caption);
+    return windowText("Registers", registers::registerMap()[std::size_t(r)].caption.data());
 }
 
 // A ROW or NAME argument: the register index, or nothing.

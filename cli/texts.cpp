@@ -115,6 +115,13 @@ Text say(const char *context, const char *source)
     return text;
 }
 
+std::string windowText(const char *context, const char *source)
+{
+    if (chineseRefusals() || *source == '\0')
+        return source;
+    return say(context, source);
+}
+
 std::string messageFor(registers::SettingRefusal refusal)
 {
     using R = registers::SettingRefusal;

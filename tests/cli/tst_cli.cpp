@@ -116,9 +116,21 @@ private slots:
         QTest::addColumn<QString>("out");         // a pattern standard output must match
         QTest::addColumn<QString>("err");         // a pattern standard error must match; "" for empty
         const QStringList none;
-        QTest::newRow("read") << QStringList{"read"} << none << true << QStringList{kPoll}
-                              << R"(^  0  air_temperature .*\n(.*\n){8}  9  soil_temperature_offset +12 +土壤温度偏移\n)"
-                              << "";
+        // The captions and units as the window shows them in the language chosen.
+        const QString english = R"(^  0  air_temperature +[-\d.]+ °C   Temperature\n  1  air_humidity +[-\d.]+ %RH  Humidity\n)"
+                                R"(  2  irradiance +\d+ W/m² Irradiance\n(.*\n){6})"
+                                R"(  9  soil_temperature_offset +12 +Soil temperature offset\n)";
+        const QString chinese = R"(^  0  air_temperature +[-\d.]+ ℃    温度值\n  1  air_humidity +[-\d.]+ %Rh  湿度值\n)"
+                                R"(  2  irradiance +\d+ W/M2 辐照度\n(.*\n){6})"
+                                R"(  9  soil_temperature_offset +12 +土壤温度偏移\n)";
+        QTest::newRow("read") << QStringList{"read"} << none << true << QStringList{kPoll} << english << "";
+        QTest::newRow("read --lang en on a Chinese locale")
+            << QStringList{"read", "--lang", "en"} << QStringList{"LANG=zh_CN.UTF-8"} << true
+            << QStringList{kPoll} << english << "";
+        QTest::newRow("read on a Chinese locale") << QStringList{"read"} << QStringList{"LANG=zh_CN.UTF-8"}
+                                                  << true << QStringList{kPoll} << chinese << "";
+        QTest::newRow("read --lang zh") << QStringList{"read", "--lang", "zh"} << none << true
+                                        << QStringList{kPoll} << chinese << "";
         QTest::newRow("read -v traces both frames")
             << QStringList{"read", "-v"} << none << true << QStringList{kPoll} << "co2_display_max"
             << R"(^\d\d:\d\d:\d\d\.\d{6} > 01 03 00 00 00 18 45 C0\n\d\d:\d\d:\d\d\.\d{6} < 01 03 30 (\w\w ){49}\w\w\n$)";
