@@ -78,8 +78,8 @@ const std::vector<CommandSpec> &commandTable()
          VR_TEXT("cli", "write a profile's settings, each verified"),
          VR_TEXT("cli",
          "Every setting is checked before anything is sent, as the window checks it (lines\n"
-         "for rows 10, 14 and 19 are refused); each is verified by reading it back; the first\n"
-         "failure stops it.\n"
+         "for rows 10, 14 and 19 are refused); each is verified by reading it back; the\n"
+         "first failure stops it.\n"
          "  --dry-run   show the frames, send nothing\n"),
          Talks | OnApply, runApply},
         {"scan", 0, 0, "scan [--baud LIST|all] [--from N] [--to N]",

@@ -6,9 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "cli/bus.h"
@@ -46,7 +44,7 @@ std::optional<std::string> profileText(const std::string &file, std::string &tex
 {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0)
-        return say("cli", "cannot read %1: %2").arg(file).arg(std::strerror(errno)).str();
+        return say("cli", "cannot read %1: %2").arg(file).arg(systemError(errno)).str();
     if (!S_ISREG(info.st_mode))
         return say("cli", "cannot read %1: is not a regular file").arg(file).str();
     const auto tooLarge = [&file] {
@@ -59,13 +57,13 @@ std::optional<std::string> profileText(const std::string &file, std::string &tex
         return tooLarge();
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return say("cli", "cannot read %1: %2").arg(file).arg(std::strerror(errno)).str();
+        return say("cli", "cannot read %1: %2").arg(file).arg(systemError(errno)).str();
     // At most one byte beyond the bound: a file that grew since is refused all the same.
     text.assign(kLargestProfile + 1, '\0');
     in.read(text.data(), std::streamsize(text.size()));
     text.resize(std::size_t(in.gcount()));
     if (in.bad())
-        return say("cli", "cannot read %1: %2").arg(file).arg(std::strerror(errno)).str();
+        return say("cli", "cannot read %1: %2").arg(file).arg(systemError(errno)).str();
     if (text.size() > kLargestProfile)
         return tooLarge();
     return std::nullopt;
@@ -116,7 +114,7 @@ std::optional<std::string> dumpTarget(const std::string &file, std::string &path
     target = {};
     if (lstat(file.c_str(), &named) != 0) {
         if (errno != ENOENT)
-            return say("cli", "cannot write %1: %2").arg(file).arg(std::strerror(errno));
+            return say("cli", "cannot write %1: %2").arg(file).arg(systemError(errno));
         path = file;
         return std::nullopt;
     }
@@ -124,12 +122,12 @@ std::optional<std::string> dumpTarget(const std::string &file, std::string &path
     if (!resolved) {
         if (S_ISLNK(named.st_mode) && errno == ENOENT)
             return say("cli", "cannot write %1: the link leads to no file").arg(file);
-        return say("cli", "cannot write %1: %2").arg(file).arg(std::strerror(errno));
+        return say("cli", "cannot write %1: %2").arg(file).arg(systemError(errno));
     }
     path = resolved;
     std::free(resolved);
     if (stat(path.c_str(), &target) != 0)
-        return say("cli", "cannot write %1: %2").arg(file).arg(std::strerror(errno));
+        return say("cli", "cannot write %1: %2").arg(file).arg(systemError(errno));
     if (!S_ISREG(target.st_mode))
         return path == file
                    ? say("cli", "cannot write %1: is not a regular file").arg(file)
@@ -177,7 +175,7 @@ int commandDump(const Options &o, Session &s)
             return fail(kBadInput, say("cli", "cannot write %1: cannot make a file in %2: %3")
                                        .arg(file)
                                        .arg(folder)
-                                       .arg(std::strerror(errno)));
+                                       .arg(systemError(errno)));
         temporary = pattern;
         mode_t mode = existing.st_mode & 07777;
         if (!S_ISREG(existing.st_mode)) {
@@ -208,7 +206,7 @@ int commandDump(const Options &o, Session &s)
     }
     if (!writeWhole(fd, text) || ::close(std::exchange(fd, -1)) != 0
         || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
+        const std::string why = systemError(errno);
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.c_str());

@@ -454,6 +454,19 @@ private slots:
         QTest::newRow("--lang zh: the rest of the command line in it")
             << QStringList{"--baud", "1234", "read", "--lang", "zh"} << c << none << 2 << "^$"
             << "^vr2750k: --baud 的取值应为：2400、4800、9600、19200、38400 之一，而不是“1234”\n$";
+        // The system's reason in the language of its message: the catalogue's for the common ones.
+        QTest::newRow("--lang zh: a profile that is not there")
+            << QStringList{"--lang", "zh", "apply", "$DIR/none.profile"} << c << none << 2 << "^$"
+            << "^vr2750k: 无法读取 .*/none.profile：没有该文件或目录\n$";
+        QTest::newRow("--lang zh: a folder that is not there")
+            << QStringList{"--lang", "zh", "dump", "$DIR/none/board.profile", "--port", "$PORT"} << c << none
+            << 2 << "^$" << "^vr2750k: 无法写入 .*/none/board.profile：无法在 .*/none/ 中创建文件：没有该文件或目录\n$";
+        QTest::newRow("a Chinese locale: the system's reason in English too")
+            << QStringList{"apply", "$DIR/none.profile"} << zh << none << 2 << "^$"
+            << "^vr2750k: cannot read .*/none.profile: No such file or directory\n$";
+        QTest::newRow("--lang zh: a reason without Chinese stays the system's English")
+            << QStringList{"--lang", "zh", "get", "9", "--port", "$DIR"} << c << none << 3 << "^$"
+            << "^vr2750k: 无法打开 .*：Is a directory\n$";
         QTest::newRow("--lang fr is refused") << QStringList{"--lang", "fr"} + outOfRange << c << none << 2 << "^$"
                                               << "^vr2750k: --lang takes en or zh, not \"fr\"\n$";
         QTest::newRow("--lang fr is refused with --version") << QStringList{"--version", "--lang", "fr"} << c
@@ -742,7 +755,7 @@ private slots:
         QCOMPARE(json.value("values").toObject().value("air_temperature_calibration").toDouble(), -0.01);
         QCOMPARE(json.value("window").toObject().value("air_temperature_calibration").toDouble(), 0.0);
         QVERIFY(run({"read", "--port", target.path()}).out.contains(
-            QRegularExpression(R"(\n  6  air_temperature_calibration +-0\.01 +环境温度校准  \(the window shows 0\.00\)\n)")));
+            QRegularExpression(R"(\n  6  air_temperature_calibration +-0\.01 +Air temperature calibration  \(the window shows 0\.00\)\n)")));
         target.newRequests();
         const Run set = run({"set", "7", "-0.01", "--port", target.path()});
         QCOMPARE(set.out, QStringLiteral("7 air_humidity_calibration = -0.01 (the window shows 0.00) (verified)\n"));

@@ -42,6 +42,8 @@ private slots:
     void relativePathFromTheWorkingDirectory();
     void lineHoldingANulByteSkipped();
     void openingFailureSaysWhy();
+    void systemReasonInTheWindowsLanguage_data();
+    void systemReasonInTheWindowsLanguage();
     void startUpListsNoPortsUntilAToolTipIsNeeded_data();
     void startUpListsNoPortsUntilAToolTipIsNeeded();
     void toolProcessTakesTheFileAndPort_data();
@@ -197,6 +199,41 @@ void TestPortSettings::openingFailureSaysWhy()
     QCOMPARE(shown, QStringList{messages::kPortBusy});
     QCOMPARE(diagnostics.lines().size(), 2);
     QCOMPARE(diagnostics.lines().at(1), diagnostics.lines().at(0));
+}
+
+void TestPortSettings::systemReasonInTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Chinese")
+        << "zh" << QStringLiteral("vr2750k-tool: 串口 COM1 无法打开：设备 /dev/null 出错（对设备不适当的 "
+                                  "ioctl 操作）。");
+    QTest::newRow("English")
+        << "en" << QStringLiteral("vr2750k-tool: Port COM1 cannot be opened: device /dev/null failed "
+                                  "(Inappropriate ioctl for device).");
+}
+
+// A device that is no terminal (--port COM1=/dev/null): why it failed, the system's reason
+// included, on standard error in the window's language.
+void TestPortSettings::systemReasonInTheWindowsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, line);
+    QProcess tool;
+    tool.start(QStringLiteral(VR_TOOL_BINARY),
+               {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--lang"),
+                language, QStringLiteral("--port"), QStringLiteral("COM1=/dev/null")});
+    QVERIFY(tool.waitForStarted(kWait));
+    QByteArray errors;
+    const bool reported = QTest::qWaitFor([&] {
+        errors += tool.readAllStandardError();
+        return errors.contains("COM1");
+    }, kWait);
+    tool.terminate();
+    if (!tool.waitForFinished(kWait))
+        tool.kill();
+    QVERIFY2(reported, errors.constData());
+    QVERIFY2(QString::fromUtf8(errors).split(u'\n').contains(line), errors.constData());
 }
 
 void TestPortSettings::startUpListsNoPortsUntilAToolTipIsNeeded_data()
