@@ -325,7 +325,8 @@ QString SerialControl::openFailure() const
         break;
     }
 #endif
-    return tr("串口 %1 无法打开：设备 %2 出错（%3）。").arg(port, device, portError());
+    return tr("串口 %1 无法打开：设备 %2 出错（%3）。")
+        .arg(port, device, portError());
 }
 
 QString SerialControl::portError() const

@@ -392,8 +392,9 @@ void TestSessionLog::reasonInTheLanguageOfItsLine_data()
 {
     QTest::addColumn<i18n::Language>("language");
     QTest::addColumn<QString>("report");  // %1: the traffic file
-    QTest::newRow("Chinese") << i18n::Language::Chinese
-                             << "vr2750k-tool: 会话日志无法写入：%1：设备上没有空间；此后不再记录。";
+    QTest::newRow("Chinese")
+        << i18n::Language::Chinese
+        << "vr2750k-tool: 会话日志无法写入：%1：设备上没有空间；此后不再记录。";
     QTest::newRow("English") << i18n::Language::English
                              << "vr2750k-tool: the session log cannot be written: %1: No space "
                                 "left on device; going on without it.";

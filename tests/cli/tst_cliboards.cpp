@@ -120,10 +120,12 @@ private slots:
         const auto read0 = [](int a) {
             return hex(modbus::pollRequest(std::uint8_t(a), modbus::kReadHoldingRegisters, 0, 1));
         };
-        QTest::newRow("the board at 4 answers alone") << "4" << 0 << "4\n" << "" << QStringList{read0(4)};
+        QTest::newRow("the board at 4 answers alone")
+            << "4" << 0 << "4\n" << "" << QStringList{read0(4)};
         QTest::newRow("the board at 17") << "17" << 0 << "17\n" << "" << QStringList{read0(17)};
-        QTest::newRow("no board at 5") << "5" << 1 << ""
-            << "^vr2750k: address read: address 5: no reply \\(3 attempts\\)\n$" << times(3, read0(5));
+        QTest::newRow("no board at 5")
+            << "5" << 1 << "" << "^vr2750k: address read: address 5: no reply \\(3 attempts\\)\n$"
+            << times(3, read0(5));
         QTest::newRow("--address 250 is the address read itself") << "250" << 1 << ""
             << "several boards may be answering" << times(3, kAddressRead);
     }
@@ -139,7 +141,8 @@ private slots:
         QFETCH(QStringList, frames);
         Board bus;
         QVERIFY(bus.start({"--address", "3,4,17"}));
-        const Run r = runCli({"address", "--address", address, "--timeout", "100", "--port", bus.path()});
+        const Run r = runCli(
+            {"address", "--address", address, "--timeout", "100", "--port", bus.path()});
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.out, out);
         if (err.isEmpty())

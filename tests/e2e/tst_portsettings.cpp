@@ -205,12 +205,12 @@ void TestPortSettings::systemReasonInTheWindowsLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("line");
-    QTest::newRow("Chinese")
-        << "zh" << QStringLiteral("vr2750k-tool: 串口 COM1 无法打开：设备 /dev/null 出错（对设备不适当的 "
-                                  "ioctl 操作）。");
+    QTest::newRow("Chinese") << "zh"
+                             << QStringLiteral("vr2750k-tool: 串口 COM1 无法打开：设备 /dev/null "
+                                               "出错（对设备不适当的 ioctl 操作）。");
     QTest::newRow("English")
-        << "en" << QStringLiteral("vr2750k-tool: Port COM1 cannot be opened: device /dev/null failed "
-                                  "(Inappropriate ioctl for device).");
+        << "en" << QStringLiteral("vr2750k-tool: Port COM1 cannot be opened: device /dev/null "
+                                  "failed (Inappropriate ioctl for device).");
 }
 
 // A device that is no terminal (--port COM1=/dev/null): why it failed, the system's reason

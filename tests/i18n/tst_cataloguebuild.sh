@@ -15,8 +15,10 @@ for program in "$@"; do
         continue
     }
     for catalogue in vr2750k_en.qm vr2750k_zh_CN.qm; do
-        grep -q -- "-qm $build/translations/$catalogue\$" <<<"$commands" \
-            || { echo "FAIL: building $program alone does not make translations/$catalogue"; failed=1; }
+        if ! grep -q -- "-qm $build/translations/$catalogue\$" <<<"$commands"; then
+            echo "FAIL: building $program alone does not make translations/$catalogue"
+            failed=1
+        fi
     done
 done
 exit "$failed"

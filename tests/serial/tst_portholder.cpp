@@ -261,7 +261,8 @@ void TestPortHolder::commandNameMadePrintable_data()
     QTest::newRow("escape sequences colouring the terminal")
         << QByteArray("\x1b[31mred\x1b[0m") << "\\x1B[31mred\\x1B[0m";
     QTest::newRow("clearing the screen") << QByteArray("\x1b[2J\x1b[H") << "\\x1B[2J\\x1B[H";
-    QTest::newRow("a C1 control sequence introducer") << QByteArray("a\xc2\x9b" "31m") << "a\\xC2\\x9B31m";
+    QTest::newRow("a C1 control sequence introducer")
+        << QByteArray("a\xc2\x9b" "31m") << "a\\xC2\\x9B31m";
     QTest::newRow("a carriage return") << QByteArray("ok\rfake") << "ok\\x0Dfake";
     QTest::newRow("Chinese as it is") << QByteArray("串口助手") << "串口助手";
     QTest::newRow("bytes that are no UTF-8") << QByteArray("a\xff\xfe") << "a\\xFF\\xFE";
