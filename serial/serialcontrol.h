@@ -53,6 +53,9 @@ private:
     void fail(const QString &why);
     QString portLabel() const;
     QString openFailure() const;
+    // Why the port's last failed call failed, in the language of the messages: the system's reason
+    // for the error number reported with it (i18n/systemerror.h), else the port's own words.
+    QString portError() const;
 
     void onReadyRead();
     void onErrorOccurred(QSerialPort::SerialPortError error);
@@ -68,6 +71,7 @@ private:
     qint32 m_baud = 9600;
     int m_replyBytes = 0;  // the count of waiting bytes that raises replyReady; 0 for none
     QString m_error;
+    int m_systemError = 0;  // the error number of the port's last failure; 0 for none
     std::chrono::steady_clock::time_point m_lastReceived{};
 };
 
