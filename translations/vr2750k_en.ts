@@ -865,7 +865,7 @@ again at every opening.
     </message>
     <message>
         <source>回复残缺或相互冲突：可能有几个设备同时回答了读地址。读地址时总线上只能接一个设备</source>
-        <translation>Bytes cut short or colliding: several boards may have answered "Read address" at once. Only one board may be on the bus to read its address</translation>
+        <translation>Bytes cut short or colliding: several boards may have answered &quot;Read address&quot; at once. Only one board may be on the bus to read its address</translation>
     </message>
 </context>
 <context>

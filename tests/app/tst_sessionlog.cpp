@@ -440,9 +440,8 @@ void TestSessionLog::reasonInTheLanguageOfItsLine()
         }
     });
     QTemporaryDir dir;
-    FakePanel panel;
     const DiagnosticsCapture diagnostics;
-    SessionLog log(dir.path(), panel, [] { return at(kStart); });
+    SessionLog log(dir.path(), [] { return at(kStart); });
     QVERIFY(fillUp(log.trafficPath()));
     log.requestSent(frameOf(hex("01 03 00 00 00 18 45 C0")), SendOutcome::Written);
     QCOMPARE(diagnostics.lines(), QStringList{report.arg(log.trafficPath())});
