@@ -6,12 +6,12 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "i18n/systemerror.h"
 #include "registers/registermap.h"
 #include "serial/diagnostics.h"
 
@@ -145,7 +145,7 @@ bool SessionLog::openPair()
         }
         if (error != 0) {
             fail(m_traffic.isOpen() ? m_values.fileName() : m_traffic.fileName(),
-                 QString::fromLocal8Bit(std::strerror(error)));
+                 i18n::systemErrorText(error));
             return false;
         }
         break;
@@ -185,13 +185,24 @@ void SessionLog::writeLine(QFile &file, const QString &line)
     append(file, line);
 }
 
+// The line in one write to the system where it takes it whole; what stops it (a full disk) is
+// known by the system's own error number.
 void SessionLog::append(QFile &file, const QString &line)
 {
     if (!file.isOpen())
         return;
     const QByteArray bytes = (line + u'\n').toUtf8();
-    if (file.write(bytes) != bytes.size())
-        fail(file.fileName(), file.errorString());
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(file.handle(), bytes.constData() + done,
+                                  std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            fail(file.fileName(), i18n::systemErrorText(n < 0 ? errno : EIO));
+            return;
+        }
+        done += n;
+    }
 }
 
 void SessionLog::fail(const QString &path, const QString &why)

@@ -25,8 +25,19 @@ std::string describeSeen(const Outcome &o)
     return say("cli", "%1; several boards may be answering").arg(describe(o));
 }
 
-int commandAddress(Session &s)
+// The address read asks whichever board is on the line (every board answers address 250); with
+// --address given it asks that board alone, by the same read of register 0 at its own address, so
+// that the other boards of a bus keep silent, and prints the address it answered from.
+int commandAddress(const Options &options, Session &s)
 {
+    if (options.addressGiven && s.address() != modbus::kAddressReadStation) {
+        const Outcome o = s.exchange(
+            modbus::pollRequest(s.address(), modbus::kReadHoldingRegisters, 0, 1), Asked::Read);
+        if (!o.believed())
+            return Session::failed(s.address(), o, say("cli", "address read"));
+        std::printf("%u\n", unsigned(o.reply[0]));
+        return kDone;
+    }
     const Outcome o = s.exchange(modbus::addressReadRequest(), Asked::AddressRead);
     if (!o.believed())
         return fail(kBoardFailed,
@@ -228,7 +239,7 @@ int commandScan(const Options &o, Session &s)
 int runAddress(const Options &o)
 {
     if (!o.newAddress)
-        return onBoard(o, [](Session &s) { return commandAddress(s); });
+        return onBoard(o, [&o](Session &s) { return commandAddress(o, s); });
     const auto checked = registers::checkAddressChange(std::to_string(o.address), *o.newAddress);
     if (const auto *refusal = std::get_if<registers::AddressRefusal>(&checked))
         return fail(kBadInput, messageFor(*refusal));

@@ -17,8 +17,8 @@ namespace {
 constexpr const char *kRowHelp = VR_TEXT("cli",
     "ROW is the register's row as the window numbers it (settings: 6 to 23); NAME is\n"
     "its name as read prints it. set makes the window's checks, writes, then reads\n"
-    "the register back; rows 10 and 14, live readings the window cannot write, are\n"
-    "refused. The value printed is the word the board holds, as set writes it\n"
+    "the register back; rows 10, 14 and 19, live readings the board makes itself,\n"
+    "are refused. The value printed is the word the board holds, as set writes it\n"
     "back, and where the window shows it otherwise that too:\n"
     "-0.01 (the window shows 0.00).\n");
 
@@ -49,6 +49,8 @@ const std::vector<CommandSpec> &commandTable()
          "Without --set: asks the board on the line for its address (the request goes to\n"
          "address 250, which every board answers: with several boards on one line their\n"
          "answers collide, it says several boards may be answering; use scan there).\n"
+         "With --address given, asks the board at that address alone, by the same read\n"
+         "of register 0 at its address, so that the bus's other boards keep silent.\n"
          "  --set NEW   change the address of the board at --address to NEW (1 to 250):\n"
          "              only when a board answers at --address and none at NEW; confirmed\n"
          "              when the board answers the change or, that answer lost, when\n"
@@ -76,8 +78,8 @@ const std::vector<CommandSpec> &commandTable()
          VR_TEXT("cli", "write a profile's settings, each verified"),
          VR_TEXT("cli",
          "Every setting is checked before anything is sent, as the window checks it (lines\n"
-         "for rows 10 and 14 are refused); each is verified by reading it back; the first\n"
-         "failure stops it.\n"
+         "for rows 10, 14 and 19 are refused); each is verified by reading it back; the\n"
+         "first failure stops it.\n"
          "  --dry-run   show the frames, send nothing\n"),
          Talks | OnApply, runApply},
         {"scan", 0, 0, "scan [--baud LIST|all] [--from N] [--to N]",

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "serial/lowlatency.h"
 
@@ -38,8 +37,7 @@ speed_t speedOf(int baud)
 
 OpenFailure failure(const std::string &path, int error)
 {
-    OpenFailure f{serial::openingFailure(path, error), path, std::strerror(error), std::nullopt,
-                  std::nullopt};
+    OpenFailure f{serial::openingFailure(path, error), path, error, std::nullopt, std::nullopt};
     if (f.reason == OpenFailure::Reason::NoRights)
         f.rights = serial::rightsAdvice(path);
     if (f.reason == OpenFailure::Reason::Busy)
@@ -125,7 +123,7 @@ std::string describe(const OpenFailure &failure, const std::string &device)
     case R::Other:
         break;
     }
-    return say("cli", "cannot open %1: %2").arg(device).arg(failure.detail);
+    return say("cli", "cannot open %1: %2").arg(device).arg(systemError(failure.error));
 }
 
 std::variant<std::unique_ptr<Line>, OpenFailure> Line::open(const std::string &device, int baud)

@@ -30,7 +30,7 @@ struct OpenFailure {
     using Reason = serial::OpeningFailure;
     Reason reason = Reason::Other;
     std::string path;    // the path the device was opened by
-    std::string detail;  // the system's words
+    int error = 0;       // the system's error number (errno)
     std::optional<serial::RightsAdvice> rights;  // NoRights: what to do about it
     std::optional<serial::PortHolder> holder;    // Busy: who holds it, where that can be found
 };

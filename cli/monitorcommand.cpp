@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -92,13 +91,13 @@ int commandMonitor(const Options &o, Session &s)
     std::unique_ptr<std::FILE, Closer> csv;
     const auto csvFailed = [&o] {
         return fail(kOutputFailed,
-                    say("cli", "cannot write %1: %2").arg(o.csvFile).arg(std::strerror(errno)));
+                    say("cli", "cannot write %1: %2").arg(o.csvFile).arg(systemError(errno)));
     };
     if (!o.csvFile.empty()) {
         csv.reset(std::fopen(o.csvFile.c_str(), "w"));
         if (!csv)
             return fail(kBadInput,
-                        say("cli", "cannot write %1: %2").arg(o.csvFile).arg(std::strerror(errno)));
+                        say("cli", "cannot write %1: %2").arg(o.csvFile).arg(systemError(errno)));
         std::string header = "time";
         for (int r = 0; r < registers::kRegisterCount; ++r)
             header += "," + std::string(registers::registerName(r));

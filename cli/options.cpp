@@ -104,7 +104,10 @@ const OptionInfo kOptions[] = {
      }},
     {"--address", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) {
-         return whole(o.address, n, v, 1, 255, VR_TEXT("cli", "a device address from 1 to 255"));
+         const Result error =
+             whole(o.address, n, v, 1, 255, VR_TEXT("cli", "a device address from 1 to 255"));
+         o.addressGiven = !error;
+         return error;
      }},
     {"--timeout", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) {

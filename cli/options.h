@@ -22,6 +22,7 @@ struct Options {
     std::string port = "COM1";
     int baud = 9600;
     int address = 1;
+    bool addressGiven = false;  // --address on the command line, not the default
     int timeoutMs = 500;
     int retries = 2;
     bool retriesGiven = false;

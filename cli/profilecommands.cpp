@@ -6,9 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "cli/bus.h"
@@ -33,6 +31,43 @@ std::string hexText(const modbus::Frame &frame)
 }
 
 // ----- apply -------------------------------------------------------------------------------
+
+// No profile is larger: a dump is about 1 KiB (18 settings, 3 live readings and a header), and
+// this leaves room for comments of any length a technician writes by hand, while a file read
+// never takes more.
+constexpr std::size_t kLargestProfile = 64 * 1024;
+
+// The text of the profile `file` into `text`; an error text when it cannot be read, is not a
+// regular file (a device such as /dev/zero, a pipe, a folder; looked at without opening it, so
+// that a pipe does not wait for a writer), or is larger than any profile.
+std::optional<std::string> profileText(const std::string &file, std::string &text)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return say("cli", "cannot read %1: %2").arg(file).arg(systemError(errno)).str();
+    if (!S_ISREG(info.st_mode))
+        return say("cli", "cannot read %1: is not a regular file").arg(file).str();
+    const auto tooLarge = [&file] {
+        return say("cli", "cannot read %1: larger than a profile can be (at most %2 bytes)")
+            .arg(file)
+            .arg(kLargestProfile)
+            .str();
+    };
+    if (std::size_t(info.st_size) > kLargestProfile)
+        return tooLarge();
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return say("cli", "cannot read %1: %2").arg(file).arg(systemError(errno)).str();
+    // At most one byte beyond the bound: a file that grew since is refused all the same.
+    text.assign(kLargestProfile + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    if (in.bad())
+        return say("cli", "cannot read %1: %2").arg(file).arg(systemError(errno)).str();
+    if (text.size() > kLargestProfile)
+        return tooLarge();
+    return std::nullopt;
+}
 
 int commandApply(const Options &o, const std::vector<ProfileEntry> &entries, Session *s)
 {
@@ -79,7 +114,7 @@ std::optional<std::string> dumpTarget(const std::string &file, std::string &path
     target = {};
     if (lstat(file.c_str(), &named) != 0) {
         if (errno != ENOENT)
-            return say("cli", "cannot write %1: %2").arg(file).arg(std::strerror(errno));
+            return say("cli", "cannot write %1: %2").arg(file).arg(systemError(errno));
         path = file;
         return std::nullopt;
     }
@@ -87,12 +122,12 @@ std::optional<std::string> dumpTarget(const std::string &file, std::string &path
     if (!resolved) {
         if (S_ISLNK(named.st_mode) && errno == ENOENT)
             return say("cli", "cannot write %1: the link leads to no file").arg(file);
-        return say("cli", "cannot write %1: %2").arg(file).arg(std::strerror(errno));
+        return say("cli", "cannot write %1: %2").arg(file).arg(systemError(errno));
     }
     path = resolved;
     std::free(resolved);
     if (stat(path.c_str(), &target) != 0)
-        return say("cli", "cannot write %1: %2").arg(file).arg(std::strerror(errno));
+        return say("cli", "cannot write %1: %2").arg(file).arg(systemError(errno));
     if (!S_ISREG(target.st_mode))
         return path == file
                    ? say("cli", "cannot write %1: is not a regular file").arg(file)
@@ -140,7 +175,7 @@ int commandDump(const Options &o, Session &s)
             return fail(kBadInput, say("cli", "cannot write %1: cannot make a file in %2: %3")
                                        .arg(file)
                                        .arg(folder)
-                                       .arg(std::strerror(errno)));
+                                       .arg(systemError(errno)));
         temporary = pattern;
         mode_t mode = existing.st_mode & 07777;
         if (!S_ISREG(existing.st_mode)) {
@@ -171,7 +206,7 @@ int commandDump(const Options &o, Session &s)
     }
     if (!writeWhole(fd, text) || ::close(std::exchange(fd, -1)) != 0
         || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
+        const std::string why = systemError(errno);
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.c_str());
@@ -189,15 +224,13 @@ int runDump(const Options &o)
 
 int runApply(const Options &o)
 {
-    std::ifstream in(o.args[0], std::ios::binary);
-    if (!in)
-        return fail(kBadInput,
-                    say("cli", "cannot read %1: %2").arg(o.args[0]).arg(std::strerror(errno)));
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto read = readProfile(text.str(), o.address);
+    const std::string &file = o.args[0];
+    std::string text;
+    if (const auto refused = profileText(file, text))
+        return fail(kBadInput, *refused);
+    const auto read = readProfile(text, o.address);
     if (const auto *error = std::get_if<std::string>(&read))
-        return fail(kBadInput, o.args[0] + ": " + *error);
+        return fail(kBadInput, file + ": " + *error);
     const auto profile = std::get<std::vector<ProfileEntry>>(read);
     if (o.dryRun)
         return commandApply(o, profile, nullptr);

@@ -35,7 +35,7 @@ std::string padded(const std::string &s, std::size_t width)
 
 std::string unit(int r)
 {
-    return std::string(registers::registerMap()[std::size_t(r)].unit);
+    return windowText("Registers", registers::registerMap()[std::size_t(r)].unit.data());
 }
 
 Session::Session(const Options &o) : m_options(o), m_device(resolvePort(o.port)) {}

@@ -23,7 +23,7 @@ int fail(int code, const std::string &message);
 // `s` padded with blanks to `width` columns of a terminal, each UTF-8 character one column.
 std::string padded(const std::string &s, std::size_t width);
 
-// A register's unit as the window shows it ("°C", "%", or empty).
+// A register's unit as the window shows it in the language chosen ("℃" or "°C", "%", or empty).
 std::string unit(int r);
 
 // The board reached through one open port.

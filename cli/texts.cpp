@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "i18n/systemerror.h"
 #include "i18n/textmark.h"
 #include "serial/settingsfile.h"
 
@@ -107,12 +108,28 @@ Text say(const char *context, const char *source)
     // Reading the settings file and the catalogue leaves errno as it was, for the message's
     // strerror(errno).
     const int error = errno;
-    const bool ownText = std::strcmp(context, "cli") == 0;
+    // The command line's own texts and the system's reasons are English sources.
+    const bool ownText =
+        std::strcmp(context, "cli") == 0 || std::strcmp(context, "SystemError") == 0;
     Text text((ownText && speech().language == i18n::Language::English) || !catalogueLoaded()
                   ? std::string(source)
                   : i18n::text(context, source));
     errno = error;
     return text;
+}
+
+std::string systemError(int error)
+{
+    if (const char *source = i18n::systemErrorSource(error))
+        return say("SystemError", source);
+    return i18n::englishSystemError(error);
+}
+
+std::string windowText(const char *context, const char *source)
+{
+    if (chineseRefusals() || *source == '\0')
+        return source;
+    return say(context, source);
 }
 
 std::string messageFor(registers::SettingRefusal refusal)

@@ -67,6 +67,15 @@ private:
 // English they need no catalogue. errno is left as it was.
 Text say(const char *context, const char *source);
 
+// The system's reason for the error number `error` in the language chosen: the catalogue's text
+// for a common one (i18n/systemerror.h), the system's English otherwise. errno is left as it was.
+std::string systemError(int error);
+
+// A text of the window's (its source is Chinese: a register's caption or unit, context
+// "Registers") as the command line shows it: as it is where the refusals are the window's Chinese
+// (chineseRefusals), else in the English the English window shows, from the catalogue.
+std::string windowText(const char *context, const char *source);
+
 std::string messageFor(registers::SettingRefusal refusal);
 std::string messageFor(registers::AddressRefusal refusal);
 std::string messageFor(registers::CalibrationRefusal refusal);

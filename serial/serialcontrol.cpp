@@ -1,5 +1,7 @@
 #include "serial/serialcontrol.h"
 
+#include "i18n/systemerror.h"
+#include "serial/porterrornumber.h"
 #include "serial/portnames.h"
 #include "serial/ports.h"
 #include "serial/receivethreshold.h"
@@ -73,7 +75,7 @@ QString busyFailure(const QString &port, const QString &device,
         return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3）。")
             .arg(port, device, pid);
     return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3，%4）。")
-        .arg(port, device, pid, QString::fromLocal8Bit(holder->command));
+        .arg(port, device, pid, QString::fromStdString(holder->command));
 }
 #endif
 
@@ -168,6 +170,7 @@ bool SerialControl::open()
     (void)m_port.setStopBits(QSerialPort::OneStop);
     (void)m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_port.setReadBufferSize(kReadChunk);
+    errno = 0;
     if (!m_port.open(QIODevice::ReadWrite)) {
         fail(openFailure());
         m_port.clearError();
@@ -217,8 +220,9 @@ bool SerialControl::write(const QByteArray &bytes)
                  .arg(portLabel(), QString::number(waiting), QString::number(kOutBufferSize)));
         return false;
     }
+    errno = 0;
     if (m_port.write(bytes) != bytes.size()) {
-        fail(tr("串口 %1 发送失败（%2）。").arg(portLabel(), m_port.errorString()));
+        fail(tr("串口 %1 发送失败（%2）。").arg(portLabel(), portError()));
         m_port.clearError();
         return false;
     }
@@ -293,7 +297,12 @@ QString SerialControl::openFailure() const
     }
 #endif
     return tr("串口 %1 无法打开：设备 %2 出错（%3）。")
-        .arg(port, device, m_port.errorString());
+        .arg(port, device, portError());
+}
+
+QString SerialControl::portError() const
+{
+    return m_systemError != 0 ? i18n::systemErrorText(m_systemError) : m_port.errorString();
 }
 
 void SerialControl::onReadyRead()
@@ -316,9 +325,11 @@ void SerialControl::holdBack(int bytes)
 
 void SerialControl::onErrorOccurred(QSerialPort::SerialPortError error)
 {
+    // Read first, before anything here makes a call of its own; clearing the error clears it.
+    m_systemError = error == QSerialPort::NoError ? 0 : portErrorNumber();
     if (!mayMeanDeviceGone(error) || !m_port.isOpen())
         return;
-    const QString why = m_port.errorString();
+    const QString why = portError();
     if (!deviceGone()) {
         // Only busy (a full output queue) or a passing fault: the port goes on. What waits to be
         // written goes out as the device takes it; reading, which the port stops after such an

@@ -46,6 +46,9 @@ private:
     void fail(const QString &why);
     QString portLabel() const;
     QString openFailure() const;
+    // Why the port's last failed call failed, in the language of the messages: the system's reason
+    // for the error number reported with it (i18n/systemerror.h), else the port's own words.
+    QString portError() const;
 
     void onReadyRead();
     void onErrorOccurred(QSerialPort::SerialPortError error);
@@ -59,6 +62,7 @@ private:
     qint32 m_baud = 9600;
     int m_threshold = 1;  // the receive threshold in force on the open port
     QString m_error;
+    int m_systemError = 0;  // the error number of the port's last failure; 0 for none
 };
 
 } // namespace serial

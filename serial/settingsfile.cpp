@@ -3,6 +3,7 @@
 #include "i18n/language.h"
 #include "serial/diagnostics.h"
 #include "serial/portnames.h"
+#include "serial/printabletext.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,10 @@ SettingsFile parseSettingsFile(const QString &text)
         auto problem = [&](const QString &reason) {
             file.problems.append({number, reason, line});
         };
-        if (equals < 0) {
+        // No path, folder or name holds a NUL byte: the line is no setting, whatever it says.
+        if (line.contains(QChar(u'\0'))) {
+            problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "the line holds a NUL byte")));
+        } else if (equals < 0) {
             problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "expected COMn=DEVICE, log=DIR, "
                                                             "lang=en|zh or echo=PORT")));
         } else if (key == QLatin1String("log")) {
@@ -117,11 +121,14 @@ SettingsFile readSettingsFile()
     }
     SettingsFile settings = parseSettingsFile(QString::fromUtf8(file.readAll()));
     QStringList lines;
-    for (const SettingsProblem &problem : settings.problems)
+    for (const SettingsProblem &problem : settings.problems) {
+        // The line as written, a NUL byte or an escape sequence in it shown as \xHH.
+        const QString text = QString::fromStdString(printableText(problem.text.toStdString()));
         lines.append(shown(QT_TRANSLATE_NOOP("SettingsFile", "%1:%2: %3, line skipped: %4"))
                          .arg(path)
                          .arg(problem.line)
-                         .arg(problem.reason, problem.text));
+                         .arg(problem.reason, text));
+    }
     report(lines);
     return settings;
 }

@@ -626,6 +626,10 @@ again at every opening.
         <source>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT)</source>
         <translation>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT)</translation>
     </message>
+    <message>
+        <source>the line holds a NUL byte</source>
+        <translation>the line holds a NUL byte</translation>
+    </message>
 </context>
 <context>
     <name>Short</name>
@@ -724,6 +728,41 @@ again at every opening.
     <message>
         <source>波特率</source>
         <translation>Baud</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>No such file or directory</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Inappropriate ioctl for device</source>
+        <translation>Inappropriate ioctl for device</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>No such device</translation>
     </message>
 </context>
 <context>
@@ -826,7 +865,7 @@ again at every opening.
     </message>
     <message>
         <source>回复残缺或相互冲突：可能有几个设备同时回答了读地址。读地址时总线上只能接一个设备</source>
-        <translation>Bytes cut short or colliding: several boards may have answered "Read address" at once. Only one board may be on the bus to read its address</translation>
+        <translation>Bytes cut short or colliding: several boards may have answered &quot;Read address&quot; at once. Only one board may be on the bus to read its address</translation>
     </message>
 </context>
 <context>
@@ -967,22 +1006,6 @@ again at every opening.
         <translation>malformed reply (%1)</translation>
     </message>
     <message>
-        <source>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
-its name as read prints it. set makes the window&apos;s checks, writes, then reads
-the register back; rows 10 and 14, live readings the window cannot write, are
-refused. The value printed is the word the board holds, as set writes it
-back, and where the window shows it otherwise that too:
--0.01 (the window shows 0.00).
-</source>
-        <translation>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
-its name as read prints it. set makes the window&apos;s checks, writes, then reads
-the register back; rows 10 and 14, live readings the window cannot write, are
-refused. The value printed is the word the board holds, as set writes it
-back, and where the window shows it otherwise that too:
--0.01 (the window shows 0.00).
-</translation>
-    </message>
-    <message>
         <source>this overview, or one command&apos;s options</source>
         <translation>this overview, or one command&apos;s options</translation>
     </message>
@@ -1019,24 +1042,6 @@ window shows a word otherwise (0xFFFF shows as zero) the line says so.
     <message>
         <source>read the board&apos;s address, or change it and confirm</source>
         <translation>read the board&apos;s address, or change it and confirm</translation>
-    </message>
-    <message>
-        <source>Without --set: asks the board on the line for its address (the request goes to
-address 250, which every board answers: with several boards on one line their
-answers collide, it says several boards may be answering; use scan there).
-  --set NEW   change the address of the board at --address to NEW (1 to 250):
-              only when a board answers at --address and none at NEW; confirmed
-              when the board answers the change or, that answer lost, when
-              --address falls silent and NEW answers
-</source>
-        <translation>Without --set: asks the board on the line for its address (the request goes to
-address 250, which every board answers: with several boards on one line their
-answers collide, it says several boards may be answering; use scan there).
-  --set NEW   change the address of the board at --address to NEW (1 to 250):
-              only when a board answers at --address and none at NEW; confirmed
-              when the board answers the change or, that answer lost, when
-              --address falls silent and NEW answers
-</translation>
     </message>
     <message>
         <source>the soil-temperature probe voltage</source>
@@ -1079,18 +1084,6 @@ apply refuses it.
     <message>
         <source>write a profile&apos;s settings, each verified</source>
         <translation>write a profile&apos;s settings, each verified</translation>
-    </message>
-    <message>
-        <source>Every setting is checked before anything is sent, as the window checks it (lines
-for rows 10 and 14 are refused); each is verified by reading it back; the first
-failure stops it.
-  --dry-run   show the frames, send nothing
-</source>
-        <translation>Every setting is checked before anything is sent, as the window checks it (lines
-for rows 10 and 14 are refused); each is verified by reading it back; the first
-failure stops it.
-  --dry-run   show the frames, send nothing
-</translation>
     </message>
     <message>
         <source>find the boards on the bus</source>
@@ -1544,6 +1537,68 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
     <message>
         <source>the adapter on %1 sends each request back before the reply (it echoes); from now on that echo is dropped. Give --echo, or put the line echo=%1 into %2</source>
         <translation>the adapter on %1 sends each request back before the reply (it echoes); from now on that echo is dropped. Give --echo, or put the line echo=%1 into %2</translation>
+    </message>
+    <message>
+        <source>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
+its name as read prints it. set makes the window&apos;s checks, writes, then reads
+the register back; rows 10, 14 and 19, live readings the board makes itself,
+are refused. The value printed is the word the board holds, as set writes it
+back, and where the window shows it otherwise that too:
+-0.01 (the window shows 0.00).
+</source>
+        <translation>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
+its name as read prints it. set makes the window&apos;s checks, writes, then reads
+the register back; rows 10, 14 and 19, live readings the board makes itself,
+are refused. The value printed is the word the board holds, as set writes it
+back, and where the window shows it otherwise that too:
+-0.01 (the window shows 0.00).
+</translation>
+    </message>
+    <message>
+        <source>Without --set: asks the board on the line for its address (the request goes to
+address 250, which every board answers: with several boards on one line their
+answers collide, it says several boards may be answering; use scan there).
+With --address given, asks the board at that address alone, by the same read
+of register 0 at its address, so that the bus&apos;s other boards keep silent.
+  --set NEW   change the address of the board at --address to NEW (1 to 250):
+              only when a board answers at --address and none at NEW; confirmed
+              when the board answers the change or, that answer lost, when
+              --address falls silent and NEW answers
+</source>
+        <translation>Without --set: asks the board on the line for its address (the request goes to
+address 250, which every board answers: with several boards on one line their
+answers collide, it says several boards may be answering; use scan there).
+With --address given, asks the board at that address alone, by the same read
+of register 0 at its address, so that the bus&apos;s other boards keep silent.
+  --set NEW   change the address of the board at --address to NEW (1 to 250):
+              only when a board answers at --address and none at NEW; confirmed
+              when the board answers the change or, that answer lost, when
+              --address falls silent and NEW answers
+</translation>
+    </message>
+    <message>
+        <source>row %1 %2 is a live reading, which the board overwrites with what it measures: its write could not be verified</source>
+        <translation>row %1 %2 is a live reading, which the board overwrites with what it measures: its write could not be verified</translation>
+    </message>
+    <message>
+        <source>cannot read %1: is not a regular file</source>
+        <translation>cannot read %1: is not a regular file</translation>
+    </message>
+    <message>
+        <source>cannot read %1: larger than a profile can be (at most %2 bytes)</source>
+        <translation>cannot read %1: larger than a profile can be (at most %2 bytes)</translation>
+    </message>
+    <message>
+        <source>Every setting is checked before anything is sent, as the window checks it (lines
+for rows 10, 14 and 19 are refused); each is verified by reading it back; the
+first failure stops it.
+  --dry-run   show the frames, send nothing
+</source>
+        <translation>Every setting is checked before anything is sent, as the window checks it (lines
+for rows 10, 14 and 19 are refused); each is verified by reading it back; the
+first failure stops it.
+  --dry-run   show the frames, send nothing
+</translation>
     </message>
 </context>
 <context>

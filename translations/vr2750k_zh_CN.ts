@@ -546,15 +546,15 @@ again at every opening.
     <name>SessionLog</name>
     <message>
         <source>the folder cannot be made</source>
-        <translation type="unfinished"></translation>
+        <translation>无法创建该文件夹</translation>
     </message>
     <message>
         <source>vr2750k-tool: the session log %1 was removed; going on in %2 and %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>vr2750k-tool: 会话日志 %1 已被删除，改为继续写入 %2 和 %3。</translation>
     </message>
     <message>
         <source>vr2750k-tool: the session log cannot be written: %1: %2; going on without it.</source>
-        <translation type="unfinished"></translation>
+        <translation>vr2750k-tool: 会话日志无法写入：%1：%2；此后不再记录。</translation>
     </message>
 </context>
 <context>
@@ -593,6 +593,10 @@ again at every opening.
     </message>
     <message>
         <source>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the line holds a NUL byte</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -693,6 +697,41 @@ again at every opening.
     <message>
         <source>波特率</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>No such file or directory</source>
+        <translation>没有该文件或目录</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>权限不足</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>设备或资源忙</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>输入/输出错误</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>设备上没有空间</translation>
+    </message>
+    <message>
+        <source>Inappropriate ioctl for device</source>
+        <translation>对设备不适当的 ioctl 操作</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>没有该设备或地址</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>没有该设备</translation>
     </message>
 </context>
 <context>
@@ -936,16 +975,6 @@ again at every opening.
         <translation>应答格式错误（%1）</translation>
     </message>
     <message>
-        <source>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
-its name as read prints it. set makes the window&apos;s checks, writes, then reads
-the register back; rows 10 and 14, live readings the window cannot write, are
-refused. The value printed is the word the board holds, as set writes it
-back, and where the window shows it otherwise that too:
--0.01 (the window shows 0.00).
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>this overview, or one command&apos;s options</source>
         <translation type="unfinished"></translation>
     </message>
@@ -979,17 +1008,6 @@ window shows a word otherwise (0xFFFF shows as zero) the line says so.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Without --set: asks the board on the line for its address (the request goes to
-address 250, which every board answers: with several boards on one line their
-answers collide, it says several boards may be answering; use scan there).
-  --set NEW   change the address of the board at --address to NEW (1 to 250):
-              only when a board answers at --address and none at NEW; confirmed
-              when the board answers the change or, that answer lost, when
-              --address falls silent and NEW answers
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the soil-temperature probe voltage</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1020,14 +1038,6 @@ apply refuses it.
     </message>
     <message>
         <source>write a profile&apos;s settings, each verified</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Every setting is checked before anything is sent, as the window checks it (lines
-for rows 10 and 14 are refused); each is verified by reading it back; the first
-failure stops it.
-  --dry-run   show the frames, send nothing
-</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1448,6 +1458,49 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
     <message>
         <source>the adapter on %1 sends each request back before the reply (it echoes); from now on that echo is dropped. Give --echo, or put the line echo=%1 into %2</source>
         <translation>%1 上的适配器在回复之前先回送每个请求；此后先去掉回送。请加 --echo，或在 %2 中写一行 echo=%1</translation>
+    </message>
+    <message>
+        <source>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
+its name as read prints it. set makes the window&apos;s checks, writes, then reads
+the register back; rows 10, 14 and 19, live readings the board makes itself,
+are refused. The value printed is the word the board holds, as set writes it
+back, and where the window shows it otherwise that too:
+-0.01 (the window shows 0.00).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Without --set: asks the board on the line for its address (the request goes to
+address 250, which every board answers: with several boards on one line their
+answers collide, it says several boards may be answering; use scan there).
+With --address given, asks the board at that address alone, by the same read
+of register 0 at its address, so that the bus&apos;s other boards keep silent.
+  --set NEW   change the address of the board at --address to NEW (1 to 250):
+              only when a board answers at --address and none at NEW; confirmed
+              when the board answers the change or, that answer lost, when
+              --address falls silent and NEW answers
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>row %1 %2 is a live reading, which the board overwrites with what it measures: its write could not be verified</source>
+        <translation>第 %1 行 %2 是实时读数，设备会用测得的值覆盖它：写入无法验证</translation>
+    </message>
+    <message>
+        <source>cannot read %1: is not a regular file</source>
+        <translation>无法读取 %1：不是普通文件</translation>
+    </message>
+    <message>
+        <source>cannot read %1: larger than a profile can be (at most %2 bytes)</source>
+        <translation>无法读取 %1：超过配置文件可能的大小（最多 %2 字节）</translation>
+    </message>
+    <message>
+        <source>Every setting is checked before anything is sent, as the window checks it (lines
+for rows 10, 14 and 19 are refused); each is verified by reading it back; the
+first failure stops it.
+  --dry-run   show the frames, send nothing
+</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTranslator>
 
 #include <chrono>
 
@@ -21,6 +23,8 @@
 
 using namespace std::chrono;
 using transactions::SendOutcome;
+
+Q_DECLARE_METATYPE(i18n::Language)
 
 namespace {
 
@@ -92,6 +96,8 @@ private slots:
     void runsInTheSameSecond();
     void removedWhileRunning_data();
     void removedWhileRunning();
+    void reasonInTheLanguageOfItsLine_data();
+    void reasonInTheLanguageOfItsLine();
     void sameInEnglish();  // last: it leaves the English catalogue installed
 };
 
@@ -405,6 +411,40 @@ void TestSessionLog::removedWhileRunning()
         QCOMPARE(linesOf(oldValues).size(), 1 + 1);
     if (removed == u"values")
         QCOMPARE(linesOf(oldTraffic).size(), 2);
+}
+
+void TestSessionLog::reasonInTheLanguageOfItsLine_data()
+{
+    QTest::addColumn<i18n::Language>("language");
+    QTest::addColumn<QString>("report");  // %1: the traffic file
+    QTest::newRow("Chinese")
+        << i18n::Language::Chinese
+        << "vr2750k-tool: 会话日志无法写入：%1：设备上没有空间；此后不再记录。";
+    QTest::newRow("English") << i18n::Language::English
+                             << "vr2750k-tool: the session log cannot be written: %1: No space "
+                                "left on device; going on without it.";
+}
+
+// A full disk is reported with the system's reason in the language of the line around it, in
+// the Chinese window as in the English one.
+void TestSessionLog::reasonInTheLanguageOfItsLine()
+{
+    QFETCH(i18n::Language, language);
+    QFETCH(QString, report);
+    QCoreApplication &app = *QCoreApplication::instance();
+    QVERIFY(i18n::installLanguage(app, language).isEmpty());
+    const auto uninstall = qScopeGuard([&app] {
+        for (QTranslator *translator : app.findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    });
+    QTemporaryDir dir;
+    const DiagnosticsCapture diagnostics;
+    SessionLog log(dir.path(), [] { return at(kStart); });
+    QVERIFY(fillUp(log.trafficPath()));
+    log.requestSent(frameOf(hex("01 03 00 00 00 18 45 C0")), SendOutcome::Written);
+    QCOMPARE(diagnostics.lines(), QStringList{report.arg(log.trafficPath())});
 }
 
 // The log is read by programs, not by the technician: the English window writes the header and

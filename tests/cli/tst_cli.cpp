@@ -97,7 +97,11 @@ private slots:
         writeFile(file(QStringLiteral("measurement.profile")), "co2 = 5\n");
         writeFile(file(QStringLiteral("twice.profile")), "co2_display_max = 5\nco2_display_max = 6\n");
         writeFile(file(QStringLiteral("live.profile")), "co2_display_max = 5\nsoil_moisture_voltage = 1200\n");
+        writeFile(file(QStringLiteral("co2 voltage.profile")),
+                  "co2_display_max = 5\nco2_voltage = 1200\n");
         writeFile(file(QStringLiteral("bom.profile")), "\xEF\xBB\xBF" "co2_display_max = 5\n");
+        writeFile(file(QStringLiteral("wrap.profile")),
+                  "co2_display_max = 5\nsoil_temperature_offset = -65535\n");
         QVERIFY(m_board.start({QStringLiteral("--registers"), m_registersFile}));
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config/vr2750k")));
         writeFile(file(QStringLiteral("config/vr2750k/ports.conf")),
@@ -113,9 +117,25 @@ private slots:
         QTest::addColumn<QString>("out");         // a pattern standard output must match
         QTest::addColumn<QString>("err");         // a pattern standard error must match; "" for empty
         const QStringList none;
+        // The captions and units as the window shows them in the language chosen.
+        const QString english = R"(^  0  air_temperature +[-\d.]+ °C   Temperature\n)"
+                                R"(  1  air_humidity +[-\d.]+ %RH  Humidity\n)"
+                                R"(  2  irradiance +\d+ W/m² Irradiance\n(.*\n){6})"
+                                R"(  9  soil_temperature_offset +12 +Soil temperature offset\n)";
+        const QString chinese = R"(^  0  air_temperature +[-\d.]+ ℃    温度值\n)"
+                                R"(  1  air_humidity +[-\d.]+ %Rh  湿度值\n)"
+                                R"(  2  irradiance +\d+ W/M2 辐照度\n(.*\n){6})"
+                                R"(  9  soil_temperature_offset +12 +土壤温度偏移\n)";
+        const QStringList chineseLocale{"LANG=zh_CN.UTF-8"};
         QTest::newRow("read") << QStringList{"read"} << none << true << QStringList{kPoll}
-                              << R"(^  0  air_temperature .*\n(.*\n){8}  9  soil_temperature_offset +12 +土壤温度偏移\n)"
-                              << "";
+                              << english << "";
+        QTest::newRow("read --lang en on a Chinese locale")
+            << QStringList{"read", "--lang", "en"} << chineseLocale << true << QStringList{kPoll}
+            << english << "";
+        QTest::newRow("read on a Chinese locale") << QStringList{"read"} << chineseLocale << true
+                                                  << QStringList{kPoll} << chinese << "";
+        QTest::newRow("read --lang zh") << QStringList{"read", "--lang", "zh"} << none << true
+                                        << QStringList{kPoll} << chinese << "";
         QTest::newRow("read -v traces both frames")
             << QStringList{"read", "-v"} << none << true << QStringList{kPoll} << "co2_display_max"
             << R"(^\d\d:\d\d:\d\d\.\d{6} > 01 03 00 00 00 18 45 C0\n\d\d:\d\d:\d\d\.\d{6} < 01 03 30 (\w\w ){49}\w\w\n$)";
@@ -278,6 +298,13 @@ private slots:
         QTest::newRow("letters, Chinese") << QStringList{"set", "9", "12a"} << "zh_CN.UTF-8"
                                           << "你输入的值有误，请输入0-9的数据，不能含字母！";
         QTest::newRow("no register word") << QStringList{"set", "8", "7"} << c << "cannot be written";
+        QTest::newRow("set row 9 -65535: its word would wrap twice")
+            << QStringList{"set", "9", "-65535"} << c
+            << "^vr2750k: the value is out of range and cannot be written to the board$";
+        QTest::newRow("a profile line whose word would wrap twice")
+            << QStringList{"apply", "$DIR/wrap.profile"} << c
+            << "wrap.profile: line 2: row 9 soil_temperature_offset = -65535: the value is out of "
+               "range";
         QTest::newRow("a measurement") << QStringList{"set", "3", "1"} << c << "row 3 is a measurement";
         QTest::newRow("no such row") << QStringList{"get", "24"} << c << "no register";
         QTest::newRow("missing value") << QStringList{"set", "6"} << c << "usage: vr2750k set";
@@ -305,6 +332,18 @@ private slots:
                                             << "row 14 soil_moisture_voltage is a live reading";
         QTest::newRow("a profile line for row 14") << QStringList{"apply", "$DIR/live.profile"} << c
                                                    << "live.profile: line 2: row 14 soil_moisture_voltage is a live reading";
+        // The window writes row 19; the board overwrites it with what it measures, so that no
+        // read-back could verify the write.
+        const QString overwritten = "row 19 co2_voltage is a live reading, which the board "
+                                    "overwrites with what it measures: its write could not be "
+                                    "verified$";
+        QTest::newRow("set row 19, a live reading") << QStringList{"set", "19", "1200"} << c
+                                                    << "^vr2750k: " + overwritten;
+        QTest::newRow("set row 19 by name") << QStringList{"set", "co2_voltage", "1200"} << c
+                                            << overwritten;
+        QTest::newRow("a profile line for row 19")
+            << QStringList{"apply", "$DIR/co2 voltage.profile"} << c
+            << "co2 voltage.profile: line 2: " + overwritten;
         QTest::newRow("monitor --retries") << QStringList{"monitor", "--retries", "3", "--count", "1"} << c
                                            << "option --retries does not go with monitor";
         QTest::newRow("scan from above to") << QStringList{"scan", "--from", "9", "--to", "3"} << c << "above --to";
@@ -333,6 +372,56 @@ private slots:
         QVERIFY2(r.err.startsWith("vr2750k: "), qPrintable(r.err));
         QVERIFY2(QRegularExpression(err, QRegularExpression::MultilineOption).match(r.err).hasMatch(), qPrintable(r.err));
         QCOMPARE(m_board.newRequests(), QStringList());
+    }
+
+    // apply reads a profile, and nothing else: a device, a pipe, a folder or a file larger than
+    // any profile is refused before it is read (a device such as /dev/zero would never end, a pipe
+    // would wait for a writer), with status 2 and nothing sent.
+    void applyReadsOnlyAProfile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");  // a pattern standard error must match; "" for empty
+        constexpr int kLargest = 64 * 1024;
+        const QByteArray line = "co2_display_max = 5\n";
+        const QByteArray comments = QByteArray(kLargest - line.size() - 1, '#') + '\n';
+        writeFile(file(QStringLiteral("largest.profile")), comments + line);
+        writeFile(file(QStringLiteral("too large.profile")), "#" + comments + line);
+        const QString pipe = file(QStringLiteral("pipe.profile"));
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString notRegular = ": is not a regular file\n$";
+        QTest::newRow("/dev/zero") << "/dev/zero" << 2
+                                   << "^vr2750k: cannot read /dev/zero" + notRegular;
+        QTest::newRow("a pipe") << "$DIR/pipe.profile" << 2
+                                << "^vr2750k: cannot read .*/pipe.profile" + notRegular;
+        QTest::newRow("a folder") << "$DIR" << 2 << "^vr2750k: cannot read .*" + notRegular;
+        QTest::newRow("one byte beyond 64 KiB") << "$DIR/too large.profile" << 2
+            << "^vr2750k: cannot read .*/too large.profile: larger than a profile can be "
+               "\\(at most 65536 bytes\\)\n$";
+        QTest::newRow("64 KiB is read") << "$DIR/largest.profile" << 0 << "";
+    }
+
+    void applyReadsOnlyAProfile()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        // A refusal comes at once; reading /dev/zero to its end would not end.
+        const Run r = run(filled({"apply", file, "--port", "$PORT"}, m_board.path()), {}, 5000);
+        QCOMPARE(r.exitCode, exitCode);
+        if (err.isEmpty())
+            QCOMPARE(r.err, QString());
+        else
+            QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
+        if (exitCode != 0) {
+            QCOMPARE(r.out, QString());
+            QCOMPARE(m_board.newRequests(), QStringList());
+            return;
+        }
+        QCOMPARE(r.out, QStringLiteral("co2_display_max = 5 (verified)\n"));
+        QCOMPARE(m_board.newRequests(2),
+                 (QStringList{hex(modbus::settingWriteRequest(1, 17, 5)), kPoll}));
     }
 
     // The language: --lang, else the settings file's lang=, else English with the refusals in
@@ -378,6 +467,21 @@ private slots:
         QTest::newRow("--lang zh: the rest of the command line in it")
             << QStringList{"--baud", "1234", "read", "--lang", "zh"} << c << none << 2 << "^$"
             << "^vr2750k: --baud 的取值应为：2400、4800、9600、19200、38400 之一，而不是“1234”\n$";
+        // The system's reason in the language of its message: the catalogue's for the common ones.
+        QTest::newRow("--lang zh: a profile that is not there")
+            << QStringList{"--lang", "zh", "apply", "$DIR/none.profile"} << c << none << 2 << "^$"
+            << "^vr2750k: 无法读取 .*/none.profile：没有该文件或目录\n$";
+        QTest::newRow("--lang zh: a folder that is not there")
+            << QStringList{"--lang", "zh", "dump", "$DIR/none/board.profile", "--port", "$PORT"}
+            << c << none << 2 << "^$"
+            << "^vr2750k: 无法写入 .*/none/board.profile：无法在 .*/none/ 中创建文件："
+               "没有该文件或目录\n$";
+        QTest::newRow("a Chinese locale: the system's reason in English too")
+            << QStringList{"apply", "$DIR/none.profile"} << zh << none << 2 << "^$"
+            << "^vr2750k: cannot read .*/none.profile: No such file or directory\n$";
+        QTest::newRow("--lang zh: a reason without Chinese stays the system's English")
+            << QStringList{"--lang", "zh", "get", "9", "--port", "$DIR"} << c << none << 3 << "^$"
+            << "^vr2750k: 无法打开 .*：Is a directory\n$";
         QTest::newRow("--lang fr is refused") << QStringList{"--lang", "fr"} + outOfRange << c << none << 2 << "^$"
                                               << "^vr2750k: --lang takes en or zh, not \"fr\"\n$";
         QTest::newRow("--lang fr is refused with --version") << QStringList{"--version", "--lang", "fr"} << c
@@ -666,7 +770,8 @@ private slots:
         QCOMPARE(json.value("values").toObject().value("air_temperature_calibration").toDouble(), -0.01);
         QCOMPARE(json.value("window").toObject().value("air_temperature_calibration").toDouble(), 0.0);
         QVERIFY(run({"read", "--port", target.path()}).out.contains(
-            QRegularExpression(R"(\n  6  air_temperature_calibration +-0\.01 +环境温度校准  \(the window shows 0\.00\)\n)")));
+            QRegularExpression(R"(\n  6  air_temperature_calibration +-0\.01 +)"
+                               R"(Air temperature calibration  \(the window shows 0\.00\)\n)")));
         target.newRequests();
         const Run set = run({"set", "7", "-0.01", "--port", target.path()});
         QCOMPARE(set.out, QStringLiteral("7 air_humidity_calibration = -0.01 (the window shows 0.00) (verified)\n"));

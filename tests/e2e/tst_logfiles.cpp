@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kWait = 5000;
 
+// The start of the report of a session log that cannot be written, in the window's own language.
+const QByteArray kCannotBeWritten = QByteArrayLiteral("vr2750k-tool: 会话日志无法写入：");
+
 // The session log files anywhere under `folder`.
 QStringList logFilesUnder(const QString &folder)
 {
@@ -215,7 +218,7 @@ void TestLogFiles::toolProcessLogsWhereItIsTold()
     if (unwritable) {
         QVERIFY(QTest::qWaitFor([&] {
             errors += tool.readAllStandardError();
-            return errors.contains("session log");
+            return errors.contains(kCannotBeWritten);
         }, kWait));
         QTest::qWait(300);
         errors += tool.readAllStandardError();
@@ -235,9 +238,8 @@ void TestLogFiles::toolProcessLogsWhereItIsTold()
             QCOMPARE(QFileInfo(file).path(), dir.filePath(expected));
     }
     if (unwritable) {
-        QCOMPARE(errors.count("session log"), 1);
-        QVERIFY2(errors.contains("vr2750k-tool: the session log cannot be written: "
-                                 + dir.filePath(commandLog).toLocal8Bit()),
+        QCOMPARE(errors.count("会话日志"), 1);
+        QVERIFY2(errors.contains(kCannotBeWritten + dir.filePath(commandLog).toUtf8()),
                  errors.constData());
     }
 }

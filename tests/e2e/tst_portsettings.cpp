@@ -40,7 +40,10 @@ private slots:
     void settingsFileReachesTheBoard();
     void commandLineReachesTheBoard();
     void relativePathFromTheWorkingDirectory();
+    void lineHoldingANulByteSkipped();
     void openingFailureSaysWhy();
+    void systemReasonInTheWindowsLanguage_data();
+    void systemReasonInTheWindowsLanguage();
     void startUpListsNoPortsUntilAToolTipIsNeeded_data();
     void startUpListsNoPortsUntilAToolTipIsNeeded();
     void toolProcessTakesTheFileAndPort_data();
@@ -147,6 +150,27 @@ void TestPortSettings::relativePathFromTheWorkingDirectory()
     QVERIFY(pollReachesTheBoard());
 }
 
+// A line holding a NUL byte is a bad line like another: reported with its number, the NUL shown
+// as \x00, and skipped, so that no name with a NUL in it reaches the system (Qt would warn
+// "Broken filename passed to function" at each use); the line after it reaches the board.
+void TestPortSettings::lineHoldingANulByteSkipped()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Broken filename")));
+    QVERIFY(startBoard());
+    const QByteArray logs = m_dir->filePath(QStringLiteral("logs")).toLocal8Bit();
+    writeSettings(QByteArray("COM1=/dev/tty\0S0\n", 17) + "log=" + logs + '\0' + "x\n"
+                  + "COM1=" + m_link.toLocal8Bit() + "\n");
+    const DiagnosticsCapture diagnostics;
+    QVERIFY(pollReachesTheBoard());
+    const QString path = serial::settingsFilePath();
+    const QString skipped = QStringLiteral("%1:%2: the line holds a NUL byte, line skipped: %3");
+    QCOMPARE(diagnostics.lines(),
+             (QStringList{skipped.arg(path).arg(1).arg("COM1=/dev/tty\\x00S0"),
+                          skipped.arg(path).arg(2).arg("log=" + QString::fromLocal8Bit(logs)
+                                                       + "\\x00x")}));
+    QVERIFY(!QFileInfo::exists(QString::fromLocal8Bit(logs)));
+}
+
 // A device that is not there: the window stays silent at start-up and shows its one message at
 // "打开串口"; each failed opening tells the technician on standard error what the device is and
 // that it is missing.
@@ -175,6 +199,41 @@ void TestPortSettings::openingFailureSaysWhy()
     QCOMPARE(shown, QStringList{messages::kPortBusy});
     QCOMPARE(diagnostics.lines().size(), 2);
     QCOMPARE(diagnostics.lines().at(1), diagnostics.lines().at(0));
+}
+
+void TestPortSettings::systemReasonInTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Chinese") << "zh"
+                             << QStringLiteral("vr2750k-tool: 串口 COM1 无法打开：设备 /dev/null "
+                                               "出错（对设备不适当的 ioctl 操作）。");
+    QTest::newRow("English")
+        << "en" << QStringLiteral("vr2750k-tool: Port COM1 cannot be opened: device /dev/null "
+                                  "failed (Inappropriate ioctl for device).");
+}
+
+// A device that is no terminal (--port COM1=/dev/null): why it failed, the system's reason
+// included, on standard error in the window's language.
+void TestPortSettings::systemReasonInTheWindowsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, line);
+    QProcess tool;
+    tool.start(QStringLiteral(VR_TOOL_BINARY),
+               {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--lang"),
+                language, QStringLiteral("--port"), QStringLiteral("COM1=/dev/null")});
+    QVERIFY(tool.waitForStarted(kWait));
+    QByteArray errors;
+    const bool reported = QTest::qWaitFor([&] {
+        errors += tool.readAllStandardError();
+        return errors.contains("COM1");
+    }, kWait);
+    tool.terminate();
+    if (!tool.waitForFinished(kWait))
+        tool.kill();
+    QVERIFY2(reported, errors.constData());
+    QVERIFY2(QString::fromUtf8(errors).split(u'\n').contains(line), errors.constData());
 }
 
 void TestPortSettings::startUpListsNoPortsUntilAToolTipIsNeeded_data()

@@ -397,6 +397,16 @@ void TestPortNames::settingsFile_data()
            "COM4=/dev/ttyACM0\n"
         << Ports{{1, "/dev/ttyUSB0"}, {4, "/dev/ttyACM0"}} << QString()
         << QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    // No device, folder or name holds a NUL byte: such a line is bad, whatever it says.
+    const QString nul(QChar(u'\0'));
+    QTest::newRow("lines holding a NUL byte skipped")
+        << QStringLiteral("COM1=/dev/tty") + nul + "USB0\n"  // 1
+               + "log=/tmp/logs" + nul + "\n"  // 2
+               + "echo=/dev/ttyUSB1" + nul + "\n"  // 3
+               + nul + "COM3=/dev/ttyUSB3\n"  // 4
+               + "# a comment " + nul + " is ignored\n"
+               + "COM2=/dev/ttyUSB2\n"
+        << Ports{{2, "/dev/ttyUSB2"}} << QString() << QList<int>{1, 2, 3, 4};
 }
 
 void TestPortNames::settingsFile()
