@@ -18,6 +18,7 @@
 #include "app/frmmain.h"
 #include "modbus/frame.h"
 #include "modbus/hextext.h"
+#include "modbus/replycheck.h"
 #include "registers/registermap.h"
 #include "tests/support/fakecomm.h"
 #include "transactions/transaction.h"
@@ -60,13 +61,18 @@ std::vector<std::uint8_t> pollReply()
     return reply;
 }
 
+const modbus::Frame kPoll = modbus::pollRequest(1, modbus::kReadHoldingRegisters, 0, 24);
+
 // Checking the 53-byte reply and making the 24 texts, as the dispatcher does before it shows them.
 void DecodePollReply(benchmark::State &state)
 {
     const std::vector<std::uint8_t> reply = pollReply();
     std::array<std::string, registers::kRegisterCount> texts;
     for (auto _ : state) {
-        if (!modbus::isReadReplyFrom(reply.data(), reply.size(), 1, 3))
+        const modbus::Verdict verdict =
+            modbus::judgeReply(modbus::Asked::Read, kPoll, modbus::Strictness::BoardForm,
+                               reply.data(), reply.size());
+        if (!verdict.believed())
             state.SkipWithError("reply rejected");
         for (int r = 0; r < registers::kRegisterCount; ++r) {
             const auto word = std::uint16_t(reply[3 + 2 * r] << 8 | reply[4 + 2 * r]);
@@ -77,7 +83,7 @@ void DecodePollReply(benchmark::State &state)
 }
 BENCHMARK(DecodePollReply);
 
-void EchoTextOfPollReply(benchmark::State &state)
+void ReceivedTextOfPollReply(benchmark::State &state)
 {
     const std::vector<std::uint8_t> reply = pollReply();
     for (auto _ : state) {
@@ -85,7 +91,7 @@ void EchoTextOfPollReply(benchmark::State &state)
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(EchoTextOfPollReply);
+BENCHMARK(ReceivedTextOfPollReply);
 
 
 // A reply of 24 registers from board 1; `shift` varies the words of the first `changing`

@@ -64,14 +64,15 @@ bool Master::submit(const Request &request, Done done, Time now)
 {
     advance(now);
     if (request.replaceable && !m_waiting.empty() && m_waiting.back().request.replaceable) {
-        Pending replaced = std::exchange(m_waiting.back(), Pending{request, std::move(done)});
+        Pending replaced =
+            std::exchange(m_waiting.back(), Pending{request, std::move(done), 0, 0, now});
         if (replaced.done)
             replaced.done(givenUp(GiveUp::Replaced, false, replaced.sends));
         return true;
     }
     if (int(m_waiting.size()) >= m_mostWaiting)
         return false;
-    m_waiting.push_back({request, std::move(done)});
+    m_waiting.push_back({request, std::move(done), 0, 0, now});
     pump(now);
     return true;
 }
@@ -83,9 +84,25 @@ bool Master::lineFree(Time now) const
     return !m_current && m_heard.empty() && now >= m_lastHeard + m_timing.frameGap();
 }
 
+// The time a request's reply is given from its write.
+Duration Master::replyTime(const Request &request) const
+{
+    const int replyBytes = int(modbus::expectedReplyLength(request.asked, request.frame));
+    return m_timing.replyDue(kRequestBytes, replyBytes, int(echoBytes()));
+}
+
+// Whether the request first in line may go out now: on a free line, or on one that has not
+// fallen quiet while it waited its reply's time.
+bool Master::mayGo(const Pending &next, Time now) const
+{
+    return !m_current && (lineFree(now) || now >= next.since + replyTime(next.request));
+}
+
 void Master::pump(Time now)
 {
-    while (!m_waiting.empty() && lineFree(now)) {
+    while (!m_waiting.empty() && mayGo(m_waiting.front(), now)) {
+        if (!m_heard.empty())
+            flushHeard(now);  // the noise so far, taken as stray
         Pending next = std::move(m_waiting.front());
         m_waiting.pop_front();
         send(std::move(next), now);
@@ -103,7 +120,7 @@ void Master::send(Pending pending, Time now)
         m_observer->requestSent(pending.request, written, now);
     const int replyBytes =
         int(modbus::expectedReplyLength(pending.request.asked, pending.request.frame));
-    const Time due = now + m_timing.replyDue(kRequestBytes, replyBytes, int(echoBytes()));
+    const Time due = now + replyTime(pending.request);
     m_current = Sent{std::move(pending.request), std::move(pending.done), pending.attempts + 1,
                      pending.sends + 1, now, due};
     if (!written) {
@@ -112,7 +129,9 @@ void Master::send(Pending pending, Time now)
         settle(std::move(outcome), now);
         return;
     }
-    m_port.expectBytes(echoBytes() + std::size_t(replyBytes));
+    // The shortest whole reply first (an exception's five bytes), then what the frame says is
+    // still missing: two wake-ups for a reply, however long.
+    holdBack(echoBytes() + std::min<std::size_t>(std::size_t(replyBytes), modbus::kExceptionLength));
 }
 
 void Master::received(const std::uint8_t *bytes, std::size_t n, Time now)
@@ -135,8 +154,10 @@ void Master::advance(Time now)
 {
     if (m_current) {
         const Time due = m_current->dueAt;
-        if (now >= due)
-            m_port.expectBytes(1);  // whatever a port holds back comes now
+        if (now >= due && !m_current->pastDue) {
+            m_current->pastDue = true;
+            holdBack(1);  // whatever the port holds back comes now
+        }
         if (m_heard.empty()) {
             if (now >= due + m_timing.guard())
                 noReply(now, false);
@@ -155,13 +176,20 @@ void Master::advance(Time now)
 std::optional<Time> Master::nextWake() const
 {
     if (m_current) {
-        if (m_heard.empty())
-            return m_current->dueAt + m_timing.guard();
         if (m_settleWhenQuiet)
             return std::min(m_lastHeard + m_timing.frameGap(), m_current->dueAt);
+        // At its time the port is told to hold nothing back; the guard's quiet follows.
+        if (!m_current->pastDue)
+            return m_current->dueAt;
+        if (m_heard.empty())
+            return m_current->dueAt + m_timing.guard();
         return std::max(m_current->dueAt, m_lastHeard + m_timing.guard());
     }
-    if (!m_heard.empty() || !m_waiting.empty())
+    if (!m_waiting.empty()) {
+        const Pending &next = m_waiting.front();
+        return std::min(m_lastHeard + m_timing.frameGap(), next.since + replyTime(next.request));
+    }
+    if (!m_heard.empty())
         return m_lastHeard + m_timing.frameGap();
     return std::nullopt;
 }
@@ -174,36 +202,23 @@ void Master::judge(Time now, bool ended)
 {
     m_settleWhenQuiet = false;
     const Request &request = m_current->request;
+    if (m_current->echoFound)
+        return echoFound(now, ended);
     const modbus::EchoSplit split =
         modbus::splitEcho(request.asked, request.frame, m_echoes, m_heard.data(), m_heard.size());
     if (split.needsMore()) {
         if (!ended) {
-            m_port.expectBytes(modbus::kEchoLength - m_heard.size());
+            holdBack(modbus::kEchoLength - m_heard.size() + modbus::kExceptionLength);
             return;
         }
         noReply(now, false);  // the echo cut short, and nothing after it
         return;
     }
     if (split.kind == modbus::EchoSplit::Unexpected) {
-        // A read's bytes that begin with the request itself: the adapter echoes. What follows
-        // them, the rest of the echo and the reply, is taken as trailing.
+        // A read's bytes that begin with the request itself: the adapter echoes.
+        m_current->echoFound = true;
         noteEchoEvidence(true, now);
-        const Verdict echo{Reason::Echo, 0, false, m_heard.size(), 0};
-        report(Received::Reply, &request, m_heard.size(), 0, echo, now > m_current->dueAt, now);
-        m_heard.clear();
-        m_trailing = true;
-        if (request.askAgainOnEcho) {
-            Sent sent = std::move(*m_current);
-            m_current.reset();
-            m_waiting.push_front(
-                {std::move(sent.request), std::move(sent.done), sent.attempts - 1, sent.sends});
-            return;
-        }
-        Outcome outcome;
-        outcome.kind = Outcome::Rejected;
-        outcome.verdict = echo;
-        settle(std::move(outcome), now);
-        return;
+        return echoFound(now, ended);
     }
 
     const std::size_t echo = split.echo;
@@ -217,7 +232,10 @@ void Master::judge(Time now, bool ended)
     const Verdict verdict =
         modbus::judgeReply(request.asked, request.frame, m_strictness, reply, length, ended);
     if (verdict.needsMore()) {
-        m_port.expectBytes(verdict.more);
+        // Until a reply has begun it may still be an exception's five bytes.
+        holdBack(length < modbus::kExceptionLength
+                     ? std::min(verdict.more, modbus::kExceptionLength - length)
+                     : verdict.more);
         return;
     }
     if (!verdict.believed() && verdict.reason != Reason::Exception && m_givenUp) {
@@ -229,13 +247,15 @@ void Master::judge(Time now, bool ended)
     }
     if (!ended && !isFinal(verdict)) {
         m_settleWhenQuiet = true;
+        holdBack(1);  // every byte, to see the line fall quiet
         return;
     }
     if (isRead(request.asked) && verdict.believed())
         noteEchoEvidence(split.kind == modbus::EchoSplit::Dropped, now);
 
-    const bool late = now > m_current->dueAt;
-    const std::size_t taken = std::min(verdict.length, length);
+    const bool late = m_lastHeard > m_current->dueAt;  // its bytes came after its time
+    // A reply taken is its frame, what follows it trailing; bytes not believed are all shown.
+    const std::size_t taken = isFinal(verdict) ? std::min(verdict.length, length) : length;
     report(Received::Reply, &request, taken, echo, verdict, late, now);
     Outcome outcome;
     outcome.kind = verdict.believed() ? Outcome::Answered : Outcome::Rejected;
@@ -246,8 +266,35 @@ void Master::judge(Time now, bool ended)
     // What follows the reply until the line falls quiet is its trailing bytes.
     m_heard.erase(m_heard.begin(), m_heard.begin() + std::ptrdiff_t(echo + taken));
     m_trailing = true;
-    if (!outcome.answered() && again())
+    if (!outcome.answered() && again(now))
         return;
+    settle(std::move(outcome), now);
+}
+
+// The request's bytes came back, unexpected: no reply is in them. Once the line has fallen quiet
+// all of them are shown as the echo, and the request is asked again when it asks for that.
+void Master::echoFound(Time now, bool ended)
+{
+    if (!ended) {
+        m_settleWhenQuiet = true;
+        holdBack(1);
+        return;
+    }
+    const Request &request = m_current->request;
+    const Verdict echo{Reason::Echo, 0, false, m_heard.size(), 0};
+    report(Received::Reply, &request, m_heard.size(), 0, echo, m_lastHeard > m_current->dueAt, now);
+    m_heard.clear();
+    if (request.askAgainOnEcho) {
+        holdBack(1);
+        Sent sent = std::move(*m_current);
+        m_current.reset();
+        m_waiting.push_front({std::move(sent.request), std::move(sent.done), sent.attempts - 1,
+                              sent.sends, now});
+        return;
+    }
+    Outcome outcome;
+    outcome.kind = Outcome::Rejected;
+    outcome.verdict = echo;
     settle(std::move(outcome), now);
 }
 
@@ -258,12 +305,16 @@ Master::LateReply Master::takeLateReply(Time now, bool ended)
     const Request &earlier = *m_givenUp;
     const bool itsFunction = m_heard.size() >= 2 && (m_heard[1] & 0x7Fu) == earlier.frame[1]
         && (earlier.asked == Asked::AddressRead || m_heard[0] == earlier.frame[0]);
-    if (!itsFunction)
+    // Its echo, come late, is no answer of it.
+    const bool itsEcho = m_echoes
+        && modbus::splitEcho(earlier.asked, earlier.frame, true, m_heard.data(), m_heard.size())
+               .kind != modbus::EchoSplit::None;
+    if (!itsFunction || itsEcho)
         return LateReply::None;
     const Verdict verdict = modbus::judgeReply(earlier.asked, earlier.frame, m_strictness,
                                                m_heard.data(), m_heard.size(), ended);
     if (verdict.needsMore()) {
-        m_port.expectBytes(verdict.more);
+        holdBack(verdict.more);
         return LateReply::Coming;
     }
     if (!verdict.believed() && verdict.reason != Reason::Exception)
@@ -281,7 +332,7 @@ void Master::noReply(Time now, bool echoOnly)
     if (m_observer)
         m_observer->noReply(m_current->request, now);
     m_heard.clear();
-    if (!echoOnly && again())
+    if (!echoOnly && again(now))
         return;
     Outcome outcome;
     outcome.kind = Outcome::NoReply;
@@ -291,15 +342,16 @@ void Master::noReply(Time now, bool echoOnly)
 
 // The request on the line goes out again, first of those waiting, while it has retries left;
 // true when it will.
-bool Master::again()
+bool Master::again(Time now)
 {
     Sent &sent = *m_current;
     if (sent.attempts > sent.request.retries)
         return false;
+    holdBack(1);
     Sent retried = std::move(sent);
     m_current.reset();
-    m_waiting.push_front(
-        {std::move(retried.request), std::move(retried.done), retried.attempts, retried.sends});
+    m_waiting.push_front({std::move(retried.request), std::move(retried.done), retried.attempts,
+                          retried.sends, now});
     return true;
 }
 
@@ -309,6 +361,7 @@ void Master::settle(Outcome outcome, Time now)
     Sent settled = std::move(*m_current);
     m_current.reset();
     m_settleWhenQuiet = false;
+    holdBack(1);  // every byte, to keep the gap
     outcome.attempts = settled.sends;
     if (outcome.kind == Outcome::NoReply)
         m_givenUp = settled.request;
@@ -326,12 +379,19 @@ void Master::flushHeard(Time now)
     if (m_trailing) {
         report(Received::Trailing, nullptr, m_heard.size(), 0, {}, false, now);
     } else if (m_givenUp) {
+        // On an echoing line the request's own bytes, come late, are its echo and no answer.
         const Request &earlier = *m_givenUp;
-        const Verdict verdict = modbus::judgeReply(earlier.asked, earlier.frame, m_strictness,
-                                                   m_heard.data(), m_heard.size(), true);
-        if (verdict.believed() || verdict.reason == Reason::Exception) {
-            report(Received::LateReply, &earlier, m_heard.size(), 0, verdict, true, now);
+        const modbus::EchoSplit split = modbus::splitEcho(earlier.asked, earlier.frame, m_echoes,
+                                                          m_heard.data(), m_heard.size());
+        const std::size_t echo = split.kind == modbus::EchoSplit::Dropped ? split.echo : 0;
+        const Verdict verdict =
+            modbus::judgeReply(earlier.asked, earlier.frame, m_strictness, m_heard.data() + echo,
+                               m_heard.size() - echo, true);
+        if (m_heard.size() > echo && (verdict.believed() || verdict.reason == Reason::Exception)) {
+            report(Received::LateReply, &earlier, m_heard.size() - echo, echo, verdict, true, now);
             m_givenUp.reset();
+        } else if (echo > 0 && m_heard.size() == echo) {
+            report(Received::Stray, nullptr, 0, echo, {Reason::Echo, 0, false, 0, 0}, false, now);
         } else {
             report(Received::Stray, nullptr, m_heard.size(), 0, stray, false, now);
         }
@@ -390,12 +450,30 @@ void Master::dropWaiting(GiveUp why)
 void Master::abandon(GiveUp why)
 {
     std::optional<Sent> current = std::exchange(m_current, std::nullopt);
+    holdBack(1);
     m_heard.clear();
+    // The port closed or opened anew is a line of its own: what was heard on the old one holds
+    // nothing up.
+    if (why != GiveUp::Stopped && why != GiveUp::Replaced)
+        m_lastHeard = {};
     m_trailing = false;
     m_settleWhenQuiet = false;
     if (current && current->done)
         current->done(givenUp(why, true, current->sends));
     dropWaiting(why);
+}
+
+// Asks the port to hold back fewer than `bytes`, when that changes; past a reply's time, and
+// while no count of bytes is awaited, every byte comes as it comes.
+void Master::holdBack(std::size_t bytes)
+{
+    if (m_current && m_current->pastDue)
+        bytes = 1;
+    bytes = std::max<std::size_t>(bytes, 1);
+    if (bytes == m_heldBack)
+        return;
+    m_heldBack = bytes;
+    m_port.expectBytes(bytes);
 }
 
 Master::State Master::state(Time now) const

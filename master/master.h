@@ -16,7 +16,8 @@
 // The one Modbus RTU master of the window and the command line: one half-duplex line, one request
 // on it at a time, the rest waiting their turn. It keeps the line's rules:
 // - a request goes out only when the line is free: no reply is awaited, and the line has been
-//   quiet for the frame gap since the last byte heard;
+//   quiet for the frame gap since the last byte heard; on a line that never falls quiet (noise),
+//   a request that has waited as long as its reply's time goes out all the same;
 // - a reply is awaited until it is whole or its time (LineTiming::replyDue) is up; after that,
 //   until the line has been quiet for the guard (LineTiming::guard): bytes heard by then are
 //   waited for to their end and judged, late, as the reply;
@@ -169,7 +170,8 @@ public:
 
     // Drops the requests that wait (the one on the line is still awaited).
     void dropWaiting(GiveUp why);
-    // Drops the requests that wait and the one whose reply is awaited; bytes held are forgotten.
+    // Drops the requests that wait and the one whose reply is awaited; bytes held are forgotten,
+    // and, the port closed, changed or lost, the last byte heard.
     void abandon(GiveUp why);
 
     State state(Time now) const;
@@ -187,6 +189,7 @@ private:
         Done done;
         int attempts = 0;  // counted against its retries
         int sends = 0;     // every time it went out
+        Time since{};      // when it began to wait
     };
     struct Sent {
         Request request;
@@ -195,14 +198,19 @@ private:
         int sends = 0;
         Time writtenAt{};
         Time dueAt{};
+        bool pastDue = false;  // its time is up: the port holds nothing back any more
+        bool echoFound = false;  // its bytes began with it: no reply, whatever follows
     };
 
     void pump(Time now);
     bool lineFree(Time now) const;
     void send(Pending pending, Time now);
     void judge(Time now, bool ended);
+    void echoFound(Time now, bool ended);
     void settle(Outcome outcome, Time now);
-    bool again();
+    bool again(Time now);
+    Duration replyTime(const Request &request) const;
+    bool mayGo(const Pending &next, Time now) const;
     void noReply(Time now, bool echoOnly);
     void flushHeard(Time now);
     enum class LateReply {
@@ -215,6 +223,7 @@ private:
                 std::size_t echo, const modbus::Verdict &verdict, bool late, Time at);
     void noteEchoEvidence(bool echoSeen, Time now);
     std::size_t echoBytes() const;
+    void holdBack(std::size_t bytes);
 
     Port &m_port;
     modbus::Strictness m_strictness;
@@ -231,6 +240,8 @@ private:
     // The bytes heard have a verdict that is taken once the line falls quiet: bytes not believed
     // (so that all of them are shown), or a write's answer that two more bytes may lengthen.
     bool m_settleWhenQuiet = false;
+
+    std::size_t m_heldBack = 1;  // the threshold the port was asked last
 
     bool m_echoes = false;
     int m_againstEcho = 0;  // reads in a row whose replies came without the echo believed in

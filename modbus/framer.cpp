@@ -25,13 +25,12 @@ Framing ofLength(const std::uint8_t *data, std::size_t n, std::size_t length)
     return {Framing::Whole, length};
 }
 
-// A write's answer: eight bytes, or the six-byte form when its own CRC holds over its first
-// four and its register is the request's.
-Framing writeAnswer(const Frame &request, const std::uint8_t *data, std::size_t n)
+// A write's answer: eight bytes, or the six-byte form when its own CRC holds over its first four.
+Framing writeAnswer(const std::uint8_t *data, std::size_t n)
 {
     if (n < kShortWriteLength)
         return needMore(kShortWriteLength - n);
-    const bool shortForm = data[2] == request[2] && crcHolds(data, kShortWriteLength);
+    const bool shortForm = crcHolds(data, kShortWriteLength);
     if (n >= kWriteAnswerLength && crcHolds(data, kWriteAnswerLength))
         return {Framing::Whole, kWriteAnswerLength};
     if (shortForm)
@@ -69,7 +68,7 @@ Framing frameReply(Asked asked, const Frame &request, const std::uint8_t *data, 
     if (data[1] != function)
         return {Framing::Invalid, n, Reason::OtherFunction};
     if (function == kWriteSingleRegister)
-        return writeAnswer(request, data, n);
+        return writeAnswer(data, n);
     if (n < 3)
         return needMore(expectedReplyLength(asked, request) - n);
     return ofLength(data, n, 5 + std::size_t{data[2]});

@@ -81,14 +81,22 @@ Verdict confirmWrite(Asked asked, const Frame &request, Strictness strictness,
 }
 
 // Bytes that ended before they made a frame: an exception from the device asked is one, in the
-// board's form, however few of its bytes came.
+// board's form, however few of its bytes came; and the board's six bytes of an address change,
+// which the standard answer from the old address cannot begin like, have a bad CRC.
 Verdict endedShort(Asked asked, const Frame &request, Strictness strictness,
                    const std::uint8_t *r, std::size_t n)
 {
-    const bool exception = n >= 2 && r[1] == (request[1] | 0x80u)
-        && (asked == Asked::AddressRead || r[0] == request[0]);
-    if (strictness == Strictness::BoardForm && exception)
-        return rejected(Reason::Exception, n, n >= 3 ? r[2] : -1);
+    if (strictness == Strictness::BoardForm) {
+        const bool exception = n >= 2 && r[1] == (request[1] | 0x80u)
+            && (asked == Asked::AddressRead || r[0] == request[0]);
+        if (exception)
+            return rejected(Reason::Exception, n, n >= 3 ? r[2] : -1);
+        const std::uint8_t newAddress = request[5];
+        if (asked == Asked::AddressChange && n >= kShortWriteLength && r[0] == newAddress
+            && r[1] == kWriteSingleRegister && r[2] == kAddressRegisterHigh && r[3] == newAddress
+            && newAddress != request[0])
+            return rejected(Reason::BadCrc, kShortWriteLength);
+    }
     return rejected(Reason::Short, n);
 }
 

@@ -32,6 +32,10 @@ public:
     // the threshold is lowered, which hands over at once what was held. 1 hands over every byte as
     // it comes. A hint for fewer wake-ups; the open port starts at 1.
     virtual void holdBack(int bytes) { (void)bytes; }
+    // Hands over now, through received(), what the line has brought and is not held back, rather
+    // than at the next turn of the event loop: whoever is about to judge by the clock sees every
+    // byte that has come.
+    virtual void readPending() {}
     virtual QString errorString() const = 0;  // why the last failed call failed
     // The device the port number stood for at the last opening, tried or done ("/dev/ttyUSB0");
     // empty before the first.

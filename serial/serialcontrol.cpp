@@ -312,6 +312,12 @@ void SerialControl::onReadyRead()
         emit received(bytes);
 }
 
+void SerialControl::readPending()
+{
+    if (m_port.isOpen())
+        (void)m_port.waitForReadyRead(0);  // reads, and hands over, what is readable now
+}
+
 // The terminal holds back what comes until that many bytes are there; lowered, what it holds
 // is ready to be read at once.
 void SerialControl::holdBack(int bytes)

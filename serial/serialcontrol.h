@@ -39,6 +39,7 @@ public:
     bool isOpen() const override;
     [[nodiscard]] bool write(const QByteArray &bytes) override;
     void holdBack(int bytes) override;
+    void readPending() override;
     QString errorString() const override;
     QString device() const override;
 

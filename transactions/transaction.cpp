@@ -153,8 +153,11 @@ void Transaction::bytesReceived(const QByteArray &bytes)
     armLineTimer();
 }
 
+// What the port has brought is taken in before the clock is looked at: a reply that has come is
+// never given up for a byte not read yet.
 void Transaction::lineTimeUp()
 {
+    m_comm.readPending();
     m_master.advance(m_now());
     armLineTimer();
 }

@@ -155,6 +155,7 @@ private slots:
     void bytesNotBelievedShownWhole();
     void trailingAndStrayBytes();
     void retriesUntilBelieved();
+    void noiseHoldsTheLineOnlyForAReplysTime();
     void writeAnswerOfSixBytesWaitsForQuiet();
     void exceptionCutShortInTheBoardsForm();
     void echoDeclaredFoundAndFoundWrong();
@@ -331,6 +332,27 @@ void TestMaster::retriesUntilBelieved()
     QCOMPARE(rig.outcomes.front().attempts, 3);
 }
 
+// A line that never falls quiet (noise) holds a waiting request back for its reply's time at most:
+// then it goes out all the same, the noise before it taken as stray.
+void TestMaster::noiseHoldsTheLineOnlyForAReplysTime()
+{
+    Rig rig(modbus::Strictness::WholeFrame);
+    rig.hearAtOnce(hex("55"));
+    QVERIFY(rig.submit(kPoll, Asked::Read));
+    QCOMPARE(rig.port.written.size(), std::size_t(0));
+    for (int i = 0; i < 128; ++i) {  // a byte every millisecond
+        rig.wait(1ms);
+        rig.hearAtOnce(hex("55"));
+    }
+    QCOMPARE(rig.port.written.size(), std::size_t(0));
+    for (int i = 0; i < 4; ++i) {
+        rig.wait(1ms);
+        rig.hearAtOnce(hex("55"));
+    }
+    QCOMPARE(rig.port.written.size(), std::size_t(1));  // after 130 ms, its reply's time
+    QVERIFY(rig.recorder.events.at(0).startsWith(u"received stray 55 55"));
+}
+
 // A write's six-byte answer may be the start of the eight-byte one: taken once the line has been
 // quiet for the frame gap.
 void TestMaster::writeAnswerOfSixBytesWaitsForQuiet()
@@ -476,18 +498,26 @@ void TestMaster::fullRefusedAndGivenUp()
     QCOMPARE(outcomes.back().kind, Outcome::WriteFailed);
 }
 
-// The port is asked to hold back what cannot be judged yet: the whole reply, then what is still
-// missing, then, past its time, every byte.
+// The port is asked to hold back what cannot be judged yet: the shortest whole reply, then what
+// is still missing, then, once the reply is taken or past its time, every byte.
 void TestMaster::thresholdAskedOfThePort()
 {
     Rig rig;
     QVERIFY(rig.submit(kPoll, Asked::Read));
-    QCOMPARE(rig.port.expected, std::vector<std::size_t>{53});
+    QCOMPARE(rig.port.expected, std::vector<std::size_t>{5});
+    rig.wait(12ms);
+    rig.hearAtOnce(pollReply().left(10));
+    QCOMPARE(rig.port.expected.back(), std::size_t(43));
+    rig.hearAtOnce(pollReply().mid(10));
+    QCOMPARE(rig.port.expected.back(), std::size_t(1));
+
+    QVERIFY(rig.submit(kPoll, Asked::Read));
     rig.wait(12ms);
     rig.hearAtOnce(pollReply().left(10));
     QCOMPARE(rig.port.expected.back(), std::size_t(43));
     rig.wait(200ms);
     QCOMPARE(rig.port.expected.back(), std::size_t(1));
+    QCOMPARE(rig.port.expected, (std::vector<std::size_t>{5, 43, 1, 5, 43, 1}));
 }
 
 QTEST_GUILESS_MAIN(TestMaster)

@@ -109,11 +109,14 @@ void TestReplies::decode_data()
     // The setting write: the request's address, function and register, whatever follows.
     row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A 03 00 FF 3A 52"), Reason::Believed, {},
         {}, "1", "standard echo");
-    row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A 03 12 34"), Reason::Believed, {}, {},
+    // The answer is judged whole, its CRC checked: six bytes whose own CRC fails are cut short.
+    row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A 03 12 34"), Reason::Short, {}, {}, {},
+        "six bytes, no CRC of their own");
+    row(ReplyKind::SettingWrite, kWrite, withCrc(hex("01 06 0A 03")), Reason::Believed, {}, {},
         "1", "the board's six bytes");
-    row(ReplyKind::SettingWrite, kWrite, hex("0A A6 01 06 0A 03"), Reason::OtherAddress, {},
+    row(ReplyKind::SettingWrite, kWrite, hex("0A A6 01 06 0A 03"), Reason::OtherFunction, {},
         {}, {}, "a poll reply's tail and an echo");
-    row(ReplyKind::SettingWrite, kWrite, hex("55 01 06 0A 03 00 FF 3A"), Reason::OtherAddress,
+    row(ReplyKind::SettingWrite, kWrite, hex("55 01 06 0A 03 00 FF 3A"), Reason::OtherFunction,
         {}, {}, {}, "garbage before an echo");
     row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A 04 00 FF 8B 93"), Reason::OtherRegister,
         {}, {}, {}, "an echo for another register");
