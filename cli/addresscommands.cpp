@@ -140,7 +140,10 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
 int commandScan(const Options &o, Session &s)
 {
     const bool progress = isatty(STDERR_FILENO);
-    const ScanPlan plan{o.scanBauds, o.from, o.to, o.timeoutMs, o.retriesGiven ? o.retries : 0};
+    // Without --timeout, a silent address takes the master's time for a reply at that speed.
+    const ScanPlan plan{o.scanBauds, o.from, o.to, o.timeoutGiven ? o.timeoutMs : 0,
+                        o.retriesGiven ? o.retries : 0};
+    s.bus().setTimeout(plan.timeoutMs);
     std::fprintf(stderr, "vr2750k: %s\n", planText(plan).c_str());
     int found = 0;
     const auto show = [&](int baud, const std::string &doing, double leftMs) {

@@ -112,20 +112,16 @@ void Bus::lineSpeedChanged()
     m_master.setTiming(timing);
 }
 
+void Bus::setTimeout(int timeoutMs)
+{
+    m_timeoutMs = timeoutMs;
+    lineSpeedChanged();
+}
+
 void Bus::setEcho(bool echoes, std::function<std::string(bool)> changed)
 {
     m_master.declareEcho(echoes);
     m_echoChanged = std::move(changed);
-}
-
-double Bus::readDueMs() const
-{
-    master::LineTiming timing = m_master.timing();
-    timing.replyTimeout = {};
-    const int reply = int(modbus::expectedReplyLength(Asked::AddressRead, modbus::addressReadRequest()));
-    const auto due = timing.replyDue(int(modbus::Frame{}.size()), reply,
-                                     modbus::echoBytes(m_master.echoes()));
-    return std::chrono::duration<double, std::milli>(due).count();
 }
 
 bool Bus::write(const std::uint8_t *bytes, std::size_t n)

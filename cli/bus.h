@@ -80,16 +80,14 @@ public:
     Line &line() { return m_line; }
     // The line's speed changed: its times follow.
     void lineSpeedChanged();
+    // How long a reply is waited for from now on; 0 for the master's own time for it.
+    void setTimeout(int timeoutMs);
 
     // Whether the adapter echoes: each request's bytes are expected back before its reply and
     // dropped. `changed` makes the text said once on standard error when the master finds the
     // adapter echoing (true) or, declared so, not echoing (false).
     void setEcho(bool echoes, std::function<std::string(bool echoes)> changed);
     bool echoes() const { return m_master.echoes(); }
-
-    // How long the master waits for a one-register read's reply at the line's speed, with no
-    // --timeout given: what a scan waits at a silent address.
-    double readDueMs() const;
 
 private:
     // master::Port

@@ -111,7 +111,10 @@ const OptionInfo kOptions[] = {
      }},
     {"--timeout", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) {
-         return whole(o.timeoutMs, n, v, 1, 60000, VR_TEXT("cli", "milliseconds from 1 to 60000"));
+         const Result error =
+             whole(o.timeoutMs, n, v, 1, 60000, VR_TEXT("cli", "milliseconds from 1 to 60000"));
+         o.timeoutGiven = !error;
+         return error;
      }},
     {"--retries", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) -> Result {
