@@ -514,8 +514,12 @@ void frmMain::showRequest(const QString &text)
 
 // The colour goes on the text, not on the box's palette: a palette changed at every reply would
 // make the box's scroll bar be drawn afresh, and cached again, each time.
-void frmMain::showEcho(const QString &text, const QString &rejection)
+void frmMain::showReceived(const QString &text, const QString &rejection, const QString &note)
 {
+    // Cleared at every request: a box cleared already is left as it is.
+    if (text.isEmpty() && m_txtState->document()->isEmpty() && m_txtState->toolTip().isEmpty()
+        && rejection.isEmpty() && note.isEmpty())
+        return;
     m_txtState->setPlainText(text);
     if (!rejection.isEmpty()) {
         QTextCursor all(m_txtState->document());
@@ -524,7 +528,7 @@ void frmMain::showEcho(const QString &text, const QString &rejection)
         rejected.setForeground(appearance::kDarkRed);
         all.mergeCharFormat(rejected);
     }
-    m_txtState->setToolTip(rejection);
+    m_txtState->setToolTip(rejection.isEmpty() ? note : rejection);
 }
 
 void frmMain::showValues(int firstRow, const QStringList &texts)

@@ -75,7 +75,8 @@ public:
     QString text(transactions::Control control, int index = 0) const override;
     void setText(transactions::Control control, const QString &text, int index = 0) override;
     void showRequest(const QString &text) override;
-    void showEcho(const QString &text, const QString &rejection) override;
+    void showReceived(const QString &text, const QString &rejection,
+                      const QString &note = QString()) override;
     void showValues(int firstRow, const QStringList &texts) override;
     void showStale(int firstRow, int count) override;
     void showCalibration(const QString &slope, const QString &intercept) override;

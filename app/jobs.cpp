@@ -18,8 +18,8 @@ Jobs::Jobs(serial::CommControl &comm, transactions::Panel &panel, transactions::
     , probe(transaction, polling, panel, notices, notes)
     , m_panel(panel)
 {
-    QObject::connect(&comm, &serial::CommControl::replyReady, &polling,
-                     [this](const QByteArray &received) { transaction.dispatch(received); });
+    QObject::connect(&comm, &serial::CommControl::received, &polling,
+                     [this](const QByteArray &bytes) { transaction.bytesReceived(bytes); });
 }
 
 void Jobs::startUp()

@@ -140,7 +140,10 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
 int commandScan(const Options &o, Session &s)
 {
     const bool progress = isatty(STDERR_FILENO);
-    const ScanPlan plan{o.scanBauds, o.from, o.to, o.timeoutMs, o.retriesGiven ? o.retries : 0};
+    // Without --timeout, a silent address takes the master's time for a reply at that speed.
+    const ScanPlan plan{o.scanBauds, o.from, o.to, o.timeoutGiven ? o.timeoutMs : 0,
+                        o.retriesGiven ? o.retries : 0};
+    s.bus().setTimeout(plan.timeoutMs);
     std::fprintf(stderr, "vr2750k: %s\n", planText(plan).c_str());
     int found = 0;
     const auto show = [&](int baud, const std::string &doing, double leftMs) {
@@ -166,6 +169,7 @@ int commandScan(const Options &o, Session &s)
         if (!s.bus().line().setBaud(baud))
             return fail(kPortFailed,
                         say("cli", "cannot set %1 baud on %2").arg(baud).arg(s.device()));
+        s.bus().lineSpeedChanged();
         show(baud, say("cli", "address read"), plan.addressReadsMs(i));
         const Outcome read = s.bus().exchange(modbus::addressReadRequest(), Asked::AddressRead,
                                               plan.retries);

@@ -1,5 +1,7 @@
 #include "cli/line.h"
 
+#include "serial/receivethreshold.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -178,15 +180,15 @@ bool Line::setBaud(int baud)
     if (!configure(m_fd, baud))
         return false;
     m_baud = baud;
+    m_threshold = 1;  // as configure leaves it
     return true;
 }
 
-void Line::discardInput()
+void Line::setReceiveThreshold(int bytes)
 {
-    tcflush(m_fd, TCIFLUSH);
-    std::uint8_t buffer[256];
-    while (::read(m_fd, buffer, sizeof buffer) > 0) {
-    }
+    const int threshold = std::clamp(bytes, 1, serial::kMostHeldBack);
+    if (threshold != m_threshold && serial::setReceiveThreshold(m_fd, threshold))
+        m_threshold = threshold;
 }
 
 bool Line::write(const std::uint8_t *bytes, std::size_t n)

@@ -111,7 +111,10 @@ const OptionInfo kOptions[] = {
      }},
     {"--timeout", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) {
-         return whole(o.timeoutMs, n, v, 1, 60000, VR_TEXT("cli", "milliseconds from 1 to 60000"));
+         const Result error =
+             whole(o.timeoutMs, n, v, 1, 60000, VR_TEXT("cli", "milliseconds from 1 to 60000"));
+         o.timeoutGiven = !error;
+         return error;
      }},
     {"--retries", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) -> Result {
@@ -151,7 +154,7 @@ const OptionInfo kOptions[] = {
     {"--csv", true, OnMonitor,
      [](Options &o, const std::string &, const std::string &v) -> Result {
          if (v.empty())
-             return takes("--csv-file", v, VR_TEXT("cli", "a file name"));
+             return takes("--csv", v, VR_TEXT("cli", "a file name"));
          o.csvFile = v;
          return std::nullopt;
      }},

@@ -24,6 +24,7 @@ struct Options {
     int address = 1;
     bool addressGiven = false;  // --address on the command line, not the default
     int timeoutMs = 500;
+    bool timeoutGiven = false;  // --timeout on the command line, not the default
     int retries = 2;
     bool retriesGiven = false;
     bool verbose = false;

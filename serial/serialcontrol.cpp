@@ -4,6 +4,7 @@
 #include "serial/porterrornumber.h"
 #include "serial/portnames.h"
 #include "serial/ports.h"
+#include "serial/receivethreshold.h"
 #include "serial/settingsfile.h"
 #ifndef Q_OS_WIN
 #include "serial/deviceopening.h"
@@ -184,8 +185,8 @@ bool SerialControl::open()
     (void)m_port.setRequestToSend(false);
     // A fresh opening starts with nothing waiting, also nothing from before it was opened.
     (void)m_port.clear(QSerialPort::AllDirections);
-    m_waiting.clear();
-    m_lastReceived = {};
+    m_threshold = 1;
+    (void)setReceiveThreshold(m_port.handle(), m_threshold);
     m_port.clearError();
     return true;
 }
@@ -197,41 +198,11 @@ void SerialControl::close()
         return;
     m_port.close();
     m_port.clearError();
-    m_waiting.clear();
 }
 
 bool SerialControl::isOpen() const
 {
     return m_port.isOpen();
-}
-
-int SerialControl::bytesWaiting() const
-{
-    return static_cast<int>(m_waiting.size());
-}
-
-bool SerialControl::discardInput()
-{
-    if (!m_port.isOpen())
-        return true;
-    // Both what the control holds and what the system still holds for the device.
-    m_waiting.clear();
-    errno = 0;
-    if (!m_port.clear(QSerialPort::Input)) {
-        fail(tr("串口 %1 无法丢弃接收的数据（%2）。").arg(portLabel(), portError()));
-        m_port.clearError();
-        return false;
-    }
-    return true;
-}
-
-void SerialControl::expectReply(int bytes)
-{
-    m_replyBytes = std::max(bytes, 0);
-    // Enough bytes may already wait: the event then follows once the caller's handler is done,
-    // never from inside this call.
-    if (m_replyBytes > 0 && bytesWaiting() >= m_replyBytes)
-        QMetaObject::invokeMethod(this, [this] { raiseReplyIfDue(); }, Qt::QueuedConnection);
 }
 
 bool SerialControl::write(const QByteArray &bytes)
@@ -338,12 +309,24 @@ void SerialControl::onReadyRead()
 {
     const QByteArray bytes = m_port.readAll();
     if (!bytes.isEmpty())
-        m_lastReceived = std::chrono::steady_clock::now();
-    m_waiting += bytes;
-    const qint64 excess = m_waiting.size() - kInBufferSize;
-    if (excess > 0)
-        m_waiting.remove(0, excess);
-    raiseReplyIfDue();
+        emit received(bytes);
+}
+
+void SerialControl::readPending()
+{
+    if (m_port.isOpen())
+        (void)m_port.waitForReadyRead(0);  // reads, and hands over, what is readable now
+}
+
+// The terminal holds back what comes until that many bytes are there; lowered, what it holds
+// is ready to be read at once.
+void SerialControl::holdBack(int bytes)
+{
+    const int threshold = std::clamp(bytes, 1, kMostHeldBack);
+    if (!m_port.isOpen() || threshold == m_threshold)
+        return;
+    if (setReceiveThreshold(m_port.handle(), threshold))
+        m_threshold = threshold;
 }
 
 void SerialControl::onErrorOccurred(QSerialPort::SerialPortError error)
@@ -404,15 +387,6 @@ bool SerialControl::deviceHasRoom() const
     pollfd state{m_port.handle(), POLLOUT, 0};
     return ::poll(&state, 1, 0) == 1 && (state.revents & POLLOUT);
 #endif
-}
-
-void SerialControl::raiseReplyIfDue()
-{
-    if (m_replyBytes <= 0 || bytesWaiting() < m_replyBytes)
-        return;
-    const QByteArray received = std::exchange(m_waiting, {});
-    (void)discardInput();  // what the system still holds; failing that is harmless here
-    emit replyReady(received);
 }
 
 } // namespace serial

@@ -24,7 +24,7 @@ void DeviceAddress::changeAddress()
                              .arg(change->newAddress);
     (void)m_notices.refusedWhenFull(m_transaction.plainSend(
         ReplyKind::AddressChange,
-        modbus::addressChangeRequest(change->oldAddress, change->newAddress), 6,
+        modbus::addressChangeRequest(change->oldAddress, change->newAddress),
         [this, what](const RequestOutcome &outcome) {
             m_panel.showAddressNote(
                 outcome.confirmed()
@@ -42,7 +42,7 @@ void DeviceAddress::changeAddress()
 void DeviceAddress::readAddress()
 {
     (void)m_notices.refusedWhenFull(m_transaction.plainSend(
-        ReplyKind::AddressRead, modbus::addressReadRequest(), 7,
+        ReplyKind::AddressRead, modbus::addressReadRequest(),
         [this](const RequestOutcome &outcome) {
             if (outcome.confirmed())
                 m_panel.showAddressNote(QString());

@@ -50,9 +50,11 @@ public:
     virtual void setText(Control control, const QString &text, int index = 0) = 0;
 
     virtual void showRequest(const QString &text) = 0;  // txtCommand
-    // txtState; empty clears it. `rejection`: why the bytes were not believed (the text then in
-    // dark red, the reason its tooltip); empty for bytes believed, in black.
-    virtual void showEcho(const QString &text, const QString &rejection) = 0;
+    // txtState: the received bytes in hex; empty clears it. `rejection`: why the bytes were not
+    // believed (the text then in dark red, the reason its tooltip); empty for bytes believed, in
+    // black. `note`: what else the technician should know of them, the tooltip of bytes believed.
+    virtual void showReceived(const QString &text, const QString &rejection,
+                              const QString &note = QString()) = 0;
     // txtValue(firstRow) on, one text per box, each then in black; the other boxes keep their
     // texts, and so does a box that is the technician's (entered, or edited since a reply last
     // set it).

@@ -111,7 +111,7 @@ void Polling::poll(bool byTick)
     if (refused(!startAddress, kBadStart))
         return;
 
-    m_panel.showEcho(QString(), QString());
+    m_panel.showReceived(QString(), QString());
     ++m_polls;
     m_panel.showPollCount(m_polls);
     // A poll whose reply has not come yet holds the next one back.

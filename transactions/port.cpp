@@ -45,8 +45,7 @@ void Port::startUp()
     selectBaud();
 
     m_comm.setPortNumber(1);
-    m_comm.expectReply(1);
-    tolerate(m_comm.setBaud(m_baud));
+    (void)m_comm.setBaud(m_baud);  // the closed port takes any speed
 
     m_panel.setPortSelection(m_comm.portNumber() - 1);
     selectPort();
@@ -62,14 +61,13 @@ void Port::selectPort()
     if (m_notices.refused(position == -1, messages::kSelectPort))
         return;
     m_comm.setPortNumber(position + 1);
-    tolerate(m_comm.setBaud(m_baud));
+    (void)m_comm.setBaud(m_baud);  // the closed port takes any speed
     if (m_comm.open()) {
         portOpened();
     } else {
         m_panel.showLamp(Lamp::imgNotConnected);
         reportOpeningFailure();
     }
-    listenForAnyByte();
     m_polling.enable();
 }
 
@@ -81,12 +79,12 @@ void Port::selectBaud()
     m_baud = m_panel.baudSelection().toInt();
     m_transaction.abandon(GiveUp::PortChanged);
     if (m_baud > 0) {
-        modbus::LineTiming timing = m_transaction.lineTiming();
+        master::LineTiming timing = m_transaction.lineTiming();
         timing.baud = m_baud;
         m_transaction.setLineTiming(timing);
     }
     if (!m_comm.isOpen()) {
-        tolerate(m_comm.setBaud(m_baud));
+        (void)m_comm.setBaud(m_baud);  // taken at the next opening
         return;
     }
     m_comm.close();
@@ -159,7 +157,7 @@ QString Port::reportOpeningFailure()
 // its device is.
 void Port::portOpened()
 {
-    m_transaction.setEchoDeclared(serial::echoDeclared({m_comm.portNumber(), m_comm.device()}));
+    m_transaction.portOpened(serial::echoDeclared({m_comm.portNumber(), m_comm.device()}));
     showState(QString());
 }
 
@@ -169,12 +167,6 @@ void Port::showState(const QString &reason)
 {
     m_notices.setPortReason(reason);
     m_panel.showPortState(serial::portName(m_comm.portNumber()), m_comm.device(), reason);
-}
-
-// A freshly opened port raises a receive event for any byte that comes.
-void Port::listenForAnyByte()
-{
-    m_comm.expectReply(1);
 }
 
 } // namespace transactions

@@ -19,7 +19,7 @@ void ProbeCalibration::readProbe(ReplyKind kind)
     const auto address = station ? numbertext::floorToByte(*station) : std::nullopt;
     if (m_notices.refused(!address, messages::kBadStation))
         return;
-    m_panel.showEcho(QString(), QString());
+    m_panel.showReceived(QString(), QString());
     const bool low = kind == ReplyKind::ProbeLow;
     const Submitted submitted = m_transaction.guardedSend(
         kind, registers::probeVoltageRequest(*address), [this, low](const RequestOutcome &outcome) {

@@ -15,7 +15,8 @@ QString latin1(const std::string &text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-// What a reply of `kind` answers, for the judgement.
+} // namespace
+
 modbus::Asked askedBy(ReplyKind kind)
 {
     switch (kind) {
@@ -30,28 +31,34 @@ modbus::Asked askedBy(ReplyKind kind)
     return modbus::Asked::Nothing;
 }
 
-} // namespace
-
 DecodedReply decodeReply(ReplyKind kind, QByteArrayView bytes, const modbus::Frame &request,
                          bool echoExpected)
 {
     const auto *r = reinterpret_cast<const std::uint8_t *>(bytes.data());
-    auto n = std::size_t(bytes.size());
-    DecodedReply reply;
-    reply.kind = kind;
+    const auto n = std::size_t(bytes.size());
     const modbus::EchoSplit split = modbus::splitEcho(askedBy(kind), request, echoExpected, r, n);
-    r += split.echo;
-    n -= split.echo;
-    reply.adapterEcho = int(split.echo);
-    reply.echo = latin1(modbus::echoText(r, n));
+    const QByteArrayView reply = bytes.sliced(qsizetype(split.echo));
+    modbus::Verdict verdict;
     if (split.kind == modbus::EchoSplit::Unexpected || split.needsMore()) {
         // The echo alone, or a read's bytes behind an echo nobody expected: no reply in them.
-        reply.reason = split.needsMore() ? modbus::Reason::Short : modbus::Reason::Echo;
-        return reply;
+        verdict.reason = split.needsMore() ? modbus::Reason::Short : modbus::Reason::Echo;
+        verdict.length = n;
+    } else {
+        verdict = modbus::judgeReply(askedBy(kind), request, modbus::Strictness::BoardForm,
+                                     r + split.echo, n - split.echo);
     }
+    DecodedReply decoded = decodeReply(kind, reply, request, verdict);
+    decoded.adapterEcho = int(split.echo);
+    return decoded;
+}
 
-    const modbus::Verdict verdict =
-        modbus::judgeReply(askedBy(kind), request, modbus::Strictness::BoardForm, r, n);
+DecodedReply decodeReply(ReplyKind kind, QByteArrayView bytes, const modbus::Frame &request,
+                         const modbus::Verdict &verdict)
+{
+    const auto *r = reinterpret_cast<const std::uint8_t *>(bytes.data());
+    DecodedReply reply;
+    reply.kind = kind;
+    reply.hexText = latin1(modbus::receivedText(r, std::size_t(bytes.size())));
     reply.reason = verdict.reason;
     if (verdict.reason == modbus::Reason::Exception)
         reply.exceptionCode = verdict.code;

@@ -2,17 +2,14 @@
 
 #include <QString>
 
+#include "master/master.h"
+
 namespace transactions {
 
 struct DecodedReply;
 
 // Why the line gave up a request that waited for its turn or awaited its reply.
-enum class GiveUp {
-    Stopped,      // "停止" dropped what waited
-    PortClosed,   // "关闭串口"
-    PortChanged,  // another port or speed was chosen, or the port was opened anew
-    PortLost,     // the port's device went away
-};
+using GiveUp = master::GiveUp;
 
 // What became of a request handed to the line: told once to whoever sent it, when it is known.
 struct RequestOutcome {
@@ -28,6 +25,9 @@ struct RequestOutcome {
     const DecodedReply *reply = nullptr;  // Answered, Rejected: what the bytes were decoded into
     bool sent = false;                    // GivenUp: it had gone out on the line
     GiveUp why = GiveUp::Stopped;         // GivenUp
+    // NoReply: only the request's own bytes came back, taken as the adapter's echo.
+    bool echoOnly = false;
+    bool late = false;                    // Answered, Rejected: the reply came after its time
     // Why it was not confirmed, as a phrase for the tooltips ("设备没有回复"); empty when it was.
     QString phrase;
 

@@ -30,7 +30,7 @@ void SettingWrite::writeSetting(int k)
                  typed);
     const Submitted submitted = m_transaction.plainSend(
         ReplyKind::SettingWrite,
-        modbus::settingWriteRequest(write->address, std::uint8_t(k), write->word), 6,
+        modbus::settingWriteRequest(write->address, std::uint8_t(k), write->word),
         [this, row, typed, what](const RequestOutcome &outcome) {
             if (outcome.confirmed())
                 m_panel.releaseValue(row, typed);

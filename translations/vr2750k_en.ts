@@ -867,12 +867,28 @@ again at every opening.
         <source>回复残缺或相互冲突：可能有几个设备同时回答了读地址。读地址时总线上只能接一个设备</source>
         <translation>Bytes cut short or colliding: several boards may have answered &quot;Read address&quot; at once. Only one board may be on the bus to read its address</translation>
     </message>
+    <message>
+        <source>回复的值与写入的不符</source>
+        <translation>the answer names another value than the one written</translation>
+    </message>
+    <message>
+        <source>只收回了请求本身，当作适配器的回送：设备没有另行回复，也可能已写入</source>
+        <translation>only the request&apos;s own bytes came back, taken as the adapter&apos;s echo: no other answer came, and the board may have written it</translation>
+    </message>
+    <message>
+        <source>等待发送时被新的轮询取代，没有发出</source>
+        <translation>replaced by a newer poll while it waited; not sent</translation>
+    </message>
 </context>
 <context>
     <name>Transaction</name>
     <message>
         <source>串口 %1（%2）的适配器会回送发出的请求：此后先去掉回送，再判断回复。请在设置文件 %3 中写一行 echo=%1，或用选项 --echo %1 启动。</source>
         <translation>The adapter of %1 (%2) echoes each request: from now on the echo is dropped before the reply is checked. Add the line echo=%1 to the settings file %3, or start with --echo %1.</translation>
+    </message>
+    <message>
+        <source>串口 %1（%2）设为回送请求的适配器，但回复之前没有回送：此后不再等待回送。请从设置文件 %3 中去掉 echo=%1 一行，或启动时不用选项 --echo %1。</source>
+        <translation>Port %1 (%2) is set up for an adapter that echoes each request, but the replies come without the echo: from now on none is expected. Remove the line echo=%1 from the settings file %3, or start without --echo %1.</translation>
     </message>
 </context>
 <context>
@@ -1600,6 +1616,22 @@ first failure stops it.
   --dry-run   show the frames, send nothing
 </translation>
     </message>
+    <message>
+        <source>no reply but the request&apos;s own bytes, taken as the adapter&apos;s echo: the board may have carried it out (%1)</source>
+        <translation>no reply but the request&apos;s own bytes, taken as the adapter&apos;s echo: the board may have carried it out (%1)</translation>
+    </message>
+    <message>
+        <source>the adapter on %1 was said to echo each request, but the replies come without it; from now on no echo is expected. Leave out --echo, or the line echo=%1 in %2</source>
+        <translation>the adapter on %1 was said to echo each request, but the replies come without it; from now on no echo is expected. Leave out --echo, or the line echo=%1 in %2</translation>
+    </message>
+    <message>
+        <source>%1; reading it back: %2</source>
+        <translation>%1; reading it back: %2</translation>
+    </message>
+    <message>
+        <source>%1; the board holds %2 (word %3)</source>
+        <translation>%1; the board holds %2 (word %3)</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -1664,10 +1696,6 @@ first failure stops it.
     <message>
         <source>串口 %1 已经打开。</source>
         <translation>Port %1 is already open.</translation>
-    </message>
-    <message>
-        <source>串口 %1 无法丢弃接收的数据（%2）。</source>
-        <translation>Port %1 cannot discard the data received (%2).</translation>
     </message>
     <message>
         <source>串口未打开，不能发送。</source>

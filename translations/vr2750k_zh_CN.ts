@@ -836,11 +836,27 @@ again at every opening.
         <source>回复残缺或相互冲突：可能有几个设备同时回答了读地址。读地址时总线上只能接一个设备</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>回复的值与写入的不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只收回了请求本身，当作适配器的回送：设备没有另行回复，也可能已写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待发送时被新的轮询取代，没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Transaction</name>
     <message>
         <source>串口 %1（%2）的适配器会回送发出的请求：此后先去掉回送，再判断回复。请在设置文件 %3 中写一行 echo=%1，或用选项 --echo %1 启动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1（%2）设为回送请求的适配器，但回复之前没有回送：此后不再等待回送。请从设置文件 %3 中去掉 echo=%1 一行，或启动时不用选项 --echo %1。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1502,6 +1518,22 @@ first failure stops it.
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>no reply but the request&apos;s own bytes, taken as the adapter&apos;s echo: the board may have carried it out (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the adapter on %1 was said to echo each request, but the replies come without it; from now on no echo is expected. Leave out --echo, or the line echo=%1 in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; reading it back: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; the board holds %2 (word %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -1565,10 +1597,6 @@ first failure stops it.
     </message>
     <message>
         <source>串口 %1 已经打开。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>串口 %1 无法丢弃接收的数据（%2）。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -128,8 +128,8 @@ void TestEditedValues::editEnds()
             bench.type(9, QStringLiteral("123"));
         if (end.startsWith(u"unconfirmed")) {
             bench.comm.receive(withCrc(hex("01 06 0A 04 00 0C")));
-            QVERIFY2(bench.box(9)->toolTip().contains(u"未得到确认"),
-                     qPrintable(bench.box(9)->toolTip()));
+            // Not believed: taken once the line has been quiet for the frame gap.
+            QTRY_VERIFY(bench.box(9)->toolTip().contains(u"未得到确认"));
         } else if (end != u"sent") {
             bench.comm.receive(write);
         }

@@ -56,10 +56,12 @@ public:
         m_texts[{int(control), index}] = text;
     }
     void showRequest(const QString &text) override { setText(Control::txtCommand, text); }
-    void showEcho(const QString &text, const QString &rejection) override
+    void showReceived(const QString &text, const QString &rejection,
+                      const QString &note = QString()) override
     {
         setText(Control::txtState, text);
-        echoRejection = rejection;
+        receivedRejection = rejection;
+        receivedNote = note;
     }
     void showValues(int firstRow, const QStringList &texts) override
     {
@@ -144,7 +146,8 @@ public:
     QString addressNote;             // the address boxes' tooltip
     QStringList lineNotes;           // the lamp's tooltip below the port's state
     bool cyclicShown = false;        // "循环" shown running
-    QString echoRejection;  // why the echo shown last was not believed; empty when it was
+    QString receivedRejection;  // why the bytes shown last were not believed; empty when they were
+    QString receivedNote;   // what else the receive box's tooltip said of them
     Lamp lamp = Lamp::imgConnected;  // green, as the window starts
     QList<Lamp> lampsShown;          // every lamp shown, in order
     QList<Message> messages;

@@ -52,7 +52,6 @@ struct LineRig : Rig {
 
     explicit LineRig(const char *baud = "9600")
     {
-        comm.now = [this] { return now; };
         setText(Control::txtStationID, QStringLiteral("1"));
         setText(Control::txtSetID, QStringLiteral("1"), 0);
         setText(Control::txtSetID, QStringLiteral("2"), 1);
@@ -63,12 +62,8 @@ struct LineRig : Rig {
         jobs.transaction.setObserver(&traffic);
         comm.written.clear();
     }
-    // The clock moves on and the line looks at it.
-    void wait(std::chrono::microseconds time)
-    {
-        now += time;
-        jobs.transaction.lineTimeUp();
-    }
+    // The clock moves on and the line looks at it, at each moment its timer was set for.
+    void wait(std::chrono::microseconds time) { advance(time); }
     // Bytes arrive, and the line falls silent for longer than the frame gap.
     void answer(const QByteArray &bytes)
     {
@@ -88,7 +83,7 @@ private slots:
     void waitsForThePollsReply();
     void ticksSendNothingWhileAnAnswerIsAwaited();
     void pressesWaitInTheirOrderUpToTheLimit();
-    void pollReplacesPoll();
+    void pollWaitsForThePollsReply();
     void dropped_data();
     void dropped();
     void nothingWithinTheFrameGap();
@@ -201,24 +196,30 @@ void TestLine::pressesWaitInTheirOrderUpToTheLimit()
     QCOMPARE(rig.panel.messages.size(), 1);
 }
 
-// A poll still replaces a poll whose reply is due, as cyclic polling always has; a single poll
-// pressed while a write awaits its answer waits for it.
-void TestLine::pollReplacesPoll()
+// A poll pressed while a poll's reply is due waits for it, as every request does, and one pressed
+// meanwhile replaces it: one goes out after that reply. A single poll pressed while a write awaits
+// its answer waits for it.
+void TestLine::pollWaitsForThePollsReply()
 {
     LineRig rig;
     rig.jobs.polling.singlePoll();
     rig.wait(10ms);
     rig.jobs.polling.singlePoll();
+    QCOMPARE(rig.comm.written, QList<QByteArray>{kPoll});
+    rig.jobs.polling.singlePoll();
+    QCOMPARE(rig.jobs.transaction.waitingCount(), 1);
+    rig.answer(pollReply());
     QCOMPARE(rig.comm.written, (QList<QByteArray>{kPoll, kPoll}));
 
     rig.answer(pollReply());
     rig.jobs.settings.writeSetting(3);
+    QCOMPARE(rig.comm.written.size(), 3);
     rig.jobs.polling.singlePoll();
     QCOMPARE(rig.comm.written.size(), 3);
-    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("4"));  // counted when pressed
-    rig.answer(kWrite);
+    rig.answer(rig.comm.written.last());
     QCOMPARE(rig.comm.written.size(), 4);
     QCOMPARE(rig.comm.written.last(), kPoll);
+    QVERIFY(rig.panel.messages.isEmpty());
 }
 
 void TestLine::dropped_data()
@@ -283,13 +284,17 @@ void TestLine::nothingWithinTheFrameGap()
     QCOMPARE(rig.comm.written.size(), 3);
     QCOMPARE(rig.comm.written.last(), kPoll);
 
-    // A poll held by the gap alone still replaces the poll whose reply is due, and is replaced by
-    // the next one pressed within the gap: however many, one goes out, and nothing is refused.
-    rig.comm.receive(hex("01 03"));
+    // Polls pressed while a poll's reply is coming wait for it, each replacing the one before:
+    // however many, one goes out after that reply, and nothing is refused.
+    const QByteArray reply = pollReply();
+    rig.comm.receive(reply.left(2));
     for (int i = 0; i < 30; ++i)
         rig.jobs.polling.singlePoll();
     QCOMPARE(rig.comm.written.size(), 3);
     QCOMPARE(rig.jobs.transaction.waitingCount(), 1);
+    rig.wait(4ms);
+    QCOMPARE(rig.comm.written.size(), 3);
+    rig.comm.receive(reply.mid(2));
     rig.wait(4ms);
     QCOMPARE(rig.comm.written.size(), 4);
     QVERIFY(rig.panel.messages.isEmpty());
@@ -299,17 +304,20 @@ void TestLine::replyDueTime_data()
 {
     QTest::addColumn<QString>("baud");
     QTest::addColumn<QString>("job");
-    QTest::addColumn<double>("dueMs");  // from the write: both frames' line time + 66 ms
-    QTest::newRow("poll at 9600") << "9600" << "poll" << (8 + 53) * 10 / 9.6 + 66;
-    QTest::newRow("poll at 38400") << "38400" << "poll" << (8 + 53) * 10 / 38.4 + 66;
-    QTest::newRow("write at 9600") << "9600" << "write" << (8 + 8) * 10 / 9.6 + 66;
-    QTest::newRow("write at 2400") << "2400" << "write" << (8 + 8) * 10 / 2.4 + 66;
-    QTest::newRow("address read at 9600") << "9600" << "address read" << (8 + 7) * 10 / 9.6 + 66;
+    // From the write: both frames' line time + 66 ms, then the guard: 3.5 characters, at least 5 ms.
+    QTest::addColumn<double>("dueMs");
+    QTest::newRow("poll at 9600") << "9600" << "poll" << (8 + 53) * 10 / 9.6 + 66 + 5;
+    QTest::newRow("poll at 38400") << "38400" << "poll" << (8 + 53) * 10 / 38.4 + 66 + 5;
+    QTest::newRow("write at 9600") << "9600" << "write" << (8 + 8) * 10 / 9.6 + 66 + 5;
+    QTest::newRow("write at 2400") << "2400" << "write" << (8 + 8) * 10 / 2.4 + 66 + 35 / 2.4;
+    QTest::newRow("address read at 9600") << "9600" << "address read"
+                                          << (8 + 7) * 10 / 9.6 + 66 + 5;
 }
 
 // The time a reply is due: the request's and the reply's line time, the board's turnaround (30 ms),
-// the adapter's latency (16 ms) and a margin (20 ms). Just before it nothing is given up; just
-// after it the reply is logged as not come and the next request goes out.
+// the adapter's latency (16 ms) and a margin (20 ms); then the line quiet for the guard. Just before
+// it nothing is given up; just after it the reply is logged as not come and the next request goes
+// out.
 void TestLine::replyDueTime()
 {
     QFETCH(QString, baud);
@@ -403,8 +411,7 @@ void TestLine::unconfirmedWriteSaysWhy()
         rig.answer(withCrc(hex("01 06 0A 04 00 00")));
     } else if (what == u"exception") {
         write();
-        rig.comm.receive(withCrc(hex("01 86 02")));  // shorter than the answer awaited
-        rig.comm.raiseReceive();
+        rig.comm.receive(withCrc(hex("01 86 02")));  // shorter than the answer awaited: whole
     } else if (what == u"port closed") {
         rig.jobs.port.closePort();
         write();
