@@ -280,8 +280,11 @@ Options:
   --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks
                         included. Repeatable.
   --log DIR             Write the session log into the folder DIR.
-  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en
-                        (English); else lang= of the settings file.
+  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese) or en (English); else
+                        lang= of the settings file; else the language of
+                        the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE as
+                        gettext reads them): Chinese for zh, English for any
+                        other; Chinese for C, POSIX or none.
   --echo COMn           The adapter of COMn echoes: each request comes back on
                         the line before the reply, and is dropped. Repeatable;
                         the settings file&apos;s echo=COMn or echo=DEVICE lines do
@@ -977,14 +980,6 @@ Commands:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Options of every command:
-  --lang en|zh         messages in English or Chinese (default: lang= of
-                       the settings file, else English, with the refusals
-                       in Chinese on a Chinese locale)
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Exit status: 0 done; 1 the board did not answer, refused, or a verification failed;
 2 bad usage or bad input (nothing sent); 3 the port could not be opened;
 4 the output could not be written (a full disk). A closed pipe ends it by SIGPIPE.
@@ -1357,6 +1352,14 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
     <message>
         <source>the adapter on %1 sends each request back before the reply (it echoes); from now on that echo is dropped. Give --echo, or put the line echo=%1 into %2</source>
         <translation>%1 上的适配器在回复之前先回送每个请求；此后先去掉回送。请加 --echo，或在 %2 中写一行 echo=%1</translation>
+    </message>
+    <message>
+        <source>Options of every command:
+  --lang en|zh         messages in English or Chinese (default: lang= of
+                       the settings file, else the locale&apos;s language:
+                       Chinese for zh, English for any other, C or none)
+</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -335,8 +335,9 @@ private slots:
         QCOMPARE(m_board.newRequests(), QStringList());
     }
 
-    // The language: --lang, else the settings file's lang=, else English with the refusals in
-    // Chinese on a Chinese locale. $CONFIG is a settings folder holding `settings`.
+    // The language: --lang, else the settings file's lang=, else the locale's: Chinese on a
+    // Chinese locale, English on any other and on C. $CONFIG is a settings folder holding
+    // `settings`.
     void language_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -364,11 +365,18 @@ private slots:
                                                  << QByteArray("lang=en\n") << 2 << "^$" << chineseRefusal;
         QTest::newRow("lang=en beats the Chinese locale") << outOfRange << zh << QByteArray("lang=en\n") << 2
                                                           << "^$" << englishRefusal;
-        QTest::newRow("a Chinese locale: the refusal only") << outOfRange << zh << none << 2 << "^$"
-                                                            << chineseRefusal;
-        QTest::newRow("a Chinese locale: the rest in English")
+        QTest::newRow("a Chinese locale: the window's refusal") << outOfRange << zh << none << 2 << "^$"
+                                                               << chineseRefusal;
+        QTest::newRow("a Chinese locale: the rest in Chinese")
             << QStringList{"get", "9", "--port", "$DIR/no port"} << zh << none << 3 << "^$"
-            << "^vr2750k: cannot open .*/no port: no such port \\(is the adapter plugged in\\?\\)\n$";
+            << "^vr2750k: 无法打开 .*/no port：没有该端口（适配器是否已插好？）\n$";
+        QTest::newRow("LANG=C: English") << QStringList{"get", "9", "--port", "$DIR/no port"} << c << none
+                                         << 3 << "^$"
+                                         << "^vr2750k: cannot open .*/no port: no such port \\(is the adapter plugged in\\?\\)\n$";
+        QTest::newRow("LANG=C: the English refusal") << outOfRange << "C" << none << 2 << "^$" << englishRefusal;
+        QTest::newRow("an English locale") << outOfRange << "en_US.UTF-8" << none << 2 << "^$" << englishRefusal;
+        QTest::newRow("a locale without a catalogue: English") << outOfRange << "fr_FR.UTF-8" << none << 2
+                                                               << "^$" << englishRefusal;
         QTest::newRow("--lang zh: a port that is not there")
             << QStringList{"--lang", "zh", "get", "9", "--port", "$DIR/no port"} << c << none << 3 << "^$"
             << "^vr2750k: 无法打开 .*/no port：没有该端口（适配器是否已插好？）\n$";
