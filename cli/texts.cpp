@@ -102,7 +102,7 @@ std::string messageFor(registers::SettingRefusal refusal)
     using R = registers::SettingRefusal;
     switch (refusal) {
     case R::NotNumeric:
-        return localised(refusal, VR_TEXT("cli", "the value is not a number (digits only, no letters)"));
+        return localised(refusal, VR_TEXT("cli", "the value is not a number (write it as 12, -3.5 or 0.25)"));
     case R::OutOfBound:
         return localised(refusal, VR_TEXT("cli", "the value is out of range: this setting takes -10 to 10"));
     case R::WordRange:

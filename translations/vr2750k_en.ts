@@ -202,11 +202,11 @@
     </message>
     <message>
         <source>串口已打开或被占用！</source>
-        <translation>The port is already open or in use!</translation>
+        <translation>The port cannot be opened.</translation>
     </message>
     <message>
         <source>打开串口出错，请确定串口是否已被占用</source>
-        <translation>Error opening the port: check whether it is in use</translation>
+        <translation>The port is not open: press “Open port” first.</translation>
     </message>
     <message>
         <source>已有24个请求等待发送，请等设备回复后再按！</source>
@@ -214,7 +214,7 @@
     </message>
     <message>
         <source>串口 %1 已按“关闭串口”关闭。</source>
-        <translation>Port %1 was closed with “Close Port”.</translation>
+        <translation>Port %1 was closed with “Close port”.</translation>
     </message>
     <message>
         <source>你输入的功能码格式有误!</source>
@@ -382,7 +382,7 @@ again at every opening.
     <name>Refusals</name>
     <message>
         <source>你输入的值有误，请输入0-9的数据，不能含字母！</source>
-        <translation>The value you entered is not valid. Enter digits 0 to 9 only, no letters!</translation>
+        <translation>The value you entered is not a number. Enter one such as 12, -3.5 or 0.25 (decimals after a point, not a comma).</translation>
     </message>
     <message>
         <source>你输入的值有误，正确的值范围为-10到10!</source>
@@ -1335,10 +1335,6 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
         <translation>verification failed: the board holds %1 (word %2), not %3 (word %4)</translation>
     </message>
     <message>
-        <source>the value is not a number (digits only, no letters)</source>
-        <translation>the value is not a number (digits only, no letters)</translation>
-    </message>
-    <message>
         <source>the value is out of range: this setting takes -10 to 10</source>
         <translation>the value is out of range: this setting takes -10 to 10</translation>
     </message>
@@ -1459,6 +1455,10 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
                        the settings file, else the locale&apos;s language:
                        Chinese for zh, English for any other, C or none)
 </translation>
+    </message>
+    <message>
+        <source>the value is not a number (write it as 12, -3.5 or 0.25)</source>
+        <translation>the value is not a number (write it as 12, -3.5 or 0.25)</translation>
     </message>
 </context>
 <context>

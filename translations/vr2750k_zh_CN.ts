@@ -1249,10 +1249,6 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
         <translation>校验失败：设备中为 %1（字 %2），而不是 %3（字 %4）</translation>
     </message>
     <message>
-        <source>the value is not a number (digits only, no letters)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the value is out of range: this setting takes -10 to 10</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1359,6 +1355,10 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
                        the settings file, else the locale&apos;s language:
                        Chinese for zh, English for any other, C or none)
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the value is not a number (write it as 12, -3.5 or 0.25)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

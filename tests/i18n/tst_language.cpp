@@ -148,14 +148,16 @@ void TestLanguage::windowSpeaksEnglish()
     QCOMPARE(notDigits, QStringLiteral("你输入的值有误，请输入0-9的数据，不能含字母！"));
 
     QCOMPARE(i18n::installLanguage(*qApp, Language::English), QStringList());
-    QCOMPARE(messages::kPortBusy.text(), QStringLiteral("The port is already open or in use!"));
+    QCOMPARE(messages::kPortBusy.text(), QStringLiteral("The port cannot be opened."));
+    QCOMPARE(messages::kPortClosed.text(),
+             QStringLiteral("The port is not open: press “Open port” first."));
     QCOMPARE(messages::kBadStation.text(),
              QStringLiteral("The device address you entered is not valid!"));
     QCOMPARE(messages::closedByTechnician(QStringLiteral("COM3")),
-             QStringLiteral("Port COM3 was closed with “Close Port”."));
+             QStringLiteral("Port COM3 was closed with “Close port”."));
     QCOMPARE(messages::fromRefusal(registers::refusalText(registers::SettingRefusal::NotNumeric)),
-             QStringLiteral("The value you entered is not valid. Enter digits 0 to 9 only, no "
-                            "letters!"));
+             QStringLiteral("The value you entered is not a number. Enter one such as 12, -3.5 "
+                            "or 0.25 (decimals after a point, not a comma)."));
     QCOMPARE(transactions::rejectionReason(crc),
              QStringLiteral("CRC error: the reply was corrupted on the line"));
     QCOMPARE(transactions::rejectionReason(exception),
