@@ -99,7 +99,7 @@
     </message>
     <message>
         <source>功 能 码</source>
-        <translation>Function</translation>
+        <translation>Function code</translation>
     </message>
     <message>
         <source>超始地址</source>
@@ -425,7 +425,7 @@ again at every opening.
     <name>Registers</name>
     <message>
         <source>温度值</source>
-        <translation>Temperature</translation>
+        <translation>Air temperature</translation>
     </message>
     <message>
         <source>℃</source>
@@ -433,7 +433,7 @@ again at every opening.
     </message>
     <message>
         <source>湿度值</source>
-        <translation>Humidity</translation>
+        <translation>Air humidity</translation>
     </message>
     <message>
         <source>%Rh</source>
@@ -513,11 +513,11 @@ again at every opening.
     </message>
     <message>
         <source>土壤水分显示最小值</source>
-        <translation>Soil moisture display minimum</translation>
+        <translation>Soil moisture display, minimum</translation>
     </message>
     <message>
         <source>土壤水分显示最大值</source>
-        <translation>Soil moisture display maximum</translation>
+        <translation>Soil moisture display, maximum</translation>
     </message>
     <message>
         <source>二氧化碳电压实时值</source>
@@ -533,11 +533,11 @@ again at every opening.
     </message>
     <message>
         <source>二氧化碳显示最小值</source>
-        <translation>CO2 display minimum</translation>
+        <translation>CO2 display, minimum</translation>
     </message>
     <message>
         <source>二氧化碳显示最大值</source>
-        <translation>CO2 display maximum</translation>
+        <translation>CO2 display, maximum</translation>
     </message>
 </context>
 <context>
@@ -614,11 +614,11 @@ again at every opening.
     </message>
     <message>
         <source>电压最小值</source>
-        <translation>Min. volt.</translation>
+        <translation>V min.</translation>
     </message>
     <message>
         <source>电压最大值</source>
-        <translation>Max. volt.</translation>
+        <translation>V max.</translation>
     </message>
     <message>
         <source>低温电阻值</source>
@@ -634,19 +634,19 @@ again at every opening.
     </message>
     <message>
         <source>土壤温度</source>
-        <translation>Soil temp.</translation>
+        <translation>Soil T</translation>
     </message>
     <message>
         <source>土壤水分</source>
-        <translation>Moisture</translation>
+        <translation>Soil M</translation>
     </message>
     <message>
         <source>环境温度校准</source>
-        <translation>Air temp. cal.</translation>
+        <translation>Air T cal.</translation>
     </message>
     <message>
         <source>环境湿度校准</source>
-        <translation>Humidity cal.</translation>
+        <translation>Air RH cal.</translation>
     </message>
     <message>
         <source>土壤温度系数</source>
@@ -666,7 +666,7 @@ again at every opening.
     </message>
     <message>
         <source>土壤水分系数</source>
-        <translation>Soil M coefficient</translation>
+        <translation>Soil M coeff.</translation>
     </message>
     <message>
         <source>土壤水分电压实时值</source>
@@ -682,15 +682,47 @@ again at every opening.
     </message>
     <message>
         <source>土壤水分显示最小值</source>
-        <translation>Soil M display min.</translation>
+        <translation>Soil M display, min.</translation>
     </message>
     <message>
         <source>土壤水分显示最大值</source>
-        <translation>Soil M display max.</translation>
+        <translation>Soil M display, max.</translation>
     </message>
     <message>
         <source>波特率</source>
         <translation>Baud</translation>
+    </message>
+    <message>
+        <source>温度值</source>
+        <translation>Air T</translation>
+    </message>
+    <message>
+        <source>湿度值</source>
+        <translation>Air RH</translation>
+    </message>
+    <message>
+        <source>土壤水分偏移值</source>
+        <translation>Soil M offset</translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最小值</source>
+        <translation>CO2 voltage, min.</translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最大值</source>
+        <translation>CO2 voltage, max.</translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最小值</source>
+        <translation>CO2 display, min.</translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最大值</source>
+        <translation>CO2 display, max.</translation>
+    </message>
+    <message>
+        <source>功 能 码</source>
+        <translation>Func.</translation>
     </message>
 </context>
 <context>

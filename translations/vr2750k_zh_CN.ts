@@ -658,6 +658,38 @@ again at every opening.
         <source>波特率</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>温度值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>湿度值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分偏移值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>功 能 码</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Traffic</name>
