@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "registers/registermap.h"
+#include "registers/registernames.h"
 #include "serial/diagnostics.h"
 #include "transactions/panel.h"
 
@@ -151,10 +152,7 @@ bool SessionLog::openPair()
         }
         break;
     }
-    QStringList header{QStringLiteral("时间")};
-    for (const registers::RegisterInfo &info : registers::registerMap())
-        header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));
-    append(m_values, csvRow(header));
+    append(m_values, QString::fromStdString(registers::valuesHeader()));
     return true;
 }
 

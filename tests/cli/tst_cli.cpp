@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "modbus/frame.h"
+#include "registers/registernames.h"
 #include "tests/cli/cliprocess.h"
 
 namespace {
@@ -575,7 +576,9 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + 4);
-        QVERIFY(lines[0].startsWith("time,air_temperature,"));
+        // The session log's header, then a word column for each register.
+        QVERIFY(lines[0].startsWith(QString::fromStdString(registers::valuesHeader())
+                                    + ",air_temperature_word,"));
         for (const QString &line : lines.mid(1)) {
             const QStringList fields = line.split(',');
             QCOMPARE(fields.size(), 49);
