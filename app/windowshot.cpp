@@ -47,10 +47,12 @@ QRect around(std::initializer_list<QRect> rects)
 QRect gridRows(const frmMain &window, int first, int last)
 {
     const QWidget *frame = window.control("Frame3");
-    const QRect top = placeOf(window, "txtValue", first), bottom = placeOf(window, "txtValue", last);
+    const QRect top = placeOf(window, "txtValue", first);
+    const QRect bottom = placeOf(window, "txtValue", last);
     const QRect interval = placeOf(window, "Label8", 4), probe = placeOf(window, "Frame1");
     QRect rows;
-    for (const QWidget *w : frame->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+    const auto children = frame->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget *w : children) {
         const QRect place(w->mapTo(&window, QPoint(0, 0)), w->size());
         const int middle = place.center().y();
         if (w->isVisibleTo(&window) && middle >= top.top() && middle <= bottom.bottom()
@@ -81,7 +83,8 @@ std::vector<Area> areasOf(const frmMain &window)
          around({at("Frame12")}), true},
         {"Modbus settings: the poll's address, function code, start register and length",
          around({at("Frame10")}), false},
-        {"Measurements: rows 0 to 5 with their units", gridRows(window, 0, lastMeasurement), false},
+        {"Measurements: rows 0 to 5 with their units", gridRows(window, 0, lastMeasurement),
+         false},
         {"Settings: rows 6 to 23, each written by its Set",
          gridRows(window, registers::kFirstSetting, registers::kRegisterCount - 1), false},
         {"Interval (ms) of Cycle", around({at("Label8", 4), at("txtTimerSet")}), false},
@@ -143,7 +146,8 @@ QImage annotated(const QPixmap &shot, const std::vector<Area> &areas)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect);
         painter.setFont(bold);
-        const int across = areas[i].numberLeft ? rect.left() - kRadius - 3 : rect.right() + kRadius + 3;
+        const int across =
+            areas[i].numberLeft ? rect.left() - kRadius - 3 : rect.right() + kRadius + 3;
         drawBadge(painter, QPoint(across, rect.top() + kRadius), number);
         drawBadge(painter, QPoint(names[i].left() - kRadius - kLine - kMargin,
                                   names[i].top() + kRadius - kMargin),

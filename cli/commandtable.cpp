@@ -139,7 +139,8 @@ std::string helpText(const std::string &command)
                       "Options of every command:\n"
                       "  --lang en|zh         messages in English or Chinese (default: lang= of\n"
                       "                       the settings file, else the locale's language:\n"
-                      "                       Chinese for zh, English for any other, C or none)\n").str()
+                      "                       Chinese for zh, English for any other, C or "
+                      "none)\n").str()
                 + "\n"
                 + say("cli",
                       "Exit status: 0 done; 1 the board did not answer, refused, or a verification "

@@ -11,5 +11,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$dir/vr2750k-windowshot" docs/w
 echo "docs/window.png written"
 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$dir/vr2750k-windowshot" --lang en docs/window-en.png
 echo "docs/window-en.png written"
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$dir/vr2750k-windowshot" --areas docs/window-areas.png
+xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$dir/vr2750k-windowshot" --areas \
+    docs/window-areas.png
 echo "docs/window-areas.png written"

@@ -407,7 +407,8 @@ void TestEnglishFit::labelsStandClearOfTheirBoxes()
         const int least = std::min(chinese, tightest);
         qInfo("%s: %d px clear of its box (Chinese %d)", qPrintable(control), gap, chinese);
         if (gap < least)
-            faults.append(QStringLiteral("%1: %2 px, at least %3").arg(control).arg(gap).arg(least));
+            faults.append(
+                QStringLiteral("%1: %2 px, at least %3").arg(control).arg(gap).arg(least));
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
@@ -423,7 +424,8 @@ void TestEnglishFit::oneFormOfAbbreviation()
     std::map<QString, QSet<QString>> forms;  // a word of the full texts -> the forms shown
     int compared = 0;
     for (const QLabel *label : window->findChildren<QLabel *>()) {
-        if (!label->objectName().startsWith(QLatin1String("lblDanWei")) || !visible(label, window.get()))
+        const bool caption = label->objectName().startsWith(QLatin1String("lblDanWei"));
+        if (!caption || !visible(label, window.get()))
             continue;
         const QString full = label->toolTip().isEmpty() ? label->text() : label->toolTip();
         const QStringList shownWords = wordsOf(label->text());

@@ -261,7 +261,8 @@ void TestMessageBox::boxShowsWholeWords()
             if (end <= word.start || end >= word.start + word.length)
                 continue;
             // A line ends inside the word: only a path too wide for the box, after a '/'.
-            QVERIFY2(!fits && label.at(end - 1) == u'/', qPrintable(whole + " at " + label.mid(end)));
+            QVERIFY2(!fits && label.at(end - 1) == u'/',
+                     qPrintable(whole + " at " + label.mid(end)));
         }
     }
     // The box grew for every word it could hold; only the one wider than the screen breaks.
@@ -278,9 +279,9 @@ Shown TestMessageBox::show(const QString &text, const QString &informative)
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        const auto *label = box->findChild<QLabel *>(informative.isEmpty()
-                                                         ? QStringLiteral("qt_msgbox_label")
-                                                         : QStringLiteral("qt_msgbox_informativelabel"));
+        const QString name = informative.isEmpty() ? QStringLiteral("qt_msgbox_label")
+                                                   : QStringLiteral("qt_msgbox_informativelabel");
+        const auto *label = box->findChild<QLabel *>(name);
         if (label) {
             shown.boxWidth = box->frameGeometry().width();
             shown.labelWidth = label->contentsRect().width();

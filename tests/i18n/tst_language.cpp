@@ -44,7 +44,8 @@ void TestLanguage::chosen_data()
     const Language zh = Language::Chinese, en = Language::English;
     const QString none;
     // clang-format off
-    //                                          option  setting  LC_ALL  LC_MESSAGES  LANG  LANGUAGE
+    // Each row: --lang, lang=, LC_ALL, LC_MESSAGES, LANG, LANGUAGE; the window's, the command
+    // line's.
     QTest::newRow("nothing set") << none << none << none << none << none << none << zh << en;
     QTest::newRow("LANG=C") << none << none << none << none << "C" << none << zh << en;
     QTest::newRow("LANG=POSIX") << none << none << none << none << "POSIX" << none << zh << en;

@@ -129,7 +129,8 @@ private slots:
                                 "soil_moisture_offset,soil_moisture_voltage,"
                                 "soil_moisture_voltage_min,soil_moisture_voltage_max,"
                                 "soil_moisture_display_min,soil_moisture_display_max,co2_voltage,"
-                                "co2_voltage_min,co2_voltage_max,co2_display_min,co2_display_max"));
+                                "co2_voltage_min,co2_voltage_max,co2_display_min,"
+                                "co2_display_max"));
         QCOMPARE(QString::fromStdString(registers::valuesHeader(registers::kFirstSetting)),
                  QStringLiteral("time,air_temperature,air_humidity,irradiance,soil_temperature,"
                                 "soil_moisture,co2"));
