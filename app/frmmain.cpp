@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include "app/jobs.h"
 #include "app/keyboard.h"
 #include "app/linewidget.h"
+#include "app/messagebox.h"
 #include "app/portlist.h"
 #include "app/screenfit.h"
 #include "app/statuslamp.h"
@@ -214,10 +214,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     initResources();
     m_presenter = [this](const QString &text, MessageKind kind, const QString &informative) {
         const bool error = kind == MessageKind::ErrorNotice;
-        QMessageBox box(error ? QMessageBox::Warning : QMessageBox::NoIcon,
-                        error ? tr("出错提示") : title(), text, QMessageBox::Ok, this);
-        if (!informative.isEmpty())
-            box.setInformativeText(informative);
+        MessageBox box(error ? QMessageBox::Warning : QMessageBox::NoIcon,
+                       error ? tr("出错提示") : title(), text, informative, this);
         box.exec();
     };
 

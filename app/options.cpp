@@ -102,13 +102,6 @@ Options parseOptions(const QStringList &arguments)
     return options;
 }
 
-i18n::Language windowLanguage(const Options &options, const QString &settingsFileLanguage)
-{
-    if (options.language)
-        return *options.language;
-    return i18n::languageNamed(settingsFileLanguage).value_or(i18n::Language::Chinese);
-}
-
 QString sessionLogDirectory(const Options &options, const QString &settingsFileLog)
 {
     return options.logDirectory.isEmpty() ? settingsFileLog : options.logDirectory;
@@ -151,8 +144,11 @@ QString helpText()
                "  --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks\n"
                "                        included. Repeatable.\n"
                "  --log DIR             Write the session log into the folder DIR.\n"
-               "  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en\n"
-               "                        (English); else lang= of the settings file.\n"
+               "  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese) or en (English); else\n"
+               "                        lang= of the settings file; else the language of\n"
+               "                        the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE as\n"
+               "                        gettext reads them): Chinese for zh, English for any\n"
+               "                        other; Chinese for C, POSIX or none.\n"
                "  --echo COMn           The adapter of COMn echoes: each request comes back on\n"
                "                        the line before the reply, and is dropped. Repeatable;\n"
                "                        the settings file's echo=COMn or echo=DEVICE lines do\n"

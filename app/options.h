@@ -28,9 +28,6 @@ Options parseOptions(const QStringList &arguments);
 // The session log's folder: --log DIR, else log=DIR of the settings file; empty for no log.
 QString sessionLogDirectory(const Options &options, const QString &settingsFileLog);
 
-// The window's language: --lang, else lang= of the settings file, else Chinese.
-i18n::Language windowLanguage(const Options &options, const QString &settingsFileLanguage);
-
 // argv as text.
 QStringList commandLineArguments(int argc, char *argv[]);
 

@@ -13,6 +13,7 @@
 
 #include "i18n/systemerror.h"
 #include "registers/registermap.h"
+#include "registers/registernames.h"
 #include "serial/diagnostics.h"
 
 namespace {
@@ -150,10 +151,7 @@ bool SessionLog::openPair()
         }
         break;
     }
-    QStringList header{QStringLiteral("时间")};
-    for (const registers::RegisterInfo &info : registers::registerMap())
-        header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));
-    append(m_values, csvRow(header));
+    append(m_values, QString::fromStdString(registers::valuesHeader()));
     return true;
 }
 

@@ -16,7 +16,8 @@
 //                        TIME <tab> request|received <tab> HEX BYTES <tab> VERDICT
 //                        (a reply not come: received, no bytes, "no reply"; the echo of an
 //                        echoing adapter: received, its bytes, "echo", before the reply's line)
-//   values-<start>.csv   a header row of the captions, then one row per decoded poll:
+//   values-<start>.csv   the header row of every file of values (registers::valuesHeader:
+//                        time and the register names), then one row per decoded poll:
 //                        TIME, then the 24 values as the reply gave them (an empty field for
 //                        each register the reply did not carry)
 // TIME is local ISO 8601 to the microsecond with the offset from UTC. Each line goes to the file

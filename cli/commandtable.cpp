@@ -140,8 +140,9 @@ std::string helpText(const std::string &command)
                 + say("cli",
                       "Options of every command:\n"
                       "  --lang en|zh         messages in English or Chinese (default: lang= of\n"
-                      "                       the settings file, else English, with the refusals\n"
-                      "                       in Chinese on a Chinese locale)\n").str()
+                      "                       the settings file, else the locale's language:\n"
+                      "                       Chinese for zh, English for any other, C or "
+                      "none)\n").str()
                 + "\n"
                 + say("cli",
                       "Exit status: 0 done; 1 the board did not answer, refused, or a verification "

@@ -98,9 +98,7 @@ int commandMonitor(const Options &o, Session &s)
         if (!csv)
             return fail(kBadInput,
                         say("cli", "cannot write %1: %2").arg(o.csvFile).arg(systemError(errno)));
-        std::string header = "time";
-        for (int r = 0; r < registers::kRegisterCount; ++r)
-            header += "," + std::string(registers::registerName(r));
+        std::string header = registers::valuesHeader();
         for (int r = 0; r < registers::kRegisterCount; ++r)
             header += "," + std::string(registers::registerName(r)) + "_word";
         if (!writeCsvLine(csv.get(), header))

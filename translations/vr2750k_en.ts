@@ -103,7 +103,7 @@
     </message>
     <message>
         <source>功 能 码</source>
-        <translation>Function</translation>
+        <translation>Function code</translation>
     </message>
     <message>
         <source>超始地址</source>
@@ -241,11 +241,11 @@
     </message>
     <message>
         <source>串口已打开或被占用！</source>
-        <translation>The port is already open or in use!</translation>
+        <translation>The port cannot be opened.</translation>
     </message>
     <message>
         <source>打开串口出错，请确定串口是否已被占用</source>
-        <translation>Error opening the port: check whether it is in use</translation>
+        <translation>The port is not open: press “Open port” first.</translation>
     </message>
     <message>
         <source>已有24个请求等待发送，请等设备回复后再按！</source>
@@ -253,7 +253,7 @@
     </message>
     <message>
         <source>串口 %1 已按“关闭串口”关闭。</source>
-        <translation>Port %1 was closed with “Close Port”.</translation>
+        <translation>Port %1 was closed with “Close port”.</translation>
     </message>
     <message>
         <source>你输入的功能码格式有误!</source>
@@ -321,8 +321,11 @@ Options:
   --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks
                         included. Repeatable.
   --log DIR             Write the session log into the folder DIR.
-  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en
-                        (English); else lang= of the settings file.
+  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese) or en (English); else
+                        lang= of the settings file; else the language of
+                        the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE as
+                        gettext reads them): Chinese for zh, English for any
+                        other; Chinese for C, POSIX or none.
   --echo COMn           The adapter of COMn echoes: each request comes back on
                         the line before the reply, and is dropped. Repeatable;
                         the settings file&apos;s echo=COMn or echo=DEVICE lines do
@@ -351,8 +354,11 @@ Options:
   --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks
                         included. Repeatable.
   --log DIR             Write the session log into the folder DIR.
-  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en
-                        (English); else lang= of the settings file.
+  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese) or en (English); else
+                        lang= of the settings file; else the language of
+                        the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE as
+                        gettext reads them): Chinese for zh, English for any
+                        other; Chinese for C, POSIX or none.
   --echo COMn           The adapter of COMn echoes: each request comes back on
                         the line before the reply, and is dropped. Repeatable;
                         the settings file&apos;s echo=COMn or echo=DEVICE lines do
@@ -415,7 +421,7 @@ again at every opening.
     <name>Refusals</name>
     <message>
         <source>你输入的值有误，请输入0-9的数据，不能含字母！</source>
-        <translation>The value you entered is not valid. Enter digits 0 to 9 only, no letters!</translation>
+        <translation>The value you entered is not a number. Enter one such as 12, -3.5 or 0.25 (decimals after a point, not a comma).</translation>
     </message>
     <message>
         <source>你输入的值有误，正确的值范围为-10到10!</source>
@@ -458,7 +464,7 @@ again at every opening.
     <name>Registers</name>
     <message>
         <source>温度值</source>
-        <translation>Temperature</translation>
+        <translation>Air temperature</translation>
     </message>
     <message>
         <source>℃</source>
@@ -466,7 +472,7 @@ again at every opening.
     </message>
     <message>
         <source>湿度值</source>
-        <translation>Humidity</translation>
+        <translation>Air humidity</translation>
     </message>
     <message>
         <source>%Rh</source>
@@ -546,11 +552,11 @@ again at every opening.
     </message>
     <message>
         <source>土壤水分显示最小值</source>
-        <translation>Soil moisture display minimum</translation>
+        <translation>Soil moisture display, minimum</translation>
     </message>
     <message>
         <source>土壤水分显示最大值</source>
-        <translation>Soil moisture display maximum</translation>
+        <translation>Soil moisture display, maximum</translation>
     </message>
     <message>
         <source>二氧化碳电压实时值</source>
@@ -566,11 +572,11 @@ again at every opening.
     </message>
     <message>
         <source>二氧化碳显示最小值</source>
-        <translation>CO2 display minimum</translation>
+        <translation>CO2 display, minimum</translation>
     </message>
     <message>
         <source>二氧化碳显示最大值</source>
-        <translation>CO2 display maximum</translation>
+        <translation>CO2 display, maximum</translation>
     </message>
 </context>
 <context>
@@ -651,11 +657,11 @@ again at every opening.
     </message>
     <message>
         <source>电压最小值</source>
-        <translation>Min. volt.</translation>
+        <translation>V min.</translation>
     </message>
     <message>
         <source>电压最大值</source>
-        <translation>Max. volt.</translation>
+        <translation>V max.</translation>
     </message>
     <message>
         <source>低温电阻值</source>
@@ -671,19 +677,19 @@ again at every opening.
     </message>
     <message>
         <source>土壤温度</source>
-        <translation>Soil temp.</translation>
+        <translation>Soil T</translation>
     </message>
     <message>
         <source>土壤水分</source>
-        <translation>Moisture</translation>
+        <translation>Soil M</translation>
     </message>
     <message>
         <source>环境温度校准</source>
-        <translation>Air temp. cal.</translation>
+        <translation>Air T cal.</translation>
     </message>
     <message>
         <source>环境湿度校准</source>
-        <translation>Humidity cal.</translation>
+        <translation>Air RH cal.</translation>
     </message>
     <message>
         <source>土壤温度系数</source>
@@ -703,7 +709,7 @@ again at every opening.
     </message>
     <message>
         <source>土壤水分系数</source>
-        <translation>Soil M coefficient</translation>
+        <translation>Soil M coeff.</translation>
     </message>
     <message>
         <source>土壤水分电压实时值</source>
@@ -719,15 +725,47 @@ again at every opening.
     </message>
     <message>
         <source>土壤水分显示最小值</source>
-        <translation>Soil M display min.</translation>
+        <translation>Soil M display, min.</translation>
     </message>
     <message>
         <source>土壤水分显示最大值</source>
-        <translation>Soil M display max.</translation>
+        <translation>Soil M display, max.</translation>
     </message>
     <message>
         <source>波特率</source>
         <translation>Baud</translation>
+    </message>
+    <message>
+        <source>温度值</source>
+        <translation>Air T</translation>
+    </message>
+    <message>
+        <source>湿度值</source>
+        <translation>Air RH</translation>
+    </message>
+    <message>
+        <source>土壤水分偏移值</source>
+        <translation>Soil M offset</translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最小值</source>
+        <translation>CO2 voltage, min.</translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最大值</source>
+        <translation>CO2 voltage, max.</translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最小值</source>
+        <translation>CO2 display, min.</translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最大值</source>
+        <translation>CO2 display, max.</translation>
+    </message>
+    <message>
+        <source>功 能 码</source>
+        <translation>Func.</translation>
     </message>
 </context>
 <context>
@@ -1156,18 +1194,6 @@ Commands:
 </translation>
     </message>
     <message>
-        <source>Options of every command:
-  --lang en|zh         messages in English or Chinese (default: lang= of
-                       the settings file, else English, with the refusals
-                       in Chinese on a Chinese locale)
-</source>
-        <translation>Options of every command:
-  --lang en|zh         messages in English or Chinese (default: lang= of
-                       the settings file, else English, with the refusals
-                       in Chinese on a Chinese locale)
-</translation>
-    </message>
-    <message>
         <source>Exit status: 0 done; 1 the board did not answer, refused, or a verification failed;
 2 bad usage or bad input (nothing sent); 3 the port could not be opened;
 4 the output could not be written (a full disk). A closed pipe ends it by SIGPIPE.
@@ -1441,10 +1467,6 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
         <translation>verification failed: the board holds %1 (word %2), not %3 (word %4)</translation>
     </message>
     <message>
-        <source>the value is not a number (digits only, no letters)</source>
-        <translation>the value is not a number (digits only, no letters)</translation>
-    </message>
-    <message>
         <source>the value is out of range: this setting takes -10 to 10</source>
         <translation>the value is out of range: this setting takes -10 to 10</translation>
     </message>
@@ -1631,6 +1653,22 @@ first failure stops it.
     <message>
         <source>%1; the board holds %2 (word %3)</source>
         <translation>%1; the board holds %2 (word %3)</translation>
+    </message>
+    <message>
+        <source>Options of every command:
+  --lang en|zh         messages in English or Chinese (default: lang= of
+                       the settings file, else the locale&apos;s language:
+                       Chinese for zh, English for any other, C or none)
+</source>
+        <translation>Options of every command:
+  --lang en|zh         messages in English or Chinese (default: lang= of
+                       the settings file, else the locale&apos;s language:
+                       Chinese for zh, English for any other, C or none)
+</translation>
+    </message>
+    <message>
+        <source>the value is not a number (write it as 12, -3.5 or 0.25)</source>
+        <translation>the value is not a number (write it as 12, -3.5 or 0.25)</translation>
     </message>
 </context>
 <context>

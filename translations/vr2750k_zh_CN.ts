@@ -319,8 +319,11 @@ Options:
   --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks
                         included. Repeatable.
   --log DIR             Write the session log into the folder DIR.
-  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en
-                        (English); else lang= of the settings file.
+  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese) or en (English); else
+                        lang= of the settings file; else the language of
+                        the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE as
+                        gettext reads them): Chinese for zh, English for any
+                        other; Chinese for C, POSIX or none.
   --echo COMn           The adapter of COMn echoes: each request comes back on
                         the line before the reply, and is dropped. Repeatable;
                         the settings file&apos;s echo=COMn or echo=DEVICE lines do
@@ -696,6 +699,38 @@ again at every opening.
     </message>
     <message>
         <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>温度值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>湿度值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分偏移值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>功 能 码</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1094,14 +1129,6 @@ Commands:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Options of every command:
-  --lang en|zh         messages in English or Chinese (default: lang= of
-                       the settings file, else English, with the refusals
-                       in Chinese on a Chinese locale)
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Exit status: 0 done; 1 the board did not answer, refused, or a verification failed;
 2 bad usage or bad input (nothing sent); 3 the port could not be opened;
 4 the output could not be written (a full disk). A closed pipe ends it by SIGPIPE.
@@ -1371,10 +1398,6 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
         <translation>校验失败：设备中为 %1（字 %2），而不是 %3（字 %4）</translation>
     </message>
     <message>
-        <source>the value is not a number (digits only, no letters)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the value is out of range: this setting takes -10 to 10</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1532,6 +1555,18 @@ first failure stops it.
     </message>
     <message>
         <source>%1; the board holds %2 (word %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options of every command:
+  --lang en|zh         messages in English or Chinese (default: lang= of
+                       the settings file, else the locale&apos;s language:
+                       Chinese for zh, English for any other, C or none)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the value is not a number (write it as 12, -3.5 or 0.25)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -190,7 +190,7 @@ void TestOptions::language_data()
                                      << L::English;
 }
 
-// The window's language: --lang, else lang= of the settings file, else Chinese.
+// The window's language: --lang, else lang= of the settings file, else (no locale set) Chinese.
 void TestOptions::language()
 {
     QFETCH(QStringList, arguments);
@@ -199,7 +199,8 @@ void TestOptions::language()
 
     const Options options = parseOptions(QStringList{QStringLiteral("vr2750k-tool")} + arguments);
     QVERIFY2(options.error.isEmpty(), qPrintable(options.error));
-    QCOMPARE(windowLanguage(options, settingsFile), language);
+    QCOMPARE(i18n::chosenLanguage(i18n::Program::Window, options.language, settingsFile, {}),
+             language);
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

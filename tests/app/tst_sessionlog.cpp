@@ -16,6 +16,7 @@
 #include "app/sessionlog.h"
 #include "i18n/language.h"
 #include "registers/registermap.h"
+#include "registers/registernames.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/files.h"
 #include "tests/support/frames.h"
@@ -157,10 +158,8 @@ void TestSessionLog::linesAsTheTrafficHappens()
              dir.filePath(QStringLiteral("site logs/day 1/values-2026-12-31_18-17-53.csv")));
     QVERIFY(QFileInfo::exists(log.trafficPath()));
     QCOMPARE(linesOf(log.trafficPath()), QStringList());
-    QStringList header{QStringLiteral("时间")};
-    for (const auto &info : registers::registerMap())
-        header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));
-    QCOMPARE(linesOf(log.valuesPath()), QStringList{csvRow(header)});
+    QCOMPARE(linesOf(log.valuesPath()),
+             QStringList{QString::fromStdString(registers::valuesHeader())});
 
     const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
     log.requestSent(frameOf(poll), SendOutcome::Written);
@@ -405,7 +404,7 @@ void TestSessionLog::removedWhileRunning()
     QCOMPARE(log.valuesPath(), stem.arg(QStringLiteral("values")) + QStringLiteral(".csv"));
     QCOMPARE(linesOf(log.trafficPath()).size(), 6);
     QCOMPARE(linesOf(log.valuesPath()).size(), 1 + 3);
-    QVERIFY(linesOf(log.valuesPath()).at(0).startsWith(QStringLiteral("时间,")));
+    QVERIFY(linesOf(log.valuesPath()).at(0).startsWith(QStringLiteral("time,air_temperature,")));
     // What was not removed stays as it was.
     if (removed == u"traffic")
         QCOMPARE(linesOf(oldValues).size(), 1 + 1);
@@ -447,21 +446,20 @@ void TestSessionLog::reasonInTheLanguageOfItsLine()
     QCOMPARE(diagnostics.lines(), QStringList{report.arg(log.trafficPath())});
 }
 
-// The log is read by programs, not by the technician: the English window writes the header and
-// the words of the Chinese one.
+// The log is read by programs, not by the technician: its header is the register names (the
+// command line's, `vr2750k monitor --csv`'s) and its words are English, in every language.
 void TestSessionLog::sameInEnglish()
 {
     QVERIFY(i18n::installLanguage(*QCoreApplication::instance(), i18n::Language::English)
                 .isEmpty());
-    QCOMPARE(QCoreApplication::translate("Registers", "温度值"), QStringLiteral("Temperature"));
+    QCOMPARE(QCoreApplication::translate("Registers", "温度值"), QStringLiteral("Air temperature"));
 
     QTemporaryDir dir;
     qint64 now = kStart;
     SessionLog log(dir.path(), [&now] { return at(now += 1000); });
-    QStringList header{QStringLiteral("时间")};
-    for (const auto &info : registers::registerMap())
-        header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));
-    QCOMPARE(linesOf(log.valuesPath()), QStringList{csvRow(header)});
+    const QStringList header = linesOf(log.valuesPath());
+    QCOMPARE(header, QStringList{QString::fromStdString(registers::valuesHeader())});
+    QVERIFY(header.at(0).startsWith(QStringLiteral("time,air_temperature,air_humidity,")));
 
     const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
     QByteArray corrupted = pollReply(2352);

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "modbus/frame.h"
+#include "registers/registernames.h"
 #include "tests/cli/cliprocess.h"
 
 namespace {
@@ -118,8 +119,8 @@ private slots:
         QTest::addColumn<QString>("err");         // a pattern standard error must match; "" for empty
         const QStringList none;
         // The captions and units as the window shows them in the language chosen.
-        const QString english = R"(^  0  air_temperature +[-\d.]+ °C   Temperature\n)"
-                                R"(  1  air_humidity +[-\d.]+ %RH  Humidity\n)"
+        const QString english = R"(^  0  air_temperature +[-\d.]+ °C   Air temperature\n)"
+                                R"(  1  air_humidity +[-\d.]+ %RH  Air humidity\n)"
                                 R"(  2  irradiance +\d+ W/m² Irradiance\n(.*\n){6})"
                                 R"(  9  soil_temperature_offset +12 +Soil temperature offset\n)";
         const QString chinese = R"(^  0  air_temperature +[-\d.]+ ℃    温度值\n)"
@@ -424,8 +425,9 @@ private slots:
                  (QStringList{hex(modbus::settingWriteRequest(1, 17, 5)), kPoll}));
     }
 
-    // The language: --lang, else the settings file's lang=, else English with the refusals in
-    // Chinese on a Chinese locale. $CONFIG is a settings folder holding `settings`.
+    // The language: --lang, else the settings file's lang=, else the locale's: Chinese on a
+    // Chinese locale, English on any other and on C. $CONFIG is a settings folder holding
+    // `settings`.
     void language_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -453,11 +455,18 @@ private slots:
                                                  << QByteArray("lang=en\n") << 2 << "^$" << chineseRefusal;
         QTest::newRow("lang=en beats the Chinese locale") << outOfRange << zh << QByteArray("lang=en\n") << 2
                                                           << "^$" << englishRefusal;
-        QTest::newRow("a Chinese locale: the refusal only") << outOfRange << zh << none << 2 << "^$"
-                                                            << chineseRefusal;
-        QTest::newRow("a Chinese locale: the rest in English")
+        QTest::newRow("a Chinese locale: the window's refusal") << outOfRange << zh << none << 2 << "^$"
+                                                               << chineseRefusal;
+        QTest::newRow("a Chinese locale: the rest in Chinese")
             << QStringList{"get", "9", "--port", "$DIR/no port"} << zh << none << 3 << "^$"
-            << "^vr2750k: cannot open .*/no port: no such port \\(is the adapter plugged in\\?\\)\n$";
+            << "^vr2750k: 无法打开 .*/no port：没有该端口（适配器是否已插好？）\n$";
+        QTest::newRow("LANG=C: English") << QStringList{"get", "9", "--port", "$DIR/no port"} << c << none
+                                         << 3 << "^$"
+                                         << "^vr2750k: cannot open .*/no port: no such port \\(is the adapter plugged in\\?\\)\n$";
+        QTest::newRow("LANG=C: the English refusal") << outOfRange << "C" << none << 2 << "^$" << englishRefusal;
+        QTest::newRow("an English locale") << outOfRange << "en_US.UTF-8" << none << 2 << "^$" << englishRefusal;
+        QTest::newRow("a locale without a catalogue: English") << outOfRange << "fr_FR.UTF-8" << none << 2
+                                                               << "^$" << englishRefusal;
         QTest::newRow("--lang zh: a port that is not there")
             << QStringList{"--lang", "zh", "get", "9", "--port", "$DIR/no port"} << c << none << 3 << "^$"
             << "^vr2750k: 无法打开 .*/no port：没有该端口（适配器是否已插好？）\n$";
@@ -476,9 +485,9 @@ private slots:
             << c << none << 2 << "^$"
             << "^vr2750k: 无法写入 .*/none/board.profile：无法在 .*/none/ 中创建文件："
                "没有该文件或目录\n$";
-        QTest::newRow("a Chinese locale: the system's reason in English too")
+        QTest::newRow("a Chinese locale: the system's reason in Chinese too")
             << QStringList{"apply", "$DIR/none.profile"} << zh << none << 2 << "^$"
-            << "^vr2750k: cannot read .*/none.profile: No such file or directory\n$";
+            << "^vr2750k: 无法读取 .*/none.profile：没有该文件或目录\n$";
         QTest::newRow("--lang zh: a reason without Chinese stays the system's English")
             << QStringList{"--lang", "zh", "get", "9", "--port", "$DIR"} << c << none << 3 << "^$"
             << "^vr2750k: 无法打开 .*：Is a directory\n$";
@@ -671,7 +680,9 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + 4);
-        QVERIFY(lines[0].startsWith("time,air_temperature,"));
+        // The session log's header, then a word column for each register.
+        QVERIFY(lines[0].startsWith(QString::fromStdString(registers::valuesHeader())
+                                    + ",air_temperature_word,"));
         for (const QString &line : lines.mid(1)) {
             const QStringList fields = line.split(',');
             QCOMPARE(fields.size(), 49);

@@ -13,6 +13,7 @@
 
 #include "app/tool.h"
 #include "registers/registermap.h"
+#include "registers/registernames.h"
 #include "tests/support/files.h"
 #include "tests/support/simprocess.h"
 
@@ -150,14 +151,16 @@ void TestLogFiles::windowTrafficAndValuesAreLogged()
         QCOMPARE(traffic[i].section(u'\t', 1), expected[i]);
     }
 
-    // The values: the captions, then the one decoded poll as the window showed it.
+    // The values: the time and the register names, then the one decoded poll as the window
+    // showed it.
     const QStringList values = linesOf(tool.log()->valuesPath());
     QCOMPARE(values.size(), 2);
     const QStringList header = csvFields(values[0]);
     QCOMPARE(header.size(), 1 + registers::kRegisterCount);
+    QCOMPARE(header[0], QStringLiteral("time"));
     for (int r = 0; r < registers::kRegisterCount; ++r) {
-        const auto caption = registers::registerMap()[std::size_t(r)].caption;
-        QCOMPARE(header[r + 1], QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+        const auto name = registers::registerName(r);
+        QCOMPARE(header[r + 1], QString::fromLatin1(name.data(), qsizetype(name.size())));
     }
     const QStringList row = csvFields(values[1]);
     QCOMPARE(row.first(), traffic[1].section(u'\t', 0, 0));  // the time of the reply's line

@@ -48,6 +48,8 @@ private slots:
     void startUpListsNoPortsUntilAToolTipIsNeeded();
     void toolProcessTakesTheFileAndPort_data();
     void toolProcessTakesTheFileAndPort();
+    void toolProcessSpeaksTheLocale_data();
+    void toolProcessSpeaksTheLocale();
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
 
@@ -336,6 +338,69 @@ void TestPortSettings::toolProcessTakesTheFileAndPort()
                                     + "expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT, "
                                       "line skipped: COM1 "),
              errors.constData());
+}
+
+void TestPortSettings::toolProcessSpeaksTheLocale_data()
+{
+    QTest::addColumn<QString>("lang");          // LANG
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("settings");   // the settings file
+    QTest::addColumn<bool>("english");
+
+    QTest::newRow("LANG=en_US.UTF-8: English") << "en_US.UTF-8" << QStringList() << QByteArray()
+                                               << true;
+    QTest::newRow("LANG=C.UTF-8: the designed Chinese") << "C.UTF-8" << QStringList()
+                                                        << QByteArray() << false;
+    QTest::newRow("LANG=zh_CN.UTF-8: Chinese") << "zh_CN.UTF-8" << QStringList() << QByteArray()
+                                               << false;
+    QTest::newRow("lang=zh beats LANG=en_US.UTF-8") << "en_US.UTF-8" << QStringList()
+                                                    << QByteArray("lang=zh\n") << false;
+    QTest::newRow("--lang en beats LANG=zh_CN.UTF-8") << "zh_CN.UTF-8"
+                                                      << QStringList{"--lang", "en"}
+                                                      << QByteArray() << true;
+}
+
+// Started as from the desktop menu, without --lang: the window speaks the locale's language, as
+// the report of its failed opening on standard error shows.
+void TestPortSettings::toolProcessSpeaksTheLocale()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, english);
+    if (!settings.isEmpty())
+        writeSettings(settings);
+    const QString missing = m_dir->filePath(QStringLiteral("no such device"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), lang);
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("VR2750K_COM1"), missing);
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(VR_TOOL_BINARY),
+               QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} + arguments);
+    QVERIFY(tool.waitForStarted(kWait));
+    const QString expected =
+        english ? QStringLiteral("vr2750k-tool: Port COM1 cannot be opened: device %1 does not "
+                                 "exist.")
+                      .arg(missing)
+                : QStringLiteral("vr2750k-tool: 串口 COM1 无法打开：设备 %1 不存在。").arg(missing);
+    // The tool's own first line; Qt may have said something before it.
+    QByteArray errors;
+    QString first;
+    const bool reported = QTest::qWaitFor([&] {
+        errors += tool.readAllStandardError();
+        const qsizetype start = errors.indexOf("vr2750k-tool: ");
+        const qsizetype end = errors.indexOf('\n', start);
+        if (start >= 0 && end > start)
+            first = QString::fromUtf8(errors.mid(start, end - start));
+        return !first.isEmpty();
+    }, kWait);
+    tool.terminate();
+    if (!tool.waitForFinished(kWait))
+        tool.kill();
+    QVERIFY2(reported && first.startsWith(expected), errors.constData());
 }
 
 void TestPortSettings::helpAndVersionNeedNoDisplay_data()
