@@ -1543,19 +1543,19 @@ first failure stops it.
     </message>
     <message>
         <source>no reply but the request&apos;s own bytes, taken as the adapter&apos;s echo: the board may have carried it out (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>只收回了请求本身，当作适配器的回送：设备可能已执行（%1）</translation>
     </message>
     <message>
         <source>the adapter on %1 was said to echo each request, but the replies come without it; from now on no echo is expected. Leave out --echo, or the line echo=%1 in %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 上的适配器设为回送请求，但回复之前没有回送；此后不再等待回送。请去掉 --echo，或去掉 %2 中的 echo=%1 一行</translation>
     </message>
     <message>
         <source>%1; reading it back: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1；回读：%2</translation>
     </message>
     <message>
         <source>%1; the board holds %2 (word %3)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1；设备保存的是 %2（原始值 %3）</translation>
     </message>
     <message>
         <source>Options of every command:
