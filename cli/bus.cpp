@@ -124,14 +124,25 @@ Outcome Bus::exchange(const modbus::Frame &request, Asked asked, int retries)
 {
     Outcome o;
     int sent = 0;
+    // Each attempt counted: a reply that came and was not believed is a rejected one.
+    const auto counted = [this](const Outcome &a) {
+        ++m_counts.requests;
+        if (a.kind == Outcome::Judged && !a.answered() && !a.is(Reason::NoReply)
+            && !a.is(Reason::Echo))
+            ++m_counts.rejected;
+    };
     for (int tries = 1; tries <= 1 + retries; ++tries) {
         o = attempt(request, asked);
         o.attempts = ++sent;
+        counted(o);
+        if (tries > 1)
+            ++m_counts.retries;
         // The attempt that finds the adapter echoing is not counted: the request is asked again
         // at once, its echo now expected.
         if (o.is(Reason::Echo)) {
             o = attempt(request, asked);
             o.attempts = ++sent;
+            counted(o);
         }
         if (o.answered() || o.kind != Outcome::Judged)
             break;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/exchangecounts.h"
 #include "cli/line.h"
 #include "modbus/replycheck.h"
 #include "modbus/frame.h"
@@ -80,6 +81,9 @@ public:
     }
     bool echoes() const { return m_echoes; }
 
+    // Every attempt so far.
+    const ExchangeCounts &counts() const { return m_counts; }
+
 private:
     Outcome attempt(const modbus::Frame &request, Asked asked);
     void waitQuiet(Clock::time_point deadline);
@@ -92,6 +96,7 @@ private:
     bool m_trace;
     bool m_echoes = false;
     std::function<std::string()> m_echoFound;
+    ExchangeCounts m_counts;
 };
 
 } // namespace cli
