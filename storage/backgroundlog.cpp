@@ -66,7 +66,7 @@ void BackgroundLog::append(std::size_t f, std::string line, std::int64_t wallNs)
     m_wake.notify_one();
 }
 
-void BackgroundLog::flush()
+void BackgroundLog::flush() const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const std::uint64_t wanted = m_handedOver;

@@ -42,7 +42,7 @@ public:
     void append(std::size_t f, std::string line, std::int64_t wallNs);
 
     // Returns once every line handed over so far has been written (not necessarily synced).
-    void flush();
+    void flush() const;
     // Writes what waits, syncs, closes; the thread ends. append() does nothing afterwards.
     void close();
 
@@ -65,7 +65,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;     // lines came, or the end
-    std::condition_variable m_written;  // lines were written
+    mutable std::condition_variable m_written;  // lines were written
     std::deque<Line> m_waiting;
     std::uint64_t m_handedOver = 0, m_done = 0;
     std::vector<std::string> m_paths;

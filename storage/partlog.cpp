@@ -54,7 +54,9 @@ bool endsWith(const std::string &s, std::string_view end)
 
 std::string joined(const std::string &folder, const std::string &name)
 {
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+    if (folder.empty() || folder == ".")
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 } // namespace

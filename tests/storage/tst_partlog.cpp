@@ -186,7 +186,7 @@ private slots:
         QVERIFY(log->open(kStart, mono));
         QVERIFY(QDir(folder).entryList({"foreign*"}).isEmpty());
         if (moment == "limit") {  // files of others in the folder, which are never removed
-            for (const QString &name : {"notes.txt", "poll.draft.csv", "poll.2026-12-31_00-00-00.csv.bak"}) {
+            for (const char *name : {"notes.txt", "poll.draft.csv", "poll.2026-12-31_00-00-00.csv.bak"}) {
                 QFile f(folder + "/" + name);
                 QVERIFY(f.open(QIODevice::WriteOnly));
                 f.write(QByteArray(5000, 'n'));
