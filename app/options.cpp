@@ -39,7 +39,8 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("COMn=DEVICE"));
     const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("DIR"));
-    const QCommandLineOption logLimit(QStringLiteral("log-limit"), QString(), QStringLiteral("SIZE"));
+    const QCommandLineOption logLimit(QStringLiteral("log-limit"), QString(),
+                                      QStringLiteral("SIZE"));
     const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("LANGUAGE"));
     const QCommandLineOption echo(QStringLiteral("echo"), QString(), QStringLiteral("COMn"));
     parser.addOptions({help, version, port, log, logLimit, lang, echo});
@@ -127,7 +128,8 @@ QString sessionLogDirectory(const Options &options, const QString &settingsFileL
     return options.logDirectory.isEmpty() ? settingsFileLog : options.logDirectory;
 }
 
-std::uint64_t sessionLogLimit(const Options &options, std::optional<std::uint64_t> settingsFileLimit)
+std::uint64_t sessionLogLimit(const Options &options,
+                              std::optional<std::uint64_t> settingsFileLimit)
 {
     return options.logLimit.value_or(settingsFileLimit.value_or(storage::kDefaultLogLimit));
 }

@@ -32,7 +32,8 @@ QString sessionLogDirectory(const Options &options, const QString &settingsFileL
 
 // What the session log's parts may take together: --log-limit, else log-limit= of the settings
 // file, else 2G.
-std::uint64_t sessionLogLimit(const Options &options, std::optional<std::uint64_t> settingsFileLimit);
+std::uint64_t sessionLogLimit(const Options &options,
+                              std::optional<std::uint64_t> settingsFileLimit);
 
 // The window's language: --lang, else lang= of the settings file, else Chinese.
 i18n::Language windowLanguage(const Options &options, const QString &settingsFileLanguage);

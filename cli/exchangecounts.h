@@ -14,7 +14,8 @@ struct ExchangeCounts {
 
     ExchangeCounts operator-(const ExchangeCounts &earlier) const
     {
-        return {requests - earlier.requests, retries - earlier.retries, rejected - earlier.rejected};
+        return {requests - earlier.requests, retries - earlier.retries,
+                rejected - earlier.rejected};
     }
 };
 

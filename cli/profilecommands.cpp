@@ -82,7 +82,8 @@ bool readInto(Session &s, BoardRecord &record, bool found)
     Outcome outcome;
     const auto words = s.readRegisters(s.address(), outcome);
     if (!words) {
-        record.reasons.push_back(say("cli", "address %1: %2").arg(s.address()).arg(describe(outcome)));
+        record.reasons.push_back(
+            say("cli", "address %1: %2").arg(s.address()).arg(describe(outcome)));
         Session::failed(s.address(), outcome);
         return false;
     }
@@ -105,7 +106,8 @@ int applyToBoard(Session &s, BoardRecord &record, bool recorded)
     std::vector<std::string> written;
     for (SettingResult &setting : record.settings) {
         const std::string name(registers::registerName(setting.row));
-        const std::string failure = writeAndVerify(s, setting.row, setting.asked, &setting.readBack);
+        const std::string failure =
+            writeAndVerify(s, setting.row, setting.asked, &setting.readBack);
         if (!failure.empty()) {
             setting.result = SettingResult::Fail;
             std::string done = written.empty() ? say("cli", "none") : std::string();

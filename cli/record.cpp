@@ -236,7 +236,8 @@ std::optional<std::string> writeRecord(storage::Files &files, const std::string 
                                        const RecordRun &run, const BoardRecord &board)
 {
     const std::string summary = joined(folder, kSummaryName);
-    QLockFile lock(QString::fromStdString(joined(folder, std::string(".") + kSummaryName + ".lock")));
+    const std::string lockName = std::string(".") + kSummaryName + ".lock";
+    QLockFile lock(QString::fromStdString(joined(folder, lockName)));
     if (!lock.tryLock(10000))
         return say("cli", "cannot write %1: its lock file cannot be made").arg(summary).str();
     std::string text = recordsCsvHeader();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cmdline/timestamp.h"
+#include "storage/threadsignals.h"
 
 namespace storage {
 
@@ -111,6 +112,7 @@ std::vector<PartEvent> BackgroundLog::takeEvents()
 // compresses closed parts a step at a time in between.
 void BackgroundLog::run()
 {
+    refuseSignals();
     std::deque<Line> batch;
     for (;;) {
         bool stop = false;

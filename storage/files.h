@@ -27,7 +27,8 @@ public:
     virtual Error write(const char *data, std::size_t size) = 0;
     // Hands the data written so far to the disk (fdatasync): what a crash must not lose.
     virtual Error syncData() = 0;
-    // Hands the data and the file's own facts to the disk (fsync): before a rename replaces a file.
+    // Hands the data and the file's own facts to the disk (fsync): before a rename replaces a
+    // file.
     virtual Error sync() = 0;
     virtual Error close() = 0;
     // Whether the file has gone from its folder (removed, or its folder removed) while open.
@@ -59,7 +60,8 @@ public:
     };
 
     virtual ~Files() = default;
-    virtual Error create(const std::string &path, Creation how, std::unique_ptr<WriteFile> &file) = 0;
+    virtual Error create(const std::string &path, Creation how,
+                         std::unique_ptr<WriteFile> &file) = 0;
     virtual Error open(const std::string &path, std::unique_ptr<ReadFile> &file) = 0;
     // Gives `from` the name `to`, replacing a file there in one step.
     virtual Error rename(const std::string &from, const std::string &to) = 0;

@@ -111,7 +111,11 @@ struct PartLog::Compression {
     std::uint64_t plainBytes = 0, packedBytes = 0;
     std::vector<char> input = std::vector<char>(kChunk), output = std::vector<char>(kChunk);
 
-    Compression() { deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY); }
+    // A gzip stream (window bits 15, +16 for gzip's header and trailer), at zlib's default level.
+    Compression()
+    {
+        deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    }
     ~Compression() { deflateEnd(&z); }
 
     // Deflates what `z` holds as input; `flush` Z_FINISH at the end. 0 or the write's error.
@@ -188,8 +192,8 @@ bool PartLog::openPart(Current &c, const std::string &time, int taken, bool repl
     c.size = 0;
     c.lines = 0;
     c.unsyncedSince.reset();
-    const Error e = m_files.create(c.path, replace ? Files::Creation::Replace : Files::Creation::New,
-                                   c.out);
+    const Files::Creation how = replace ? Files::Creation::Replace : Files::Creation::New;
+    const Error e = m_files.create(c.path, how, c.out);
     if (e) {
         c.out.reset();
         errno = e;
@@ -399,12 +403,12 @@ void PartLog::keepWithinLimit()
     std::uint64_t keptBytes = 0;
     for (const std::string &folder : folders) {
         for (const FolderEntry &e : m_files.list(folder)) {
-            const bool own = std::any_of(m_current.begin(), m_current.end(), [&](const Current &c) {
-                return c.file.names.folder == folder && c.file.names.owns(e.name);
-            });
             const std::string path = joined(folder, e.name);
-            const bool writing = std::any_of(m_current.begin(), m_current.end(),
-                                             [&](const Current &c) { return c.out && c.path == path; });
+            bool own = false, writing = false;
+            for (const Current &c : m_current) {
+                own = own || (c.file.names.folder == folder && c.file.names.owns(e.name));
+                writing = writing || (c.out && c.path == path);
+            }
             if (!own || writing)
                 continue;
             keptBytes += e.size;

@@ -20,10 +20,13 @@
 namespace storage {
 
 struct PartRules {
-    std::uint64_t partBytes = 100'000'000;     // a line that would take a part past this starts a new one
-    std::int64_t partNs = 3'600'000'000'000;   // and so does the first line an hour after its start
-    std::uint64_t limitBytes = 2'000'000'000;  // the log's parts together; beyond it the oldest go
-    std::int64_t syncNs = 1'000'000'000;       // written data is handed to the disk within this
+    // A line that would take a part past partBytes starts a new one, and so does the first line
+    // partNs or more after the part's start; all of the log's parts together are kept within
+    // limitBytes, the oldest going beyond it; written data is handed to the disk within syncNs.
+    std::uint64_t partBytes = 100'000'000;
+    std::int64_t partNs = 3'600'000'000'000;
+    std::uint64_t limitBytes = 2'000'000'000;
+    std::int64_t syncNs = 1'000'000'000;
 };
 
 // The default limit of a log's parts, as --log-limit and log-limit= write it.

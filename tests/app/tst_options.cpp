@@ -204,8 +204,9 @@ void TestOptions::logLimit()
         return;
     }
     QVERIFY(options.error.isEmpty());
-    const auto fromFile = settingsFile < 0 ? std::nullopt
-                                           : std::optional<std::uint64_t>(std::uint64_t(settingsFile));
+    std::optional<std::uint64_t> fromFile;
+    if (settingsFile >= 0)
+        fromFile = std::uint64_t(settingsFile);
     QCOMPARE(qint64(sessionLogLimit(options, fromFile)), limit);
 }
 

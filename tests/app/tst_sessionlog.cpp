@@ -386,8 +386,8 @@ void TestSessionLog::removedWhileRunning()
         QCOMPARE(linesOf(oldTraffic).size(), 2);
 }
 
-// A long session: a poll every second for three hours, at small parts. Each file of the pair begins
-// its own parts, every hour and at its size; each part of the values has the header; the closed
+// A long session: a poll every second for three hours, at small parts. Each file of the pair
+// begins its own parts, every hour and at its size; each part of the values has the header; the closed
 // parts are compressed; the limit passed is said once, and the oldest parts go, others' files
 // stay.
 void TestSessionLog::inParts()
@@ -418,12 +418,13 @@ void TestSessionLog::inParts()
             values << csvRow(QStringList{logTimeStamp(at(now))} + decoded.values);
     }
     const QString lastTraffic = log.trafficPath();
-    QVERIFY2(QRegularExpression(R"(/traffic-2026-12-31_21-\d\d-\d\d\.\d+\.log$)").match(lastTraffic).hasMatch(),
-             qPrintable(lastTraffic));
+    const QRegularExpression lastPart(R"(/traffic-2026-12-31_21-\d\d-\d\d\.\d+\.log$)");
+    QVERIFY2(lastPart.match(lastTraffic).hasMatch(), qPrintable(lastTraffic));
     QCOMPARE(diagnostics.lines().size(), 1);
     QVERIFY2(diagnostics.lines().at(0).startsWith(
                  "vr2750k-tool: the session log's parts in " + dir.path() + " passed their limit "
-                 "of 300k bytes; from now on its oldest parts are removed, first traffic-2026-12-31_18-17-53.log"),
+                 "of 300k bytes; from now on its oldest parts are removed, first "
+                 "traffic-2026-12-31_18-17-53.log"),
              qPrintable(diagnostics.lines().at(0)));
     const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
     QVERIFY(files.contains(QStringLiteral("notes.txt")));

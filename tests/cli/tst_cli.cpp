@@ -595,7 +595,8 @@ private slots:
         const QString config = here.filePath("config");
         QVERIFY(QDir().mkpath(config + "/vr2750k"));
         writeFile(config + "/vr2750k/ports.conf", settings.toUtf8());
-        const QStringList earlier{"poll.2026-12-30_08-00-00.2.csv.gz", "poll.2026-12-30_09-00-00.3.csv.gz"};
+        const QStringList earlier{"poll.2026-12-30_08-00-00.2.csv.gz",
+                                  "poll.2026-12-30_09-00-00.3.csv.gz"};
         for (const QString &name : earlier + QStringList{"notes.csv", "poll.old.csv"})
             writeFile(here.filePath(name), QByteArray(4000, 'x'));
         Board board;
@@ -608,8 +609,10 @@ private slots:
                         "limit of 6k bytes; from now on the oldest are removed, first "
                         + here.filePath(earlier.at(0)) + "\n");
         QCOMPARE(QDir(here.path()).entryList(QDir::Files, QDir::Name),
-                 (QStringList{"notes.csv", "poll.2026-12-30_09-00-00.3.csv.gz", "poll.csv", "poll.old.csv"}));
-        const QStringList lines = QString::fromUtf8(linesOfFile(here.filePath("poll.csv"))).split('\n', Qt::SkipEmptyParts);
+                 (QStringList{"notes.csv", "poll.2026-12-30_09-00-00.3.csv.gz", "poll.csv",
+                              "poll.old.csv"}));
+        const QStringList lines = QString::fromUtf8(linesOfFile(here.filePath("poll.csv")))
+                                      .split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + 2);
         QVERIFY(lines.at(0).startsWith("time,air_temperature,"));
     }
@@ -630,6 +633,30 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(QRegularExpression(R"(\npolls (\d+), good replies \1, timeouts 0,)").match(out).hasMatch(), qPrintable(out));
+    }
+
+    // Ctrl-C during a long wait between polls while the CSV file is written: the wait ends at
+    // once (the file's own thread takes no signal), and the file holds every poll made.
+    void monitorInterruptedWithItsFile()
+    {
+        Board board;
+        QVERIFY(board.start({}));
+        const QString csv = file("interrupted.csv");
+        QProcess p;
+        p.start(QStringLiteral(VR_CLI_BINARY), {"monitor", "--interval", "60000", "--csv", csv,
+                                                "--port", board.path()});
+        QVERIFY(p.waitForStarted());
+        QVERIFY(board.waitForRequest(5000));
+        QVERIFY(QTest::qWaitFor([&] { return p.canReadLine(); }, 5000));  // the poll is done
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains("\npolls 1, good replies 1,"), qPrintable(out));
+        const QStringList lines =
+            QString::fromUtf8(linesOfFile(csv)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 1);
     }
 
     // No command at all is bad usage: the usage on standard error, status 2, nothing sent. Help

@@ -53,7 +53,8 @@ QString registerName(int r)
 // The words a board holds, by `read --json`.
 QJsonArray wordsOf(const QString &port, int address)
 {
-    const Run r = runCli({"read", "--json", "--port", port, "--address", QString::number(address)});
+    const Run r =
+        runCli({"read", "--json", "--port", port, "--address", QString::number(address)});
     return QJsonDocument::fromJson(r.out.toUtf8()).object().value("words").toArray();
 }
 
@@ -118,7 +119,8 @@ private slots:
         m_profile = file("site.profile");
         QCOMPARE(runCli({"dump", m_profile, "--port", source.path()}).exitCode, 0);
         QVERIFY(readFile(m_profile).contains("\nair_temperature_calibration = -0.50\n"));
-        QVERIFY(readFile(m_profile).contains("\nair_humidity_calibration = -0.01  # the window shows 0.00\n"));
+        QVERIFY(readFile(m_profile).contains(
+            "\nair_humidity_calibration = -0.01  # the window shows 0.00\n"));
     }
 
     void verify_data()
@@ -127,27 +129,29 @@ private slots:
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
-        QTest::newRow("equal") << "" << "" << 0 << "";
+        QTest::newRow("equal") << QString() << QString() << 0 << QString();
         QTest::newRow("a differing row")
-            << "\nsoil_moisture_display_max = 95\n" << "\nsoil_moisture_display_max = 99\n" << 1
-            << "soil_moisture_display_max: board 95, profile 99\n";
+            << "\nsoil_moisture_display_max = 95\n" << "\nsoil_moisture_display_max = 99\n"
+            << 1 << "soil_moisture_display_max: board 95, profile 99\n";
         QTest::newRow("two differing rows, the board's value in the profile's form")
-            << "\nair_temperature_calibration = -0.50\n(.*\n)soil_temperature_coefficient = 0.5000\n"
-            << "\nair_temperature_calibration = +0.5\n\\1soil_temperature_coefficient = .5001\n" << 1
+            << "\nair_temperature_calibration = -0.50\n(.*\n)"
+               "soil_temperature_coefficient = 0.5000\n"
+            << "\nair_temperature_calibration = +0.5\n\\1soil_temperature_coefficient = .5001\n"
+            << 1
             << "air_temperature_calibration: board -0.50, profile +0.5\n"
                "soil_temperature_coefficient: board 0.5000, profile .5001\n";
         QTest::newRow("a comment row of another value")
-            << "\nsoil_moisture_display_max = 95\n" << "\n# soil_moisture_display_max = 99\n" << 0
-            << "";
+            << "\nsoil_moisture_display_max = 95\n" << "\n# soil_moisture_display_max = 99\n"
+            << 0 << QString();
         QTest::newRow("an edited text of the same value")
             << "\nair_temperature_calibration = -0.50\n"
-            << "\nair_temperature_calibration =   -0.5\n" << 0 << "";
+            << "\nair_temperature_calibration =   -0.5\n" << 0 << QString();
         QTest::newRow("the window's text of that value is another value")
             << "\nair_humidity_calibration = -0.01  # the window shows 0.00\n"
             << "\nair_humidity_calibration = 0.00\n" << 1
             << "air_humidity_calibration: board -0.01, profile 0.00\n";
         QTest::newRow("a missing row")
-            << "\nsoil_temperature_offset = 12\n" << "\n" << 0 << "";
+            << "\nsoil_temperature_offset = 12\n" << "\n" << 0 << QString();
     }
 
     // The profile dumped from the board, edited, against the board: one read, nothing written,
@@ -180,12 +184,14 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("addresses");
         QTest::addColumn<QString>("err");
-        QTest::newRow("an unknown line") << "colour = blue\n" << QStringList{"3,17,200"}
-                                         << ": line 22: no register is named \"colour\"";
-        QTest::newRow("a value the window refuses") << "air_humidity_calibration = 11\n"
-                                                    << QStringList{"3,17,200"} << ": line 5: row 7";
-        QTest::newRow("an address twice") << "" << QStringList{"3,17,3"}
-                                          << "--address takes device addresses from 1 to 255";
+        QTest::newRow("an unknown line")
+            << "colour = blue\n"
+            << QStringList{"3,17,200"} << ": line 22: no register is named \"colour\"";
+        QTest::newRow("a value the window refuses")
+            << "air_humidity_calibration = 11\n"
+            << QStringList{"3,17,200"} << ": line 5: row 7";
+        QTest::newRow("an address twice")
+            << "" << QStringList{"3,17,3"} << "--address takes device addresses from 1 to 255";
     }
 
     // A profile line that is unknown or cannot be encoded for any of the boards stops apply and
@@ -227,12 +233,13 @@ private slots:
         boards.newRequests();
         const QString folder = file("site records");
         const Run r = runCli({"apply", m_profile, "--address", "3,17,200", "--record", folder,
-                              "--operator", "Li \"Wei\"", "--serial", "A-1,B-2,C-3",
-                              "--timeout", "100", "--port", boards.path()});
+                              "--operator", "Li \"Wei\"", "--serial", "A-1,B-2,C-3", "--timeout",
+                              "100", "--port", boards.path()});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err, QStringLiteral("vr2750k: air_temperature_calibration: address 17: the board "
-                                       "refused: exception 1 (illegal function); written before "
-                                       "it: none\n"));
+        QCOMPARE(r.err,
+                 QStringLiteral("vr2750k: air_temperature_calibration: address 17: the board "
+                                "refused: exception 1 (illegal function); written before "
+                                "it: none\n"));
         const QStringList out = r.out.split('\n');
         QCOMPARE(out.at(0), QStringLiteral("# address 3"));
         QCOMPARE(out.at(16), QStringLiteral("# address 17"));
@@ -251,16 +258,17 @@ private slots:
         QVERIFY(sum.waitForFinished());
         const QString sha = QString::fromLatin1(sum.readAllStandardOutput()).section(' ', 0, 0);
         QCOMPARE(sha.size(), 64);
-        const QRegularExpression localTime(
-            R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d{4}$)");
+        const QRegularExpression localTime(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d{4}$)");
         const QStringList labels{"A-1", "B-2", "C-3"};
         int b = 0;
         for (const int address : {3, 17, 200}) {
             const QJsonObject o = records.value(address);
             const bool refusing = address == 17;
             QCOMPARE(o.value("schema").toInt(), 1);
-            QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
-                        .match(o.value("record").toString()).hasMatch());
+            QVERIFY(QRegularExpression(
+                        "^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
+                        .match(o.value("record").toString())
+                        .hasMatch());
             QCOMPARE(o.value("command").toString(), QStringLiteral("apply"));
             QCOMPARE(o.value("tool").toObject().value("version").toString(),
                      runCli({"--version"}).out.section(' ', 1).trimmed());
@@ -306,21 +314,25 @@ private slots:
                 QVERIFY(m.value("value").isDouble());
             }
             const QJsonObject counts = o.value("counts").toObject();
-            // Read, each setting written and read back, read; at 17 the refusal is not asked again.
+            // Read, each setting written and read back, read; at 17 the refusal is not asked
+            // again.
             QCOMPARE(counts.value("requests").toInt(), refusing ? 3 : 32);
             QCOMPARE(counts.value("retries").toInt(), 0);
             QCOMPARE(counts.value("rejected_replies").toInt(), 0);
-            QCOMPARE(o.value("verdict").toString(), refusing ? QStringLiteral("fail") : QStringLiteral("pass"));
+            QCOMPARE(o.value("verdict").toString(),
+                     refusing ? QStringLiteral("fail") : QStringLiteral("pass"));
             QCOMPARE(o.value("reasons").toArray().size(), refusing ? 1 : 0);
             if (refusing)
-                QCOMPARE(o.value("reasons").toArray().at(0).toString(),
-                         QStringLiteral("air_temperature_calibration: the board refused: exception 1 "
-                                        "(illegal function)"));
+                QCOMPARE(
+                    o.value("reasons").toArray().at(0).toString(),
+                    QStringLiteral("air_temperature_calibration: the board refused: exception 1 "
+                                   "(illegal function)"));
         }
 
         // The summary: the time and the registers by the values CSV's names, and a row each with
         // the values read at the end.
-        const QStringList rows = QString::fromUtf8(readFile(folder + "/records.csv")).split('\n', Qt::SkipEmptyParts);
+        const QStringList rows =
+            QString::fromUtf8(readFile(folder + "/records.csv")).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 1 + 3);
         const QStringList header = csvFields(rows.at(0));
         QCOMPARE(header.first(), QStringLiteral("time"));
@@ -339,9 +351,13 @@ private slots:
             QCOMPARE(fields.at(column("address_before")), QString::number(address));
             QCOMPARE(fields.at(column("label_serial")), labels.at(i));
             QCOMPARE(fields.at(column("requests")), QString::number(address == 17 ? 3 : 32));
-            const QJsonObject values = QJsonDocument::fromJson(
-                runCli({"read", "--json", "--port", boards.path(), "--address", QString::number(address)})
-                    .out.toUtf8()).object().value("values").toObject();
+            const QJsonObject values =
+                QJsonDocument::fromJson(runCli({"read", "--json", "--port", boards.path(),
+                                                "--address", QString::number(address)})
+                                            .out.toUtf8())
+                    .object()
+                    .value("values")
+                    .toObject();
             for (int row = 0; row < 24; ++row)
                 QCOMPARE(fields.at(header.size() - 24 + row).toDouble(),
                          values.value(registerName(row)).toDouble());
@@ -355,15 +371,18 @@ private slots:
         Board boards;
         QVERIFY(boards.start({"--address", "3,17", "--registers", m_registers}));
         QCOMPARE(runCli({"set", "soil_moisture_display_max", "99", "--address", "17", "--port",
-                         boards.path()}).exitCode, 0);
+                         boards.path()})
+                     .exitCode,
+                 0);
         boards.newRequests();
         const QString folder = file("audit");
         for (int run = 1; run <= 2; ++run) {
             const Run r = runCli({"verify", m_profile, "--address", "3,17", "--record", folder,
                                   "--port", boards.path()});
             QCOMPARE(r.exitCode, 1);
-            QCOMPARE(r.out, QStringLiteral("# address 3\n# address 17\n"
-                                           "soil_moisture_display_max: board 99, profile 95\n"));
+            QCOMPARE(r.out,
+                     QStringLiteral("# address 3\n# address 17\n"
+                                    "soil_moisture_display_max: board 99, profile 95\n"));
             QCOMPARE(boards.newRequests(2), (QStringList{pollAt(3), pollAt(17)}));
             QCOMPARE(readFile(folder + "/records.csv").count('\n'), 1 + 2 * run);
         }
@@ -381,12 +400,15 @@ private slots:
             QCOMPARE(o.value("operator").toString(), login);  // no --operator: the login name
             QCOMPARE(o.value("label_serial").isNull(), true);
             QCOMPARE(o.value("counts").toObject().value("requests").toInt(), 1);
-            QCOMPARE(o.value("verdict").toString(), differs ? QStringLiteral("fail") : QStringLiteral("pass"));
+            QCOMPARE(o.value("verdict").toString(),
+                     differs ? QStringLiteral("fail") : QStringLiteral("pass"));
             for (const QJsonValue &v : o.value("settings").toArray()) {
                 const QJsonObject s = v.toObject();
                 QVERIFY(s.value("read_back").isNull());
-                const bool failed = differs && s.value("name").toString() == "soil_moisture_display_max";
-                QCOMPARE(s.value("result").toString(), failed ? QStringLiteral("fail") : QStringLiteral("pass"));
+                const bool failed =
+                    differs && s.value("name").toString() == "soil_moisture_display_max";
+                QCOMPARE(s.value("result").toString(),
+                         failed ? QStringLiteral("fail") : QStringLiteral("pass"));
             }
         }
         QCOMPARE(filesIn(folder).size(), 4 + 1);  // no temporary file, no lock left
@@ -398,37 +420,46 @@ private slots:
     void fullDisk()
     {
         Board boards;
-        QVERIFY(boards.start({"--address", "3,17", "--read-only", "17", "--registers", m_registers}));
+        QVERIFY(
+            boards.start({"--address", "3,17", "--read-only", "17", "--registers", m_registers}));
         const QString folder = file("full");
         QCOMPARE(runCli({"verify", m_profile, "--address", "3", "--record", folder, "--port",
-                         boards.path()}).exitCode, 0);
+                         boards.path()})
+                     .exitCode,
+                 0);
         const QStringList files = filesIn(folder);
         QCOMPARE(files.size(), 2);
         const QByteArray summary = readFile(folder + "/records.csv");
         QProcess shell;
-        shell.start("bash", {"-c", "ulimit -f 1; exec \"$0\" \"$@\"", VR_CLI_BINARY, "apply",
-                             m_profile, "--address", "3,17", "--record", folder, "--port",
-                             boards.path()});
+        shell.start("bash",
+                    {"-c", "ulimit -f 1; exec \"$0\" \"$@\"", VR_CLI_BINARY, "apply", m_profile,
+                     "--address", "3,17", "--record", folder, "--port", boards.path()});
         QVERIFY(shell.waitForFinished(30000));
         QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
         QCOMPARE(shell.exitCode(), 4);
-        const QStringList err = QString::fromUtf8(shell.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        const QStringList err =
+            QString::fromUtf8(shell.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(err.size(), 3);  // 17's refusal, and each record
-        QVERIFY2(err.at(1).startsWith("vr2750k: air_temperature_calibration: address 17: the board refused"),
+        QVERIFY2(err.at(1).startsWith(
+                     "vr2750k: air_temperature_calibration: address 17: the board refused"),
                  qPrintable(err.at(1)));
         for (const QString &line : {err.at(0), err.at(2)})
-            QVERIFY2(QRegularExpression("^vr2750k: cannot write .*/full/record-.*\\.json: File too large$")
-                         .match(line).hasMatch(), qPrintable(line));
+            QVERIFY2(QRegularExpression(
+                         "^vr2750k: cannot write .*/full/record-.*\\.json: File too large$")
+                         .match(line)
+                         .hasMatch(),
+                     qPrintable(line));
         QCOMPARE(filesIn(folder), files);
         QCOMPARE(readFile(folder + "/records.csv"), summary);
 
         const QByteArray other = "time,record,verdict\n2026-12-31T10:00:00.000+0100,x,pass\n";
         writeFile(folder + "/records.csv", other);
-        const Run r = runCli({"verify", m_profile, "--address", "3", "--record", folder, "--port",
-                              boards.path()});
+        const Run r = runCli(
+            {"verify", m_profile, "--address", "3", "--record", folder, "--port", boards.path()});
         QCOMPARE(r.exitCode, 4);
         QVERIFY2(r.err.endsWith("/full/records.csv: its columns are not those of this version; "
-                                "move it away\n"), qPrintable(r.err));
+                                "move it away\n"),
+                 qPrintable(r.err));
         QCOMPARE(filesIn(folder), files);
         QCOMPARE(readFile(folder + "/records.csv"), other);
     }

@@ -77,15 +77,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QString>("digest");
-        QTest::newRow("empty") << QByteArray()
-                               << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+        QTest::newRow("empty")
+            << QByteArray() << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
         QTest::newRow("abc") << QByteArray("abc")
                              << "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
         QTest::newRow("two blocks")
             << QByteArray("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")
             << "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1";
-        QTest::newRow("a million a") << QByteArray(1000000, 'a')
-                                     << "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0";
+        QTest::newRow("a million a")
+            << QByteArray(1000000, 'a')
+            << "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0";
     }
 
     // The profile's digest as sha256sum gives it: SHA-256, lower-case hex.
@@ -103,8 +104,8 @@ private slots:
         const cli::RecordRun run = aRun();
         const cli::BoardRecord board = aBoard();
         QJsonParseError error{};
-        const QJsonDocument doc =
-            QJsonDocument::fromJson(QByteArray::fromStdString(cli::recordJson(run, board)), &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(
+            QByteArray::fromStdString(cli::recordJson(run, board)), &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
         const QJsonObject o = doc.object();
         QCOMPARE(o.value("schema").toInt(), cli::kRecordSchema);
@@ -115,14 +116,16 @@ private slots:
         QCOMPARE(port.value("by_id").toString(), QString::fromStdString(run.byIdName));
         QCOMPARE(port.value("adapter_serial").toString(), QStringLiteral("A10K"));
         QCOMPARE(port.value("baud").toInt(), 19200);
-        QCOMPARE(o.value("profile").toObject().value("file").toString(), QStringLiteral("site, 2.profile"));
+        QCOMPARE(o.value("profile").toObject().value("file").toString(),
+                 QStringLiteral("site, 2.profile"));
         QCOMPARE(o.value("profile").toObject().value("sha256").toString().size(), 64);
         const QJsonArray settings = o.value("settings").toArray();
         QCOMPARE(settings.size(), 3);
         QCOMPARE(settings.at(0).toObject().value("read_back").toInt(), 65486);
         QCOMPARE(settings.at(1).toObject().value("result").toString(), QStringLiteral("fail"));
         QVERIFY(settings.at(1).toObject().value("read_back").isNull());
-        QCOMPARE(settings.at(2).toObject().value("result").toString(), QStringLiteral("not written"));
+        QCOMPARE(settings.at(2).toObject().value("result").toString(),
+                 QStringLiteral("not written"));
         QCOMPARE(settings.at(2).toObject().value("found").toInt(), 10000);
         const QJsonObject measured = o.value("measurements").toObject();
         QCOMPARE(measured.keys().size(), 6);
@@ -137,8 +140,9 @@ private slots:
         silent.addressAfter.reset();
         silent.last.reset();
         silent.labelSerial.clear();
-        const QJsonObject s = QJsonDocument::fromJson(
-            QByteArray::fromStdString(cli::recordJson(run, silent))).object();
+        const QJsonObject s =
+            QJsonDocument::fromJson(QByteArray::fromStdString(cli::recordJson(run, silent)))
+                .object();
         QVERIFY(s.value("address").toObject().value("after").isNull());
         QVERIFY(s.value("measurements").isNull());
         QVERIFY(s.value("label_serial").isNull());
@@ -180,9 +184,11 @@ private slots:
         const auto why = cli::writeRecord(files, dir.path().toStdString(), run, next);
         QVERIFY(why);
         const QString message = QString::fromStdString(*why);
-        QVERIFY2(message.contains(fault == "summary" ? "records.csv" : ".json"), qPrintable(message));
-        QVERIFY2(message.endsWith(fault == "sync" ? "Input/output error" : "No space left on device"),
+        QVERIFY2(message.contains(fault == "summary" ? "records.csv" : ".json"),
                  qPrintable(message));
+        QVERIFY2(
+            message.endsWith(fault == "sync" ? "Input/output error" : "No space left on device"),
+            qPrintable(message));
         QCOMPARE(filesIn(dir.path()), before);
         QCOMPARE(readFile(dir.filePath("records.csv")), summary);
         QVERIFY(files.of(TestFiles::Event::Rename).empty());
@@ -214,7 +220,8 @@ private slots:
 
         // The operator's name holds a quote and a line break: quoted, its quote doubled, so each
         // row takes two lines.
-        const QStringList lines = QString::fromUtf8(readFile(dir.filePath("records.csv"))).split('\n');
+        const QStringList lines =
+            QString::fromUtf8(readFile(dir.filePath("records.csv"))).split('\n');
         QCOMPARE(lines.size(), 1 + 2 * 2 + 1);  // the header, two rows, after the last line break
         QCOMPARE(lines.at(0) + "\n", QString::fromStdString(cli::recordsCsvHeader()));
         QVERIFY(lines.at(1).contains(",fail,"));

@@ -121,8 +121,9 @@ private slots:
         QTest::newRow("--read-only of no board on the line")
             << QStringList{"--address", "3,17", "--read-only", "5"}
             << "--read-only 5: expected the address of a board on the line" << "" << 0 << "" << 0;
-        QTest::newRow("--read-only 17,17") << QStringList{"--address", "3,17", "--read-only", "17,17"}
-                                           << "--read-only 17,17" << "" << 0 << "" << 0;
+        QTest::newRow("--read-only 17,17")
+            << QStringList{"--address", "3,17", "--read-only", "17,17"} << "--read-only 17,17"
+            << "" << 0 << "" << 0;
     }
 
     void parse()

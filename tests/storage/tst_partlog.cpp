@@ -55,8 +55,8 @@ QStringList partsIn(const QString &folder, const QString &prefix = "poll.",
     for (const QString &name : QDir(folder).entryList(QDir::Files)) {
         const auto m = shape.match(name);
         if (m.hasMatch())
-            parts[{m.captured(1) + m.captured(2), m.captured(3).isEmpty() ? 1 : m.captured(3).toInt()}] =
-                folder + "/" + name;
+            parts[{m.captured(1) + m.captured(2),
+                   m.captured(3).isEmpty() ? 1 : m.captured(3).toInt()}] = folder + "/" + name;
     }
     QStringList ordered;
     for (const auto &[key, path] : parts)
@@ -131,10 +131,12 @@ private slots:
         QTest::newRow("of both") << "traffic-2026-12-31_19-17-53-3.2.log" << true;
         QTest::newRow("the user's notes") << "traffic-notes.log" << false;
         QTest::newRow("a copy") << "traffic-2026-12-31_18-17-53.log.bak" << false;
-        QTest::newRow("a compression under way") << "traffic-2026-12-31_18-17-53.log.gz.tmp" << false;
+        QTest::newRow("a compression under way")
+            << "traffic-2026-12-31_18-17-53.log.gz.tmp" << false;
         QTest::newRow("the other file") << "values-2026-12-31_18-17-53.csv" << false;
         QTest::newRow("part 1 is never numbered") << "traffic-2026-12-31_18-17-53.1.log" << false;
-        QTest::newRow("a number with a leading zero") << "traffic-2026-12-31_18-17-53.02.log" << false;
+        QTest::newRow("a number with a leading zero")
+            << "traffic-2026-12-31_18-17-53.02.log" << false;
         QTest::newRow("a short time") << "traffic-2026-12-31_18-17.log" << false;
         QTest::newRow("letters for digits") << "traffic-2026-12-31_18-17-5x.log" << false;
     }
@@ -152,7 +154,8 @@ private slots:
         QVERIFY(!poll.owns("poll.csv.old") && !poll.owns("other.csv"));
         QCOMPARE(QString::fromStdString(traffic.name("2026-12-31_19-17-53", 1, 3)),
                  QStringLiteral("traffic-2026-12-31_19-17-53.3.log"));
-        QCOMPARE(QString::fromStdString(poll.name("2026-12-31_19-17-53", 1, 1)), QStringLiteral("poll.csv"));
+        QCOMPARE(QString::fromStdString(poll.name("2026-12-31_19-17-53", 1, 1)),
+                 QStringLiteral("poll.csv"));
     }
 
     void rotation_data()
@@ -186,7 +189,8 @@ private slots:
         QVERIFY(log->open(kStart, mono));
         QVERIFY(QDir(folder).entryList({"foreign*"}).isEmpty());
         if (moment == "limit") {  // files of others in the folder, which are never removed
-            for (const char *name : {"notes.txt", "poll.draft.csv", "poll.2026-12-31_00-00-00.csv.bak"}) {
+            for (const char *name :
+                 {"notes.txt", "poll.draft.csv", "poll.2026-12-31_00-00-00.csv.bak"}) {
                 QFile f(folder + "/" + name);
                 QVERIFY(f.open(QIODevice::WriteOnly));
                 f.write(QByteArray(5000, 'n'));
@@ -239,7 +243,10 @@ private slots:
             for (const QString &part : parts)
                 kept += QFileInfo(part).size();
             QVERIFY2(kept <= rules.limitBytes, qPrintable(QString::number(kept)));
-            QCOMPARE(QDir(folder).entryList({"notes.txt", "poll.draft.csv", "*.bak"}, QDir::Files).size(), 3);
+            QCOMPARE(QDir(folder)
+                         .entryList({"notes.txt", "poll.draft.csv", "*.bak"}, QDir::Files)
+                         .size(),
+                     3);
             return;
         }
         QCOMPARE(lines, expected);
@@ -306,7 +313,8 @@ private slots:
         int closes = 0;
         for (std::size_t i = 0; i < files.events.size(); ++i) {
             const TestFiles::Event &w = files.events[i];
-            if (w.kind == TestFiles::Event::Close && QString::fromStdString(w.path).endsWith(".csv")) {
+            if (w.kind == TestFiles::Event::Close
+                && QString::fromStdString(w.path).endsWith(".csv")) {
                 ++closes;
                 // A rotation: the part was synced since its last write, before it was closed.
                 bool synced = false;
@@ -321,20 +329,24 @@ private slots:
                 }
                 QVERIFY2(synced, w.path.c_str());
             }
-            if (w.kind != TestFiles::Event::Write || !QString::fromStdString(w.path).endsWith(".csv"))
+            if (w.kind != TestFiles::Event::Write
+                || !QString::fromStdString(w.path).endsWith(".csv"))
                 continue;
             bool synced = false;
             for (std::size_t j = i + 1; j < files.events.size() && !synced; ++j) {
                 const TestFiles::Event &e = files.events[j];
                 synced = e.path == w.path && e.kind == TestFiles::Event::SyncData
-                         && e.at - w.at <= 2 * kSecond;
+                    && e.at - w.at <= 2 * kSecond;
             }
-            QVERIFY2(synced, qPrintable(QStringLiteral("%1 at %2 ms").arg(QString::fromStdString(w.path))
-                                            .arg(w.at / 1000000)));
+            QVERIFY2(synced,
+                     qPrintable(QStringLiteral("%1 at %2 ms")
+                                    .arg(QString::fromStdString(w.path))
+                                    .arg(w.at / 1000000)));
         }
         QVERIFY(closes >= 3);
         // No sync for nothing: fewer syncs than writes.
-        QVERIFY(files.of(TestFiles::Event::SyncData).size() < files.of(TestFiles::Event::Write).size() / 2);
+        QVERIFY(files.of(TestFiles::Event::SyncData).size()
+                < files.of(TestFiles::Event::Write).size() / 2);
     }
 
     // The files of one log share their names: a run started in the same second as another
@@ -420,7 +432,8 @@ private slots:
         storage::BackgroundLog log(files, rules, {pollFile(dir.path() + "/sub")},
                                    storage::BackgroundLog::Mode::Thread);
         QVERIFY(log.open(kStart));
-        QCOMPARE(QString::fromStdString(log.currentPath(0)), dir.filePath("sub/poll.2026-12-31_18-17-53.csv"));
+        QCOMPARE(QString::fromStdString(log.currentPath(0)),
+                 dir.filePath("sub/poll.2026-12-31_18-17-53.csv"));
         QStringList lines;
         for (int i = 0; i < 2000; ++i) {
             lines << lineText(i);

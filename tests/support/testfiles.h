@@ -58,8 +58,14 @@ public:
             note(Event::Remove, path);
         return e;
     }
-    storage::Error makeFolder(const std::string &path) override { return system().makeFolder(path); }
-    storage::Error syncFolder(const std::string &path) override { return system().syncFolder(path); }
+    storage::Error makeFolder(const std::string &path) override
+    {
+        return system().makeFolder(path);
+    }
+    storage::Error syncFolder(const std::string &path) override
+    {
+        return system().syncFolder(path);
+    }
     std::vector<storage::FolderEntry> list(const std::string &folder) override
     {
         return system().list(folder);
