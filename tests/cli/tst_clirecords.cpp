@@ -190,6 +190,8 @@ private slots:
         QTest::newRow("a value the window refuses")
             << "air_humidity_calibration = 11\n"
             << QStringList{"3,17,200"} << ": line 5: row 7";
+        QTest::newRow("a record folder that cannot be made")
+            << "" << QStringList{"3,17,200"} << "cannot write records into ";
         QTest::newRow("an address twice")
             << "" << QStringList{"3,17,3"} << "--address takes device addresses from 1 to 255";
     }
@@ -210,7 +212,11 @@ private slots:
         writeFile(profile, text.toUtf8());
         Board boards;
         QVERIFY(boards.start({"--address", "3,17,200"}));
-        const QString records = file(QStringLiteral("refused-%1").arg(QTest::currentDataTag()));
+        QString records = file(QStringLiteral("refused-%1").arg(QTest::currentDataTag()));
+        if (err.startsWith("cannot write records")) {  // under a regular file
+            writeFile(records, "");
+            records += "/records";
+        }
         for (const char *command : {"apply", "verify"}) {
             const Run r = runCli({command, profile, "--address", addresses.front(), "--record",
                                   records, "--port", boards.path()});
