@@ -27,7 +27,8 @@ int main(int argc, char *argv[])
     for (const QString &problem : i18n::installLanguage(app, language))
         serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + problem);
 
-    Tool tool(sessionLogDirectory(options, settings.logDirectory));
+    Tool tool(sessionLogDirectory(options, settings.logDirectory),
+              sessionLogLimit(options, settings.logLimit));
     tool.start();
     return app.exec();
 }

@@ -1,10 +1,12 @@
 #include "app/tool.h"
 
-Tool::Tool(const QString &logDirectory) : m_jobs(m_comm, m_window)
+Tool::Tool(const QString &logDirectory, std::uint64_t logLimit) : m_jobs(m_comm, m_window)
 {
     m_window.connectJobs(m_jobs);
     if (!logDirectory.isEmpty()) {
-        m_log = std::make_unique<SessionLog>(logDirectory);
+        storage::PartRules rules;
+        rules.limitBytes = logLimit;
+        m_log = std::make_unique<SessionLog>(logDirectory, SessionLog::Clock(), rules);
         m_jobs.transaction.setObserver(m_log.get());
     }
 }

@@ -146,11 +146,20 @@ void Bus::trace(const char *direction, const std::uint8_t *bytes, std::size_t n,
 
 void Bus::requestSent(const master::Request &request, bool written, master::Time)
 {
+    ++m_counts.requests;
     trace(">", request.frame.data(), request.frame.size(), written ? std::string() : "port failed");
 }
 
 void Bus::received(const master::Received &r)
 {
+    // A reply that came and was not believed is a rejected one; the request's own bytes are the
+    // adapter's echo, no reply.
+    if (r.kind == master::Received::Reply) {
+        if (r.verdict.reason == Reason::Echo)
+            ++m_echoesHeard;
+        else if (r.verdict.reason != Reason::Believed && r.verdict.reason != Reason::Exception)
+            ++m_counts.rejected;
+    }
     if (r.echo > 0)
         trace("<", r.bytes, r.echo, std::string(modbus::traceWord(Reason::Echo)));
     std::string note;
@@ -187,6 +196,7 @@ Outcome Bus::exchange(const modbus::Frame &request, Asked asked, int retries)
     r.askAgainOnEcho = true;
     std::optional<master::Outcome> result;
     m_lineFailed = false;
+    const long sentBefore = m_counts.requests, echoesBefore = m_echoesHeard;
     (void)m_master.submit(r, [&result](const master::Outcome &o) { result = o; }, Clock::now());
     std::vector<std::uint8_t> bytes;
     while (!result) {
@@ -207,6 +217,9 @@ Outcome Bus::exchange(const modbus::Frame &request, Asked asked, int retries)
             m_master.received(bytes.data(), bytes.size(), Clock::now());
         m_master.advance(Clock::now());
     }
+    // Each send after the first is a retry, but for the one that follows the echo found.
+    m_counts.retries += std::max(0L, m_counts.requests - sentBefore - 1
+                                         - (m_echoesHeard - echoesBefore));
     Outcome o;
     if (m_lineFailed || (result && result->kind == master::Outcome::WriteFailed)) {
         o.kind = Outcome::LineFailed;

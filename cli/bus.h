@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/exchangecounts.h"
 #include "cli/line.h"
 #include "modbus/replycheck.h"
 #include "modbus/frame.h"
@@ -89,6 +90,9 @@ public:
     void setEcho(bool echoes, std::function<std::string(bool echoes)> changed);
     bool echoes() const { return m_master.echoes(); }
 
+    // Every attempt so far.
+    const ExchangeCounts &counts() const { return m_counts; }
+
 private:
     // master::Port
     bool write(const std::uint8_t *bytes, std::size_t n) override;
@@ -108,6 +112,8 @@ private:
     master::Master m_master;
     std::function<std::string(bool)> m_echoChanged;
     bool m_lineFailed = false;
+    ExchangeCounts m_counts;
+    long m_echoesHeard = 0;  // replies taken for the adapter's echo, each asked again
 };
 
 } // namespace cli

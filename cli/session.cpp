@@ -38,7 +38,10 @@ std::string unit(int r)
     return windowText("Registers", registers::registerMap()[std::size_t(r)].unit.data());
 }
 
-Session::Session(const Options &o) : m_options(o), m_device(resolvePort(o.port)) {}
+Session::Session(const Options &o)
+    : m_options(o), m_device(resolvePort(o.port)), m_address(std::uint8_t(o.address))
+{
+}
 
 Session::~Session() = default;
 
@@ -96,7 +99,8 @@ int Session::failed(std::uint8_t address, const Outcome &o, const std::string &w
                 say("cli", "%1: address %2: %3").arg(what).arg(address).arg(describe(o)));
 }
 
-std::string writeAndVerify(Session &s, int r, std::uint16_t word)
+std::string writeAndVerify(Session &s, int r, std::uint16_t word,
+                           std::optional<std::uint16_t> *readBack)
 {
     const int k = r - registers::kFirstSetting;
     const modbus::Frame request = modbus::settingWriteRequest(s.address(), std::uint8_t(k), word);
@@ -114,6 +118,8 @@ std::string writeAndVerify(Session &s, int r, std::uint16_t word)
                                         .arg(describe(read))
                                         .str();
     const std::uint16_t held = (*words)[std::size_t(r)];
+    if (readBack)
+        *readBack = held;
     if (held == word)
         return {};
     if (!written.believed())

@@ -38,7 +38,11 @@ public:
 
     Bus &bus() { return *m_bus; }
     const std::string &device() const { return m_device; }
-    std::uint8_t address() const { return std::uint8_t(m_options.address); }
+    // The board the session talks to: --address, or the one of its list being worked on.
+    std::uint8_t address() const { return m_address; }
+    void setAddress(int address) { m_address = std::uint8_t(address); }
+    // What went over the line so far.
+    const ExchangeCounts &counts() const { return m_bus->counts(); }
 
     Outcome exchange(const modbus::Frame &request, Asked asked);
 
@@ -51,6 +55,7 @@ public:
 private:
     const Options &m_options;
     std::string m_device;
+    std::uint8_t m_address;
     std::unique_ptr<Line> m_line;
     std::unique_ptr<Bus> m_bus;
 };
@@ -66,7 +71,8 @@ int onBoard(const Options &o, Command command)
 }
 
 // Writes one checked setting and reads it back: an empty text when the register holds the word,
-// else why not.
-std::string writeAndVerify(Session &s, int r, std::uint16_t word);
+// else why not. `readBack`, when given, gets the word read back, where the read-back came.
+std::string writeAndVerify(Session &s, int r, std::uint16_t word,
+                           std::optional<std::uint16_t> *readBack = nullptr);
 
 } // namespace cli

@@ -4,6 +4,7 @@
 #include "serial/diagnostics.h"
 #include "serial/portnames.h"
 #include "serial/printabletext.h"
+#include "storage/sizetext.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,12 +46,20 @@ SettingsFile parseSettingsFile(const QString &text)
             problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "the line holds a NUL byte")));
         } else if (equals < 0) {
             problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "expected COMn=DEVICE, log=DIR, "
-                                                            "lang=en|zh or echo=PORT")));
+                                                            "log-limit=SIZE, lang=en|zh or "
+                                                            "echo=PORT")));
         } else if (key == QLatin1String("log")) {
             if (value.isEmpty())
                 problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "log= names no folder")));
             else
                 file.logDirectory = value;
+        } else if (key == QLatin1String("log-limit")) {
+            if (const auto limit = storage::sizeFromText(value.toStdString()))
+                file.logLimit = limit;
+            else
+                problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "log-limit= takes a size such as "
+                                                                "2G, 500M or 100k, not \"%1\""))
+                            .arg(value));
         } else if (key == QLatin1String("lang")) {
             if (i18n::languageNamed(value))
                 file.language = value;
@@ -81,7 +90,8 @@ SettingsFile parseSettingsFile(const QString &text)
         } else {
             problem(shown(QT_TRANSLATE_NOOP("SettingsFile",
                                             "unknown setting \"%1\" (expected COMn=DEVICE, "
-                                            "log=DIR, lang=en|zh or echo=PORT)"))
+                                            "log=DIR, log-limit=SIZE, lang=en|zh or "
+                                            "echo=PORT)"))
                         .arg(key));
         }
     }

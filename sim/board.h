@@ -43,7 +43,9 @@ class Board final
 {
 public:
     // With `live` the measurements move with every read; without, every word stays as it is.
-    Board(std::uint8_t address, const RegisterWords &words, std::optional<Measurements> live);
+    // A `readOnly` board refuses every write with an exception reply.
+    Board(std::uint8_t address, const RegisterWords &words, std::optional<Measurements> live,
+          bool readOnly = false);
 
     std::uint8_t address() const { return address_; }
     const RegisterWords &words() const { return words_; }
@@ -67,6 +69,7 @@ private:
     RegisterWords words_;
     std::optional<Measurements> live_;
     bool standardAddressAnswer_ = false;
+    bool readOnly_;
 };
 
 // Appends the CRC-16/MODBUS of the bytes so far, low-order byte first.

@@ -31,6 +31,7 @@ struct SimOptions {
     bool ignoreWrites = false;      // --ignore-writes: writes are neither carried out nor answered
     bool standardAnswers = false;   // --standard-answers: an address change answered by the
                                     // request's own bytes from the old address
+    std::vector<int> readOnly;      // --read-only N[,N...]: these boards refuse every write
     bool help = false;              // --help
 
     // The baud rate the line times are reckoned at: --baud, or 9600 without it.

@@ -311,6 +311,10 @@ Try &apos;%1 --help&apos;.
 </translation>
     </message>
     <message>
+        <source>--log-limit takes a size such as 2G, 500M or 100k, not &apos;%1&apos;.</source>
+        <translation>--log-limit takes a size such as 2G, 500M or 100k, not &apos;%1&apos;.</translation>
+    </message>
+    <message>
         <source>Usage: %1 [options]
 The service tool of the VR2750K display board: reads, sets and calibrates the
 board over a serial line (Modbus RTU).
@@ -321,6 +325,9 @@ Options:
   --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks
                         included. Repeatable.
   --log DIR             Write the session log into the folder DIR.
+  --log-limit SIZE      Keep the session log&apos;s parts within SIZE (2G, 500M,
+                        100k; default 2G, or log-limit= of the settings file):
+                        beyond it the oldest parts are removed.
   --lang LANGUAGE       Speak LANGUAGE: zh (Chinese) or en (English); else
                         lang= of the settings file; else the language of
                         the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE as
@@ -337,7 +344,8 @@ COMn stands for the first of:
   2. --port COMn=DEVICE;
   3. a line COMn=DEVICE in the settings file $XDG_CONFIG_HOME/vr2750k/ports.conf
      (~/.config/vr2750k/ports.conf without XDG_CONFIG_HOME), which may also
-     hold log=DIR, lang=LANGUAGE and echo=COMn or echo=DEVICE;
+     hold log=DIR, log-limit=SIZE, lang=LANGUAGE and echo=COMn or
+     echo=DEVICE;
   4. the n-th serial port present: built-in ports first, then USB adapters in
      the order of their /dev/serial/by-id names;
   5. /dev/ttyS&lt;n-1&gt;.
@@ -354,6 +362,9 @@ Options:
   --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks
                         included. Repeatable.
   --log DIR             Write the session log into the folder DIR.
+  --log-limit SIZE      Keep the session log&apos;s parts within SIZE (2G, 500M,
+                        100k; default 2G, or log-limit= of the settings file):
+                        beyond it the oldest parts are removed.
   --lang LANGUAGE       Speak LANGUAGE: zh (Chinese) or en (English); else
                         lang= of the settings file; else the language of
                         the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE as
@@ -370,7 +381,8 @@ COMn stands for the first of:
   2. --port COMn=DEVICE;
   3. a line COMn=DEVICE in the settings file $XDG_CONFIG_HOME/vr2750k/ports.conf
      (~/.config/vr2750k/ports.conf without XDG_CONFIG_HOME), which may also
-     hold log=DIR, lang=LANGUAGE and echo=COMn or echo=DEVICE;
+     hold log=DIR, log-limit=SIZE, lang=LANGUAGE and echo=COMn or
+     echo=DEVICE;
   4. the n-th serial port present: built-in ports first, then USB adapters in
      the order of their /dev/serial/by-id names;
   5. /dev/ttyS&lt;n-1&gt;.
@@ -593,6 +605,14 @@ again at every opening.
         <source>vr2750k-tool: the session log cannot be written: %1: %2; going on without it.</source>
         <translation>vr2750k-tool: the session log cannot be written: %1: %2; going on without it.</translation>
     </message>
+    <message>
+        <source>vr2750k-tool: the session log&apos;s parts in %1 passed their limit of %2 bytes; from now on its oldest parts are removed, first %3.</source>
+        <translation>vr2750k-tool: the session log&apos;s parts in %1 passed their limit of %2 bytes; from now on its oldest parts are removed, first %3.</translation>
+    </message>
+    <message>
+        <source>vr2750k-tool: the session log&apos;s part %1 cannot be compressed: %2; it stays as it is.</source>
+        <translation>vr2750k-tool: the session log&apos;s part %1 cannot be compressed: %2; it stays as it is.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFile</name>
@@ -625,16 +645,20 @@ again at every opening.
         <translation>echo= names no port or device</translation>
     </message>
     <message>
-        <source>expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT</source>
-        <translation>expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT</translation>
-    </message>
-    <message>
-        <source>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT)</source>
-        <translation>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT)</translation>
-    </message>
-    <message>
         <source>the line holds a NUL byte</source>
         <translation>the line holds a NUL byte</translation>
+    </message>
+    <message>
+        <source>expected COMn=DEVICE, log=DIR, log-limit=SIZE, lang=en|zh or echo=PORT</source>
+        <translation>expected COMn=DEVICE, log=DIR, log-limit=SIZE, lang=en|zh or echo=PORT</translation>
+    </message>
+    <message>
+        <source>log-limit= takes a size such as 2G, 500M or 100k, not &quot;%1&quot;</source>
+        <translation>log-limit= takes a size such as 2G, 500M or 100k, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, log-limit=SIZE, lang=en|zh or echo=PORT)</source>
+        <translation>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, log-limit=SIZE, lang=en|zh or echo=PORT)</translation>
     </message>
 </context>
 <context>
@@ -1166,20 +1190,6 @@ No retries unless --retries is given.
         <translation>poll cyclically; Ctrl-C ends it with a summary</translation>
     </message>
     <message>
-        <source>  --interval MS   time between polls (default 1000)
-  --count N       stop after N polls
-  --csv FILE      also write every good poll to FILE: the time, the 24 values,
-                  then the 24 words
-Each poll is sent once (no --retries) and what came back is counted.
-</source>
-        <translation>  --interval MS   time between polls (default 1000)
-  --count N       stop after N polls
-  --csv FILE      also write every good poll to FILE: the time, the 24 values,
-                  then the 24 words
-Each poll is sent once (no --retries) and what came back is counted.
-</translation>
-    </message>
-    <message>
         <source>usage: vr2750k COMMAND [OPTIONS]
 
 The VR2750K board from the command line.
@@ -1669,6 +1679,138 @@ first failure stops it.
     <message>
         <source>the value is not a number (write it as 12, -3.5 or 0.25)</source>
         <translation>the value is not a number (write it as 12, -3.5 or 0.25)</translation>
+    </message>
+    <message>
+        <source>compare the board&apos;s settings with a profile</source>
+        <translation>compare the board&apos;s settings with a profile</translation>
+    </message>
+    <message>
+        <source>Reads the board and compares each setting the profile gives by the word the board
+holds, not by its text: -0.5 and -0.50 agree. Rows the profile leaves out or
+keeps as comments are not compared. Prints one line for each setting that
+differs, NAME: board VALUE, profile VALUE (the board&apos;s value in the form a
+profile writes it), and exits with 1; with 0 when all agree. Nothing is written.
+</source>
+        <translation>Reads the board and compares each setting the profile gives by the word the board
+holds, not by its text: -0.5 and -0.50 agree. Rows the profile leaves out or
+keeps as comments are not compared. Prints one line for each setting that
+differs, NAME: board VALUE, profile VALUE (the board&apos;s value in the form a
+profile writes it), and exits with 1; with 0 when all agree. Nothing is written.
+</translation>
+    </message>
+    <message>
+        <source>  --interval MS     time between polls (default 1000)
+  --count N         stop after N polls
+  --csv FILE        also write every good poll to FILE: the time, the 24 values,
+                    then the 24 words. A new part begins every hour and at
+                    100 MB (FILE&apos;s name with its start time and number, e.g.
+                    poll.2026-12-31_19-17-53.2.csv); closed parts are compressed
+                    (.gz)
+  --log-limit SIZE  the parts of FILE kept together, the oldest removed beyond it
+                    (default 2G, or log-limit= of the settings file)
+Each poll is sent once (no --retries) and what came back is counted.
+</source>
+        <translation>  --interval MS     time between polls (default 1000)
+  --count N         stop after N polls
+  --csv FILE        also write every good poll to FILE: the time, the 24 values,
+                    then the 24 words. A new part begins every hour and at
+                    100 MB (FILE&apos;s name with its start time and number, e.g.
+                    poll.2026-12-31_19-17-53.2.csv); closed parts are compressed
+                    (.gz)
+  --log-limit SIZE  the parts of FILE kept together, the oldest removed beyond it
+                    (default 2G, or log-limit= of the settings file)
+Each poll is sent once (no --retries) and what came back is counted.
+</translation>
+    </message>
+    <message>
+        <source>  --address N,N,...  several boards on the line, one after another; each has
+                     its own exit status, and the worst is the command&apos;s
+                     (4, then 3, 1, 0)
+  --record DIR       write a commissioning record of each board into DIR (JSON)
+                     and a summary row into DIR/records.csv, each whole or not
+                     at all; a record that cannot be written is exit status 4
+  --operator NAME    who did it, in the record (default: the login name)
+  --serial TEXT      the serial number on the board&apos;s label, in the record; with
+                     several addresses one each, separated by commas
+</source>
+        <translation>  --address N,N,...  several boards on the line, one after another; each has
+                     its own exit status, and the worst is the command&apos;s
+                     (4, then 3, 1, 0)
+  --record DIR       write a commissioning record of each board into DIR (JSON)
+                     and a summary row into DIR/records.csv, each whole or not
+                     at all; a record that cannot be written is exit status 4
+  --operator NAME    who did it, in the record (default: the login name)
+  --serial TEXT      the serial number on the board&apos;s label, in the record; with
+                     several addresses one each, separated by commas
+</translation>
+    </message>
+    <message>
+        <source>the parts of %1 passed the log limit of %2 bytes; from now on the oldest are removed, first %3</source>
+        <translation>the parts of %1 passed the log limit of %2 bytes; from now on the oldest are removed, first %3</translation>
+    </message>
+    <message>
+        <source>cannot compress %1: %2; it stays as it is</source>
+        <translation>cannot compress %1: %2; it stays as it is</translation>
+    </message>
+    <message>
+        <source>%1 was removed; going on in %2</source>
+        <translation>%1 was removed; going on in %2</translation>
+    </message>
+    <message>
+        <source>device addresses from 1 to 255, separated by commas, each once</source>
+        <translation>device addresses from 1 to 255, separated by commas, each once</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>a name</source>
+        <translation>a name</translation>
+    </message>
+    <message>
+        <source>a size such as 2G, 500M or 100k</source>
+        <translation>a size such as 2G, 500M or 100k</translation>
+    </message>
+    <message>
+        <source>--record does not go with --dry-run: nothing is sent</source>
+        <translation>--record does not go with --dry-run: nothing is sent</translation>
+    </message>
+    <message>
+        <source>--operator and --serial go into a record: give --record DIR</source>
+        <translation>--operator and --serial go into a record: give --record DIR</translation>
+    </message>
+    <message>
+        <source>--serial gives %1 serials for %2 addresses</source>
+        <translation>--serial gives %1 serials for %2 addresses</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>1 setting differs from the profile</source>
+        <translation>1 setting differs from the profile</translation>
+    </message>
+    <message>
+        <source>%1 settings differ from the profile</source>
+        <translation>%1 settings differ from the profile</translation>
+    </message>
+    <message>
+        <source>cannot write records into %1: %2</source>
+        <translation>cannot write records into %1: %2</translation>
+    </message>
+    <message>
+        <source>the port %1 could not be opened</source>
+        <translation>the port %1 could not be opened</translation>
+    </message>
+    <message>
+        <source>cannot write %1: its lock file cannot be made</source>
+        <translation>cannot write %1: its lock file cannot be made</translation>
+    </message>
+    <message>
+        <source>cannot add to %1: its columns are not those of this version; move it away</source>
+        <translation>cannot add to %1: its columns are not those of this version; move it away</translation>
     </message>
 </context>
 <context>

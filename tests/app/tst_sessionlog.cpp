@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTranslator>
+#include <QProcess>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <chrono>
 
 #include <fcntl.h>
@@ -99,6 +102,7 @@ private slots:
     void removedWhileRunning();
     void reasonInTheLanguageOfItsLine_data();
     void reasonInTheLanguageOfItsLine();
+    void inParts();
     void sameInEnglish();  // last: it leaves the English catalogue installed
 };
 
@@ -444,6 +448,88 @@ void TestSessionLog::reasonInTheLanguageOfItsLine()
     QVERIFY(fillUp(log.trafficPath()));
     log.requestSent(frameOf(hex("01 03 00 00 00 18 45 C0")), SendOutcome::Written);
     QCOMPARE(diagnostics.lines(), QStringList{report.arg(log.trafficPath())});
+}
+
+// A long session: a poll every second for three hours, at small parts. Each file of the pair
+// begins its own parts, every hour and at its size; each part of the values has the header; the closed
+// parts are compressed; the limit passed is said once, and the oldest parts go, others' files
+// stay.
+void TestSessionLog::inParts()
+{
+    QTemporaryDir dir;
+    {
+        QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write(QByteArray(100000, 'n'));
+    }
+    qint64 now = kStart;
+    const DiagnosticsCapture diagnostics;
+    storage::PartRules rules;
+    rules.partBytes = 60000;
+    rules.limitBytes = 300000;
+    SessionLog log(dir.path(), [&now] { return at(now); }, rules);
+    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+    QStringList traffic, values;
+    for (int i = 0; i < 3 * 3600; ++i) {
+        now += 1000000;
+        const QByteArray good = pollReply(std::uint16_t(i));
+        const transactions::DecodedReply decoded =
+            transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
+        log.requestSent(frameOf(poll), SendOutcome::Written);
+        log.received(good, &decoded);
+        if (i >= 3 * 3600 - 1000)
+            values << csvRow(QStringList{logTimeStamp(at(now))} + decoded.values);
+    }
+    const QString lastTraffic = log.trafficPath();
+    const QRegularExpression lastPart(R"(/traffic-2026-12-31_21-\d\d-\d\d\.\d+\.log$)");
+    QVERIFY2(lastPart.match(lastTraffic).hasMatch(), qPrintable(lastTraffic));
+    QCOMPARE(diagnostics.lines().size(), 1);
+    QVERIFY2(diagnostics.lines().at(0).startsWith(
+                 "vr2750k-tool: the session log's parts in " + dir.path() + " passed their limit "
+                 "of 300k bytes; from now on its oldest parts are removed, first "
+                 "traffic-2026-12-31_18-17-53.log"),
+             qPrintable(diagnostics.lines().at(0)));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    QVERIFY(files.contains(QStringLiteral("notes.txt")));
+    qint64 kept = 0;
+    QStringList valuesParts;
+    for (const QString &name : files) {
+        if (name == QStringLiteral("notes.txt"))
+            continue;
+        kept += QFileInfo(dir.filePath(name)).size();
+        QVERIFY2(name.endsWith(".gz") || dir.filePath(name) == log.trafficPath()
+                     || dir.filePath(name) == log.valuesPath(),
+                 qPrintable(name));
+        if (name.startsWith(QStringLiteral("values-")))
+            valuesParts << dir.filePath(name);
+    }
+    QVERIFY2(kept <= qint64(rules.limitBytes), qPrintable(QString::number(kept)));
+    // The values parts that are left, read back (gzip for the closed ones) in order: each has
+    // the header, and the last rows are there whole, each once.
+    std::sort(valuesParts.begin(), valuesParts.end(), [](const QString &a, const QString &b) {
+        return QFileInfo(a).lastModified() < QFileInfo(b).lastModified()
+               || (QFileInfo(a).lastModified() == QFileInfo(b).lastModified() && a < b);
+    });
+    QVERIFY(valuesParts.size() >= 2);
+    QStringList rows;
+    for (const QString &part : valuesParts) {
+        QByteArray bytes;
+        if (part.endsWith(".gz")) {
+            QProcess gzip;
+            gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), part});
+            QVERIFY(gzip.waitForFinished(20000));
+            QCOMPARE(gzip.exitCode(), 0);
+            bytes = gzip.readAllStandardOutput();
+        } else {
+            bytes = linesOf(part).join(u'\n').toUtf8() + '\n';
+        }
+        QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+        QCOMPARE(lines.takeLast(), QString());
+        QVERIFY2(lines.first() == QString::fromStdString(registers::valuesHeader()), qPrintable(part));
+        rows << lines.mid(1);
+    }
+    QCOMPARE(rows.mid(rows.size() - values.size()), values);
+    QCOMPARE(rows.removeDuplicates(), 0);
 }
 
 // The log is read by programs, not by the technician: its header is the register names (the

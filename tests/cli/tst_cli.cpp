@@ -691,6 +691,47 @@ private slots:
         }
     }
 
+    void monitorLogLimit_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("settings");  // the settings file's text
+        QTest::newRow("--log-limit") << QStringList{"--log-limit", "6k"} << "";
+        QTest::newRow("log-limit= of the settings file") << QStringList{} << "log-limit=6k\n";
+        QTest::newRow("--log-limit wins") << QStringList{"--log-limit", "6k"} << "log-limit=1G\n";
+    }
+
+    // The parts of monitor's CSV file in its folder, an earlier run's among them, are kept within
+    // the limit: the oldest go, said once; other files stay, and so does this run's file.
+    void monitorLogLimit()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, settings);
+        QTemporaryDir here;
+        const QString config = here.filePath("config");
+        QVERIFY(QDir().mkpath(config + "/vr2750k"));
+        writeFile(config + "/vr2750k/ports.conf", settings.toUtf8());
+        const QStringList earlier{"poll.2026-12-30_08-00-00.2.csv.gz",
+                                  "poll.2026-12-30_09-00-00.3.csv.gz"};
+        for (const QString &name : earlier + QStringList{"notes.csv", "poll.old.csv"})
+            writeFile(here.filePath(name), QByteArray(4000, 'x'));
+        Board board;
+        QVERIFY(board.start({}));
+        const Run r = run(QStringList{"monitor", "--count", "2", "--interval", "20", "--csv",
+                                      here.filePath("poll.csv"), "--port", board.path()} + args,
+                          {"XDG_CONFIG_HOME=" + config});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, "vr2750k: the parts of " + here.filePath("poll.csv") + " passed the log "
+                        "limit of 6k bytes; from now on the oldest are removed, first "
+                        + here.filePath(earlier.at(0)) + "\n");
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"notes.csv", "poll.2026-12-30_09-00-00.3.csv.gz", "poll.csv",
+                              "poll.old.csv"}));
+        const QStringList lines = QString::fromUtf8(linesOfFile(here.filePath("poll.csv")))
+                                      .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 2);
+        QVERIFY(lines.at(0).startsWith("time,air_temperature,"));
+    }
+
     // Ctrl-C ends monitoring with the summary.
     void monitorInterrupted()
     {
@@ -707,6 +748,30 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(QRegularExpression(R"(\npolls (\d+), good replies \1, timeouts 0,)").match(out).hasMatch(), qPrintable(out));
+    }
+
+    // Ctrl-C during a long wait between polls while the CSV file is written: the wait ends at
+    // once (the file's own thread takes no signal), and the file holds every poll made.
+    void monitorInterruptedWithItsFile()
+    {
+        Board board;
+        QVERIFY(board.start({}));
+        const QString csv = file("interrupted.csv");
+        QProcess p;
+        p.start(QStringLiteral(VR_CLI_BINARY), {"monitor", "--interval", "60000", "--csv", csv,
+                                                "--port", board.path()});
+        QVERIFY(p.waitForStarted());
+        QVERIFY(board.waitForRequest(5000));
+        QVERIFY(QTest::qWaitFor([&] { return p.canReadLine(); }, 5000));  // the poll is done
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains("\npolls 1, good replies 1,"), qPrintable(out));
+        const QStringList lines =
+            QString::fromUtf8(linesOfFile(csv)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 1);
     }
 
     // No command at all is bad usage: the usage on standard error, status 2, nothing sent. Help

@@ -126,6 +126,7 @@ void TestLogFiles::windowTrafficAndValuesAreLogged()
     QVERIFY(!tool.comm().isOpen());
 
     // The traffic: what the simulator heard and answered, in order, with the verdicts.
+    tool.log()->flush();  // the log's thread has written what it was handed
     const QStringList traffic = linesOf(tool.log()->trafficPath());
     const QList<QJsonObject> heard = sim.events(QStringLiteral("request"));
     const QList<QJsonObject> answered = sim.events(QStringLiteral("reply"));

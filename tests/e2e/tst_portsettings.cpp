@@ -335,7 +335,8 @@ void TestPortSettings::toolProcessTakesTheFileAndPort()
     QVERIFY2(held, "the tool does not hold the board's terminal open");
     QVERIFY2(reported
                  && errors.contains(expected
-                                    + "expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT, "
+                                    + "expected COMn=DEVICE, log=DIR, log-limit=SIZE, "
+                                      "lang=en|zh or echo=PORT, "
                                       "line skipped: COM1 "),
              errors.constData());
 }
