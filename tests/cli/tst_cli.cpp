@@ -19,6 +19,7 @@
 
 #include "modbus/frame.h"
 #include "tests/cli/cliprocess.h"
+#include "tests/support/frames.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ const char *const kBoardRegisters = "6 65411\n7 1000\n8 5000\n9 12\n10 2352\n11 
                                     "13 65533\n15 300\n16 2900\n17 5\n18 95\n20 350\n21 2100\n"
                                     "22 1\n23 4000\n";
 
-const QString kPoll = QStringLiteral("01 03 00 00 00 18 45 C0");
 const QString kAddressRead = QStringLiteral("FA 03 00 00 00 01 91 81");
 const QString kProbe = QStringLiteral("01 03 00 0A 00 01 A4 08");
 
@@ -127,34 +127,37 @@ private slots:
                                 R"(  2  irradiance +\d+ W/M2 辐照度\n(.*\n){6})"
                                 R"(  9  soil_temperature_offset +12 +土壤温度偏移\n)";
         const QStringList chineseLocale{"LANG=zh_CN.UTF-8"};
-        QTest::newRow("read") << QStringList{"read"} << none << true << QStringList{kPoll}
+        QTest::newRow("read") << QStringList{"read"} << none << true << QStringList{kPollText}
                               << english << "";
         QTest::newRow("read --lang en on a Chinese locale")
-            << QStringList{"read", "--lang", "en"} << chineseLocale << true << QStringList{kPoll}
+            << QStringList{"read", "--lang", "en"} << chineseLocale << true << QStringList{kPollText}
             << english << "";
         QTest::newRow("read on a Chinese locale") << QStringList{"read"} << chineseLocale << true
-                                                  << QStringList{kPoll} << chinese << "";
+                                                  << QStringList{kPollText} << chinese << "";
         QTest::newRow("read --lang zh") << QStringList{"read", "--lang", "zh"} << none << true
-                                        << QStringList{kPoll} << chinese << "";
+                                        << QStringList{kPollText} << chinese << "";
         QTest::newRow("read -v traces both frames")
-            << QStringList{"read", "-v"} << none << true << QStringList{kPoll} << "co2_display_max"
-            << R"(^\d\d:\d\d:\d\d\.\d{6} > 01 03 00 00 00 18 45 C0\n\d\d:\d\d:\d\d\.\d{6} < 01 03 30 (\w\w ){49}\w\w\n$)";
-        QTest::newRow("get by row") << QStringList{"get", "8"} << none << true << QStringList{kPoll}
+            << QStringList{"read", "-v"} << none << true << QStringList{kPollText} << "co2_display_max"
+            << QStringLiteral(R"(^\d\d:\d\d:\d\d\.\d{6} > %1\n)"
+                              R"(\d\d:\d\d:\d\d\.\d{6} < %2 (\w\w ){%3}\w\w\n$)")
+                   .arg(kPollText, hexText(pollReplyHolding(0).left(3)))
+                   .arg(kPollReplyBytes - 4);
+        QTest::newRow("get by row") << QStringList{"get", "8"} << none << true << QStringList{kPollText}
                                     << "^0.5000\n$" << "";
         QTest::newRow("get by name, negative")
-            << QStringList{"get", "air_temperature_calibration"} << none << true << QStringList{kPoll}
+            << QStringList{"get", "air_temperature_calibration"} << none << true << QStringList{kPollText}
             << "^-1.25\n$" << "";
         QTest::newRow("get by caption") << QStringList{"get", "土壤水分偏移值"} << none << true
-                                        << QStringList{kPoll} << "^65533\n$" << "";
+                                        << QStringList{kPollText} << "^65533\n$" << "";
         QTest::newRow("set writes, then reads back")
             << QStringList{"set", "23", "4660"} << none << true
-            << QStringList{"01 06 0A 11 12 34 D7 60", kPoll} << R"(^23 co2_display_max = 4660 \(verified\)\n$)" << "";
+            << QStringList{"01 06 0A 11 12 34 D7 60", kPollText} << R"(^23 co2_display_max = 4660 \(verified\)\n$)" << "";
         QTest::newRow("set a negative calibration")
             << QStringList{"set", "6", "-1.25"} << none << true
-            << QStringList{hex(modbus::settingWriteRequest(1, 0, 0xFF83)), kPoll}
+            << QStringList{hex(modbus::settingWriteRequest(1, 0, 0xFF83)), kPollText}
             << R"(^6 air_temperature_calibration = -1.25 \(verified\)\n$)" << "";
         QTest::newRow("set ties to even") << QStringList{"set", "soil_temperature_offset", "12.5"} << none << true
-                                          << QStringList{hex(modbus::settingWriteRequest(1, 3, 12)), kPoll}
+                                          << QStringList{hex(modbus::settingWriteRequest(1, 3, 12)), kPollText}
                                           << "= 12 \\(verified\\)" << "";
         QTest::newRow("address") << QStringList{"address"} << none << true << QStringList{kAddressRead}
                                  << "^1\n$" << "";
@@ -176,10 +179,10 @@ private slots:
                                                                   << "^vr2750k: scan: an address read at 9600 baud, ";
         QTest::newRow("COMn as the window resolves it")
             << QStringList{"get", "9", "--port", "COM7"} << QStringList{"VR2750K_COM7=$PORT"} << false
-            << QStringList{kPoll} << "^12\n$" << "";
+            << QStringList{kPollText} << "^12\n$" << "";
         QTest::newRow("COMn from the settings file")
             << QStringList{"get", "9", "--port", "COM5"} << QStringList{"XDG_CONFIG_HOME=$DIR/config"} << false
-            << QStringList{kPoll} << "^12\n$" << "";
+            << QStringList{kPollText} << "^12\n$" << "";
         QTest::newRow("ports lists a COMn device") << QStringList{"ports"} << QStringList{"VR2750K_COM7=$PORT"}
                                                    << false << QStringList{} << "(^|\n)COM7  $PORT\n" << "";
         QTest::newRow("apply --dry-run reads a profile with a byte-order mark")
@@ -282,7 +285,7 @@ private slots:
             QCOMPARE(r.err, QString());
         else
             QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
-        QCOMPARE(m_board.newRequests(exitCode == 0 ? 1 : 0), exitCode == 0 ? QStringList{kPoll} : QStringList{});
+        QCOMPARE(m_board.newRequests(exitCode == 0 ? 1 : 0), exitCode == 0 ? QStringList{kPollText} : QStringList{});
     }
 
     void badInput_data()
@@ -421,7 +424,7 @@ private slots:
         }
         QCOMPARE(r.out, QStringLiteral("co2_display_max = 5 (verified)\n"));
         QCOMPARE(m_board.newRequests(2),
-                 (QStringList{hex(modbus::settingWriteRequest(1, 17, 5)), kPoll}));
+                 (QStringList{hex(modbus::settingWriteRequest(1, 17, 5)), kPollText}));
     }
 
     // The language: --lang, else the settings file's lang=, else English with the refusals in
@@ -525,24 +528,24 @@ private slots:
         const QString set9 = hex(modbus::settingWriteRequest(1, 3, 5));
         QTest::newRow("no reply to every 2nd: the read-back is asked again")
             << QStringList{"--fault", "no-reply", "--every", "2"} << QStringList{"set", "9", "5"} << 0
-            << QStringList{set9, kPoll, kPoll} << "";
+            << QStringList{set9, kPollText, kPollText} << "";
         QTest::newRow("garbage before every 2nd: waited out, asked again")
             << QStringList{"--fault", "garbage-before", "--every", "2"} << QStringList{"set", "9", "5"} << 0
-            << QStringList{set9, kPoll, kPoll} << "";
+            << QStringList{set9, kPollText, kPollText} << "";
         QTest::newRow("split reply") << QStringList{"--fault", "split"} << QStringList{"get", "9"} << 0
-                                     << QStringList{kPoll} << "";
+                                     << QStringList{kPollText} << "";
         QTest::newRow("bad CRC every time") << QStringList{"--fault", "bad-crc"} << QStringList{"read"} << 1
-                                            << QStringList{kPoll, kPoll, kPoll} << "bad CRC \\(3 attempts\\)";
+                                            << QStringList{kPollText, kPollText, kPollText} << "bad CRC \\(3 attempts\\)";
         QTest::newRow("another address") << QStringList{"--fault", "other-address"} << QStringList{"read"} << 1
-                                         << QStringList{kPoll, kPoll, kPoll} << "another address \\(2\\)";
+                                         << QStringList{kPollText, kPollText, kPollText} << "another address \\(2\\)";
         QTest::newRow("exception: the answer, not asked again")
             << QStringList{"--fault", "exception"} << QStringList{"probe"} << 1 << QStringList{kProbe}
             << "exception 4 \\(server device failure\\)";
         QTest::newRow("no reply, no retries") << QStringList{"--fault", "no-reply"}
-                                              << QStringList{"read", "--retries", "0"} << 1 << QStringList{kPoll}
+                                              << QStringList{"read", "--retries", "0"} << 1 << QStringList{kPollText}
                                               << "address 1: no reply \\(1 attempt\\)$";
         QTest::newRow("noise on the line: each attempt ends at its timeout")
-            << QStringList{"--flood", "120"} << QStringList{"read"} << 1 << QStringList{kPoll, kPoll, kPoll}
+            << QStringList{"--flood", "120"} << QStringList{"read"} << 1 << QStringList{kPollText, kPollText, kPollText}
             << "address 1: (malformed reply|reply with a bad CRC|reply from another address \\(\\d+\\)) \\(3 attempts\\)$";
         QTest::newRow("write refused") << QStringList{"--fault", "exception"} << QStringList{"set", "9", "5"} << 1
                                        << QStringList{set9} << "soil_temperature_offset: .*exception 4";
@@ -617,7 +620,7 @@ private slots:
         QVERIFY(target.start({"--registers", targetRegisters}));
         const QString profile = file("source.profile");
         QCOMPARE(run({"dump", profile, "--port", source.path()}).exitCode, 0);
-        QCOMPARE(source.newRequests(1), QStringList{kPoll});
+        QCOMPARE(source.newRequests(1), QStringList{kPollText});
         QFile f(profile);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
@@ -635,8 +638,8 @@ private slots:
         const QStringList frames = target.newRequests(30);
         QCOMPARE(frames.size(), 30);  // each write and its read-back
         QCOMPARE(frames.at(0), hex(modbus::settingWriteRequest(1, 0, 0xFF83)));
-        QCOMPARE(frames.at(1), kPoll);
-        QCOMPARE(frames.last(), kPoll);
+        QCOMPARE(frames.at(1), kPollText);
+        QCOMPARE(frames.last(), kPollText);
         QCOMPARE(readJson(target.path()).value("words"), readJson(source.path()).value("words"));
 
         // The second read-back is refused: the first setting stays written, and is named.
@@ -666,7 +669,7 @@ private slots:
                  qPrintable(r.out));
         QVERIFY(QRegularExpression(R"(\nresponse time ms: min [\d.]+, median [\d.]+, p99 [\d.]+, max [\d.]+\n$)")
                     .match(r.out).hasMatch());
-        QCOMPARE(board.newRequests(8), QStringList(8, kPoll));
+        QCOMPARE(board.newRequests(8), QStringList(8, kPollText));
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -775,7 +778,7 @@ private slots:
         target.newRequests();
         const Run set = run({"set", "7", "-0.01", "--port", target.path()});
         QCOMPARE(set.out, QStringLiteral("7 air_humidity_calibration = -0.01 (the window shows 0.00) (verified)\n"));
-        QCOMPARE(target.newRequests(2), (QStringList{hex(modbus::settingWriteRequest(1, 1, 0xFFFF)), kPoll}));
+        QCOMPARE(target.newRequests(2), (QStringList{hex(modbus::settingWriteRequest(1, 1, 0xFFFF)), kPollText}));
     }
 
     // A word the window's checks refuse is dumped with a comment saying so, and apply refuses the
@@ -999,7 +1002,7 @@ private slots:
         QCOMPARE(linesOfFile(profile), QByteArray("old\n"));
         QCOMPARE(QDir(here.path()).entryList(QDir::Hidden | QDir::Files | QDir::System),
                  (QStringList{"board.profile", "ffff.registers"}));
-        QCOMPARE(board.newRequests(1), QStringList{kPoll});
+        QCOMPARE(board.newRequests(1), QStringList{kPollText});
     }
 };
 

@@ -10,6 +10,7 @@
 #include "registers/registermap.h"
 #include "serial/ports.h"
 #include "tests/support/diagnostics.h"
+#include "tests/support/frames.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/tooloncom1.h"
 
@@ -137,7 +138,7 @@ void TestEchoingAdapter::foundEchoHoldsWritesToTheBoard()
 
     rig.click("comDoOnce");
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
-    QVERIFY(rig.text(Control::txtState).startsWith(u" 01 03 00 00 00 18 45 C0"));
+    QVERIFY(rig.text(Control::txtState).startsWith(u' ' + kPollText));
     QVERIFY2(rig.receiveTip().contains(QStringLiteral("echo=COM1"))
                  && rig.receiveTip().contains(QStringLiteral("--echo COM1")),
              qPrintable(rig.receiveTip()));
@@ -184,9 +185,10 @@ void TestEchoingAdapter::foundEchoHoldsWritesToTheBoard()
     const QStringList traffic = rig.traffic();
     QCOMPARE(traffic.size(), 7);
     QCOMPARE(traffic.at(1).section(u'\t', 1, 1), QStringLiteral("received"));
-    QVERIFY(traffic.at(1).section(u'\t', 2, 2).startsWith(u"01 03 00 00 00 18 45 C0 01 03 30"));
+    const QString echoAndReplyStart = hexText(kPoll + pollReplyHolding(0).left(3));
+    QVERIFY(traffic.at(1).section(u'\t', 2, 2).startsWith(echoAndReplyStart));
     QVERIFY(traffic.at(1).endsWith(u"\techo"));
-    QVERIFY(traffic.at(5).endsWith(u"\treceived\t01 03 00 00 00 18 45 C0\techo"));
+    QVERIFY(traffic.at(5).endsWith("\treceived\t" + kPollText + "\techo"));
     QVERIFY(traffic.at(6).endsWith(u"\tok"));
 }
 

@@ -14,6 +14,7 @@
 #include "serial/ports.h"
 #include "tests/support/simprocess.h"
 #include "registers/registermap.h"
+#include "tests/support/frames.h"
 #include "tests/support/messages.h"
 #include "tests/support/tooloncom1.h"
 
@@ -63,7 +64,7 @@ void TestEndToEnd::startUpOpensCom1AndPollFillsEveryBox()
     rig.click("comDoOnce");
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
 
-    QCOMPARE(sim.requests(), QStringList{"01 03 00 00 00 18 45 C0"});
+    QCOMPARE(sim.requests(), QStringList{kPollText});
     const QString reply = lastReply(sim);
     const QList<std::uint16_t> words = wordsOf(reply);
     QCOMPARE(words.size(), 24);
@@ -72,7 +73,7 @@ void TestEndToEnd::startUpOpensCom1AndPollFillsEveryBox()
                  QString::fromStdString(registers::displayText(r, words.at(r))));
     QVERIFY2(rig.text(Control::txtValue, 0).startsWith(u'-'), "--cold reads below zero");
     QCOMPARE(rig.text(Control::txtState), u' ' + reply);
-    QCOMPARE(rig.text(Control::txtCommand), QStringLiteral("01 03 00 00 00 18 45 C0 "));
+    QCOMPARE(rig.text(Control::txtCommand), kPollText + u' ');
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("2"));
     QVERIFY(rig.lampSeen("imgConnected"));
 }
@@ -151,7 +152,7 @@ void TestEndToEnd::adapterPluggedInAfterStartUp()
 
     rig.click("comDoOnce");
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
-    QCOMPARE(sim.requests(), QStringList{"01 03 00 00 00 18 45 C0"});
+    QCOMPARE(sim.requests(), QStringList{kPollText});
     QVERIFY(rig.lampSeen("imgConnected"));
 }
 

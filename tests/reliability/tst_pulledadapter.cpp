@@ -13,6 +13,7 @@
 #include "tests/reliability/toolrig.h"
 #include "tests/reliability/waitfor.h"
 #include "tests/support/diagnostics.h"
+#include "tests/support/frames.h"
 #include "tests/support/messages.h"
 
 using namespace messages;
@@ -128,7 +129,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
         return log.requests().size() >= 3 && rig.values() == board;
     }));
     QVERIFY(rig.click("cmdStopOnce"));
-    QCOMPARE(log.requests().first(), QStringLiteral("01 03 00 00 00 18 45 C0"));
+    QCOMPARE(log.requests().first(), kPollText);
     QCOMPARE(rig.messages(), QStringList{kPortClosed});
 
     probe.stop();

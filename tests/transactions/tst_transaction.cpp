@@ -177,7 +177,7 @@ void TestTransaction::secondSendNeverTakesTheFirstReply()
 {
     Rig rig;
     rig.jobs.polling.singlePoll();
-    rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 7)).left(20));  // late, incomplete
+    rig.comm.receive(pollReplyHolding(7).left(20));  // late, incomplete
     rig.passReplyTime();
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.panel.receivedRejection, QStringLiteral("回复不完整：字节数不足"));
@@ -201,15 +201,15 @@ void TestTransaction::pollReplyFillsEveryBox()
 
     Rig rig;
     rig.jobs.polling.singlePoll();
-    const QByteArray reply = readReply(1, words);
-    QCOMPARE(reply.size(), 53);
+    const QByteArray reply = pollReply(words);
+    QCOMPARE(reply.size(), kPollReplyBytes);
     rig.comm.receive(reply);
 
-    for (int r = 0; r < 24; ++r)
+    for (int r = 0; r < registers::kRegisterCount; ++r)
         QCOMPARE(rig.text(Control::txtValue, r), expected.at(r));
-    QCOMPARE(rig.panel.black.size(), 24);
+    QCOMPARE(rig.panel.black.size(), registers::kRegisterCount);
     const QString echo = rig.text(Control::txtState);
-    QCOMPARE(echo.size(), 53 * 3);
+    QCOMPARE(echo.size(), kPollReplyBytes * 3);
     QCOMPARE(rig.panel.receivedRejection, QString());  // believed: shown in black
     QVERIFY(echo.startsWith(QStringLiteral(" 01 03 30 09 29 4E 21")));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
@@ -277,15 +277,16 @@ void TestTransaction::pollReplyByteCount()
 // stops short of what it announces) is counted and echoed, but shows nothing in the value boxes.
 void TestTransaction::uncheckableReplyChangesNoBox_data()
 {
-    const QByteArray good = readReply(1, QList<std::uint16_t>(24, 2352));
+    const QByteArray good = pollReplyHolding(2352);
     QByteArray corrupted = good;
     corrupted[10] = char(corrupted[10] ^ 0x01);
 
     QTest::addColumn<QByteArray>("reply");
     QTest::newRow("bad crc") << corrupted;
     QTest::newRow("exception 01 83 02") << withCrc(hex("01 83 02"));
-    QTest::newRow("other device") << readReply(2, QList<std::uint16_t>(24, 2352));
-    QTest::newRow("other function") << readReply(1, QList<std::uint16_t>(24, 2352), 4);
+    const QList<std::uint16_t> words(registers::kRegisterCount, 2352);
+    QTest::newRow("other device") << readReply(2, words);
+    QTest::newRow("other function") << readReply(1, words, 4);
     QTest::newRow("short of its byte count") << good.left(30);
     QTest::newRow("two bytes") << hex("01 03");
 }
@@ -329,10 +330,10 @@ void TestTransaction::secondReplyAfterOneSendIsStray()
 {
     Rig rig;
     rig.jobs.polling.singlePoll();
-    rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 100)));
+    rig.comm.receive(pollReplyHolding(100));
     QCOMPARE(rig.text(Control::txtValue, 5), QStringLiteral("100"));
     rig.passReplyTime();
-    rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 200)));
+    rig.comm.receive(pollReplyHolding(200));
     rig.passReplyTime();
     QCOMPARE(rig.text(Control::txtValue, 5), QStringLiteral("100"));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("3"));
@@ -489,7 +490,7 @@ void TestTransaction::strayBytesLeaveTheAddress()
 // with what became of it.
 void TestTransaction::trafficIsObserved_data()
 {
-    const QByteArray good = readReply(1, QList<std::uint16_t>(24, 2352));
+    const QByteArray good = pollReplyHolding(2352);
     QByteArray corrupted = good;
     corrupted[10] = char(corrupted[10] ^ 0x01);
 
@@ -506,8 +507,8 @@ void TestTransaction::trafficIsObserved_data()
                                   << "CRC";
     QTest::newRow("poll exception 2") << "poll" << true << false << withCrc(hex("01 83 02"))
                                       << "sent" << "exception 2" << "设备拒绝了请求（异常码 2）";
-    QTest::newRow("poll other address") << "poll" << true << false
-                                        << readReply(2, QList<std::uint16_t>(24, 1)) << "sent"
+    const QList<std::uint16_t> ones(registers::kRegisterCount, 1);
+    QTest::newRow("poll other address") << "poll" << true << false << readReply(2, ones) << "sent"
                                         << "other address" << "回复来自其他地址";
     QTest::newRow("poll short") << "poll" << true << false << hex("01 03") << "sent" << "short"
                                 << "回复不完整";
