@@ -11,7 +11,7 @@
 
 #include "tests/support/simprocess.h"
 #include "tests/support/simlog.h"
-#include "tests/reliability/toolrig.h"
+#include "tests/support/toolrig.h"
 #include "tests/reliability/waitfor.h"
 #include "tests/support/messages.h"
 
@@ -315,7 +315,6 @@ void TestBadInput::initTestCase()
     QVERIFY(m_sim->start({"--fixed", "--fault", "no-reply"}));
     m_log = std::make_unique<SimLog>(m_sim->logPath());
     m_rig = std::make_unique<ToolRig>(m_sim->link());
-    m_rig->start();
     QVERIFY(m_rig->lampSeen("imgConnected"));
     QVERIFY(m_rig->messages().isEmpty());
 

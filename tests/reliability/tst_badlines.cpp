@@ -15,7 +15,7 @@
 #include "tests/reliability/residentmemory.h"
 #include "tests/support/frames.h"
 #include "tests/support/simlog.h"
-#include "tests/reliability/toolrig.h"
+#include "tests/support/toolrig.h"
 #include "tests/reliability/waitfor.h"
 
 namespace {
@@ -124,7 +124,6 @@ void TestBadLines::oneBadReply()
     QVERIFY(sim.start({"--fixed", "--registers", m_registers, "--fault", fault, "--every", "2"}));
     SimLog log(sim.logPath());
     ToolRig rig(sim.link());
-    rig.start();
     LatencyProbe probe;
     probe.start();
     const QStringList board = BoardRegisters::texts();
@@ -177,7 +176,6 @@ void TestBadLines::everyFaultWhilePolling()
                        "--every", "2"}));
     SimLog log(sim.logPath());
     ToolRig rig(sim.link());
-    rig.start();
     QVERIFY(rig.chooseBaud(QStringLiteral("38400")));
     QCOMPARE(rig.jobs().port.baud(), 38400);
     QVERIFY(rig.type("txtTimerSet", QStringLiteral("50")));

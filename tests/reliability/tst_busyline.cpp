@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "tests/reliability/boardregisters.h"
-#include "tests/reliability/toolrig.h"
+#include "tests/support/toolrig.h"
 #include "tests/reliability/waitfor.h"
 #include "tests/support/frames.h"
 #include "tests/support/simprocess.h"
@@ -113,7 +113,6 @@ std::unique_ptr<ToolRig> TestBusyLine::startPolling(SimProcess &sim, const QStri
     if (!sim.start({QStringLiteral("--baud"), baud, QStringLiteral("--registers"), m_registers}))
         return nullptr;
     auto rig = std::make_unique<ToolRig>(sim.link());
-    rig->start();
     if ((baud != u"9600" && !rig->chooseBaud(baud)) || !rig->type("txtTimerSet", interval)
         || !rig->click("cmdOneM"))
         return nullptr;

@@ -10,7 +10,7 @@
 #include "tests/reliability/boardregisters.h"
 #include "tests/reliability/latencyprobe.h"
 #include "tests/support/simlog.h"
-#include "tests/reliability/toolrig.h"
+#include "tests/support/toolrig.h"
 #include "tests/reliability/waitfor.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/frames.h"
@@ -46,7 +46,6 @@ void TestPulledAdapter::pulledAndPluggedIn()
     QVERIFY(first.start({"--fixed", "--registers", registers.path()}));
     const QString link = first.link();
     ToolRig rig(link);
-    rig.start();
     rig.setReadingTime(kReadingMs);
     LatencyProbe probe;
     probe.start();
