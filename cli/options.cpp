@@ -154,7 +154,7 @@ const OptionInfo kOptions[] = {
     {"--csv", true, OnMonitor,
      [](Options &o, const std::string &, const std::string &v) -> Result {
          if (v.empty())
-             return takes("--csv-file", v, VR_TEXT("cli", "a file name"));
+             return takes("--csv", v, VR_TEXT("cli", "a file name"));
          o.csvFile = v;
          return std::nullopt;
      }},

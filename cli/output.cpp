@@ -35,11 +35,6 @@ bool flushOutput()
     return false;
 }
 
-bool outputFailed()
-{
-    return g_failure != 0;
-}
-
 bool outputClosed()
 {
     return g_failure == EPIPE;

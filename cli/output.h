@@ -17,8 +17,7 @@ void prepareOutput();
 // Hands standard output on; false once it has failed.
 bool flushOutput();
 
-// Whether standard output has failed, and whether because its reader went away.
-bool outputFailed();
+// Whether standard output has failed because its reader went away.
 bool outputClosed();
 
 // The exit status once the command has run: `status`, unless standard output failed. After a

@@ -101,20 +101,31 @@ std::string writeAndVerify(Session &s, int r, std::uint16_t word)
     const int k = r - registers::kFirstSetting;
     const modbus::Frame request = modbus::settingWriteRequest(s.address(), std::uint8_t(k), word);
     const Outcome written = s.exchange(request, Asked::SettingWrite);
-    if (!written.believed())
+    // A refusal is the board's answer; after an answer lost or not believed, the board may have
+    // carried out the write all the same: the read-back tells.
+    if (written.is(Reason::Exception) || written.kind != Outcome::Judged)
         return describe(written);
     Outcome read;
     const auto words = s.readRegisters(s.address(), read);
     if (!words)
-        return say("cli", "reading it back: %1").arg(describe(read));
+        return written.believed() ? say("cli", "reading it back: %1").arg(describe(read)).str()
+                                  : say("cli", "%1; reading it back: %2")
+                                        .arg(describe(written))
+                                        .arg(describe(read))
+                                        .str();
     const std::uint16_t held = (*words)[std::size_t(r)];
-    if (held != word)
-        return say("cli", "verification failed: the board holds %1 (word %2), not %3 (word %4)")
+    if (held == word)
+        return {};
+    if (!written.believed())
+        return say("cli", "%1; the board holds %2 (word %3)")
+            .arg(describe(written))
             .arg(registers::valueText(r, held))
-            .arg(held)
-            .arg(registers::valueText(r, word))
-            .arg(word);
-    return {};
+            .arg(held);
+    return say("cli", "verification failed: the board holds %1 (word %2), not %3 (word %4)")
+        .arg(registers::valueText(r, held))
+        .arg(held)
+        .arg(registers::valueText(r, word))
+        .arg(word);
 }
 
 } // namespace cli

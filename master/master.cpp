@@ -155,15 +155,19 @@ void Master::advance(Time now)
     if (m_current) {
         const Time due = m_current->dueAt;
         if (now >= due && !m_current->pastDue) {
-            m_current->pastDue = true;
             holdBack(1);  // whatever the port holds back comes now
+            m_current->pastDue = true;
+            m_current->loweredAt = now;
         }
         if (m_heard.empty()) {
-            if (now >= due + m_timing.guard())
+            if (now >= quietFrom() + m_timing.guard() && now >= due + m_timing.guard())
                 noReply(now, false);
         } else {
-            const auto quiet = now - m_lastHeard;
-            if ((m_settleWhenQuiet && (quiet >= m_timing.frameGap() || now >= due))
+            const auto quiet = now - quietFrom();
+            // Bytes not believed are taken once the line is quiet, and on a line that does not
+            // fall quiet (noise) once the reply's time and the guard are over.
+            const bool cut = now >= due + m_timing.guard();
+            if ((m_settleWhenQuiet && (quiet >= m_timing.frameGap() || cut))
                 || (now >= due && quiet >= m_timing.guard()))
                 judge(now, true);
         }
@@ -177,13 +181,12 @@ std::optional<Time> Master::nextWake() const
 {
     if (m_current) {
         if (m_settleWhenQuiet)
-            return std::min(m_lastHeard + m_timing.frameGap(), m_current->dueAt);
+            return std::min(quietFrom() + m_timing.frameGap(),
+                            m_current->dueAt + m_timing.guard());
         // At its time the port is told to hold nothing back; the guard's quiet follows.
         if (!m_current->pastDue)
             return m_current->dueAt;
-        if (m_heard.empty())
-            return m_current->dueAt + m_timing.guard();
-        return std::max(m_current->dueAt, m_lastHeard + m_timing.guard());
+        return std::max(m_current->dueAt, quietFrom()) + m_timing.guard();
     }
     if (!m_waiting.empty()) {
         const Pending &next = m_waiting.front();
@@ -461,6 +464,14 @@ void Master::abandon(GiveUp why)
     if (current && current->done)
         current->done(givenUp(why, true, current->sends));
     dropWaiting(why);
+}
+
+// Since when the line has been quiet as far as the master can tell: its last byte, or, past a
+// reply's time, the moment the port was told to hold nothing back, whichever is later.
+Time Master::quietFrom() const
+{
+    return m_current && m_current->pastDue ? std::max(m_lastHeard, m_current->loweredAt)
+                                           : m_lastHeard;
 }
 
 // Asks the port to hold back fewer than `bytes`, when that changes; past a reply's time, and

@@ -199,6 +199,7 @@ private:
         Time writtenAt{};
         Time dueAt{};
         bool pastDue = false;  // its time is up: the port holds nothing back any more
+        Time loweredAt{};      // when the port was told so: quiet counts from then at the least
         bool echoFound = false;  // its bytes began with it: no reply, whatever follows
     };
 
@@ -224,6 +225,7 @@ private:
     void noteEchoEvidence(bool echoSeen, Time now);
     std::size_t echoBytes() const;
     void holdBack(std::size_t bytes);
+    Time quietFrom() const;
 
     Port &m_port;
     modbus::Strictness m_strictness;

@@ -81,8 +81,11 @@ QString verdictText(const DecodedReply *reply)
         return QStringLiteral("not checked");
     switch (reply->taken) {
     case Taken::Trailing: return QStringLiteral("trailing");
-    case Taken::Stray: return reasonText(modbus::Reason::NoRequest);
+    case Taken::Stray:
+        return reasonText(reply->reason == modbus::Reason::Echo ? modbus::Reason::Echo
+                                                                : modbus::Reason::NoRequest);
     case Taken::LateReply:
+        return reasonText(reply->reason, reply->exceptionCode) + QStringLiteral(", too late");
     case Taken::Reply: break;
     }
     const QString verdict = reasonText(reply->reason, reply->exceptionCode);

@@ -39,9 +39,10 @@ QString sendOutcomeText(SendOutcome outcome);
 QString reasonText(modbus::Reason reason, int exceptionCode = 0);
 
 // What the received bytes were taken as, for a log line: the reason of the reply they were
-// decoded into ("ok" for a reply checked and believed, "ok, late" for one after its time),
-// "no request" for stray bytes, "trailing" for bytes after a reply before the line fell quiet;
-// "not checked" for an event without bytes, which is not decoded.
+// decoded into ("ok" for a reply checked and believed, "ok, late" for one that came after its
+// time, before the line was given up, "ok, too late" for the reply of a request given up before
+// it came), "no request" for stray bytes, "echo" for a late echo alone, "trailing" for bytes
+// after a reply before the line fell quiet; "not checked" for an event without bytes.
 QString verdictText(const DecodedReply *reply);
 
 // That the adapter of `port` ("COM1", standing for `device`) was found to echo each request, or,

@@ -161,8 +161,8 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("address 42 baud 19200\n"));
         QCOMPARE(r.err, QStringLiteral("vr2750k: scan: an address read at 2400, 4800, 9600, 19200 and "
-                                       "38400 baud, at most 0.6 s; then, where replies collide, "
-                                       "addresses 1 to 247 at that speed, at most 25.2 s to 32.9 s "
+                                       "38400 baud, at most 0.5 s; then, where replies collide, "
+                                       "addresses 1 to 247 at that speed, at most 25.9 s to 28.3 s "
                                        "a speed\n"));
         QCOMPARE(board.newRequests(5), times(5, kAddressRead));
     }
@@ -187,7 +187,7 @@ private slots:
         QVERIFY2(err[0].startsWith("vr2750k: scan: an address read at 9600 and 19200 baud, at most "), qPrintable(err[0]));
         QVERIFY2(QRegularExpression("^vr2750k: 19200 baud: the address read's replies collide \\(.*\\), "
                                     "several boards may be answering; trying addresses 1 to 210, at "
-                                    "most 7\\.2 s$").match(err[1]).hasMatch(), qPrintable(err[1]));
+                                    "most 7\\.3 s$").match(err[1]).hasMatch(), qPrintable(err[1]));
         QStringList frames{kAddressRead, kAddressRead};
         for (int a = 1; a <= 210; ++a)
             frames << probe(a);
