@@ -128,8 +128,12 @@ void TestEditedValues::editEnds()
             bench.type(9, QStringLiteral("123"));
         if (end.startsWith(u"unconfirmed")) {
             bench.comm.receive(withCrc(hex("01 06 0A 04 00 0C")));
-            // Not believed: taken once the line has been quiet for the frame gap.
-            QTRY_VERIFY(bench.box(9)->toolTip().contains(u"未得到确认"));
+            QVERIFY(!bench.box(9)->toolTip().contains(u"未得到确认"));
+            // Not believed: taken once the line has been quiet for the frame gap (4 ms at 9600
+            // baud), well before the write's reply is due.
+            bench.now += std::chrono::milliseconds(10);
+            bench.jobs.transaction.lineTimeUp();
+            QVERIFY(bench.box(9)->toolTip().contains(u"未得到确认"));
         } else if (end != u"sent") {
             bench.comm.receive(write);
         }

@@ -200,7 +200,8 @@ void TestEndToEnd::writtenSettingReadsBack()
     // Typed over and given back with Escape: the next poll shows the box as the board holds it.
     QVERIFY(rig.type("txtValue", QStringLiteral("0"), 6));
     QTest::keyClick(rig.window().control("txtValue", 6), Qt::Key_Escape);
-    QVERIFY(rig.click("comDoOnce"));  // two replies counted against one poll: the skip rule holds it back
+    // Two replies counted against one poll: the skip rule holds this one back.
+    QVERIFY(rig.click("comDoOnce"));
     QCOMPARE(sim.requests().size(), 2);
     QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::txtValue, 6), QStringLiteral("-1.24"), kWait);

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <chrono>
 #include <string_view>
 
 #include "app/frmmain.h"
@@ -11,11 +12,16 @@
 #include "tests/support/fakecomm.h"
 
 // The window with its jobs on a fake line, for the window's tests: its controls found by their
-// design names, and its message boxes recorded instead of shown.
+// design names, and its message boxes recorded instead of shown. The line and cyclic polling keep
+// their times on the bench's clock, which stands still until the test moves it: nothing fires by
+// itself.
 struct WindowBench {
+    using Clock = transactions::PollTimer::Clock;
+
     FakeComm comm;
     frmMain window;
-    Jobs jobs{comm, window};
+    Clock::time_point now{std::chrono::hours(1)};
+    Jobs jobs{comm, window, [this] { return now; }};
     QStringList messages;
 
     WindowBench()
@@ -41,5 +47,12 @@ struct WindowBench {
     bool lampSeen(const char *name) const
     {
         return get(name)->isVisibleTo(&window) && window.lampShown() == std::string_view(name);
+    }
+    // Moves the clock past the time any reply is due, and lets the line see it: a reply due is
+    // given up, and what waited for the line goes out.
+    void passReplyTime()
+    {
+        now += std::chrono::seconds(1);
+        jobs.transaction.lineTimeUp();
     }
 };
