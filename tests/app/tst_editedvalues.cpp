@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "registers/registermap.h"
 #include "tests/support/frames.h"
 #include "tests/support/windowbench.h"
 
@@ -16,7 +17,7 @@ namespace {
 // What a poll reply shows: every box the same text.
 QStringList allValues(const QString &text)
 {
-    return QStringList(24, text);
+    return QStringList(registers::kRegisterCount, text);
 }
 
 struct EditBench : WindowBench {
@@ -38,7 +39,7 @@ struct EditBench : WindowBench {
     {
         window.showValues(0, allValues(text));
         QStringList texts;
-        for (int r = 0; r < 24; ++r)
+        for (int r = 0; r < registers::kRegisterCount; ++r)
             texts.append(box(r)->text());
         return texts;
     }

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "modbus/frame.h"
+#include "registers/registermap.h"
 #include "tests/cli/cliprocess.h"
 #include "tests/support/frames.h"
 
@@ -220,12 +221,12 @@ private slots:
         const QJsonObject json = readJson(m_board.path());
         QCOMPARE(json.value("address").toInt(), 1);
         const QJsonObject values = json.value("values").toObject();
-        QCOMPARE(values.size(), 24);
+        QCOMPARE(values.size(), registers::kRegisterCount);
         QCOMPARE(values.value("air_temperature_calibration").toDouble(), -1.25);
         QCOMPARE(values.value("soil_temperature_coefficient").toDouble(), 0.5);
         QCOMPARE(values.value("soil_moisture_offset").toInt(), 65533);
         const QJsonArray words = json.value("words").toArray();
-        QCOMPARE(words.size(), 24);
+        QCOMPARE(words.size(), registers::kRegisterCount);
         QCOMPARE(words.at(6).toInt(), 65411);
 
         const Run r = run({"read", "--csv", "--port", m_board.path()});
@@ -233,15 +234,15 @@ private slots:
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         const QStringList header = lines[0].split(','), row = lines[1].split(',');
-        QCOMPARE(header.size(), 49);
-        QCOMPARE(row.size(), 49);
+        QCOMPARE(header.size(), 1 + 2 * registers::kRegisterCount);  // the address, the values, the words
+        QCOMPARE(row.size(), header.size());
         QCOMPARE(header.front(), QStringLiteral("address"));
-        for (int i = 1; i <= 24; ++i) {
-            QCOMPARE(header[24 + i], header[i] + "_word");
-            QCOMPARE(row[24 + i].toInt(), words.at(i - 1).toInt());
+        for (int i = 1; i <= registers::kRegisterCount; ++i) {
+            QCOMPARE(header[registers::kRegisterCount + i], header[i] + "_word");
+            QCOMPARE(row[registers::kRegisterCount + i].toInt(), words.at(i - 1).toInt());
         }
-        QCOMPARE(json.value("window").toObject().size(), 24);
-        for (int i = 1; i <= 24; ++i) {
+        QCOMPARE(json.value("window").toObject().size(), registers::kRegisterCount);
+        for (int i = 1; i <= registers::kRegisterCount; ++i) {
             if (i == 11 || i == 15 || i == 20)
                 continue;  // the live voltages
             QCOMPARE(row[i].toDouble(), values.value(header[i]).toDouble());
@@ -753,7 +754,7 @@ private slots:
                  qPrintable(applied.out));
         const QJsonArray held = readJson(source.path()).value("words").toArray();
         const QJsonArray written = readJson(target.path()).value("words").toArray();
-        for (int r = 6; r < 24; ++r) {
+        for (int r = registers::kFirstSetting; r < registers::kRegisterCount; ++r) {
             if (r != 10 && r != 14 && r != 19)
                 QCOMPARE(written.at(r).toInt(), held.at(r).toInt());
         }
@@ -986,7 +987,7 @@ private slots:
         // Every setting 0xFFFF: each line says what the window shows, the profile is over 1 KiB.
         const QString registers = here.filePath("ffff.registers");
         QByteArray words;
-        for (int r = 6; r < 24; ++r)
+        for (int r = registers::kFirstSetting; r < registers::kRegisterCount; ++r)
             words += QByteArray::number(r) + " 65535\n";
         writeFile(registers, words);
         Board board;

@@ -88,8 +88,8 @@ void TestEchoingAdapter::declaredEchoIsDropped()
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
     const QString reply = lastReply(sim);
     const QList<std::uint16_t> words = wordsOf(reply);
-    QCOMPARE(words.size(), 24);
-    for (int r = 0; r < 24; ++r)
+    QCOMPARE(words.size(), registers::kRegisterCount);
+    for (int r = 0; r < registers::kRegisterCount; ++r)
         QCOMPARE(rig.text(Control::txtValue, r),
                  QString::fromStdString(registers::displayText(r, words.at(r))));
     QCOMPARE(rig.text(Control::txtState), u' ' + reply);  // the reply alone, no echo

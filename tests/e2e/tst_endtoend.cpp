@@ -67,8 +67,8 @@ void TestEndToEnd::startUpOpensCom1AndPollFillsEveryBox()
     QCOMPARE(sim.requests(), QStringList{kPollText});
     const QString reply = lastReply(sim);
     const QList<std::uint16_t> words = wordsOf(reply);
-    QCOMPARE(words.size(), 24);
-    for (int r = 0; r < 24; ++r)
+    QCOMPARE(words.size(), registers::kRegisterCount);
+    for (int r = 0; r < registers::kRegisterCount; ++r)
         QCOMPARE(rig.text(Control::txtValue, r),
                  QString::fromStdString(registers::displayText(r, words.at(r))));
     QVERIFY2(rig.text(Control::txtValue, 0).startsWith(u'-'), "--cold reads below zero");

@@ -231,7 +231,7 @@ void TestTrust::readingsNoLongerCurrentLookSo()
     QVERIFY(rig.waitForReceives(1));
     QVERIFY(rig.type("txtStationID", QStringLiteral("5")));  // nobody there
     QTRY_VERIFY_WITH_TIMEOUT(rig.window().valueStale(0), kWait);
-    for (int r = 0; r < 24; ++r) {
+    for (int r = 0; r < registers::kRegisterCount; ++r) {
         QVERIFY(rig.window().valueStale(r));
         QCOMPARE(textColour(rig.box("txtValue", r)), appearance::kStale);
     }
@@ -269,7 +269,7 @@ void TestTrust::pollsOnlyReadEachWordIntoItsRow()
     QCOMPARE(board.sim.requests(), QStringList{"01 03 00 06 00 05 65 C8"});
     const QList<std::uint16_t> words = wordsOf(lastReply(board.sim));
     QCOMPARE(words.size(), 5);
-    for (int r = 0; r < 24; ++r) {
+    for (int r = 0; r < registers::kRegisterCount; ++r) {
         const QString expected = r >= 6 && r <= 10
             ? QString::fromStdString(registers::displayText(r, words.at(r - 6)))
             : QStringLiteral("0");
@@ -282,7 +282,7 @@ void TestTrust::pollsOnlyReadEachWordIntoItsRow()
     QCOMPARE(lines.size(), 2);
     const QStringList fields = lines.at(1).split(u',');
     QCOMPARE(fields.size(), 25);
-    for (int r = 0; r < 24; ++r)
+    for (int r = 0; r < registers::kRegisterCount; ++r)
         QCOMPARE(fields.at(r + 1).isEmpty(), r < 6 || r > 10);
 }
 

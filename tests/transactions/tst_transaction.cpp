@@ -244,7 +244,7 @@ void TestTransaction::pollReplyByteCount_data()
     for (int i = 0; i < 30; ++i)
         thirty.append(std::uint16_t(100 + i));
     QStringList boxes;
-    for (int i = 0; i < 24; ++i)
+    for (int i = 0; i < registers::kRegisterCount; ++i)
         boxes.append(registers::displayText(i, std::uint16_t(100 + i)).c_str());
     QTest::newRow("byte count 60: pairs beyond box 23 ignored")
         << "0" << "30" << readReply(1, thirty) << 0 << boxes;
@@ -265,7 +265,7 @@ void TestTransaction::pollReplyByteCount()
     rig.comm.receive(reply);
     rig.passReplyTime();  // the wait ends: the bytes are judged as they stand
 
-    for (int r = 0; r < 24; ++r) {
+    for (int r = 0; r < registers::kRegisterCount; ++r) {
         const bool read = r >= firstRow && r < firstRow + values.size();
         QCOMPARE(rig.text(Control::txtValue, r), read ? values.at(r - firstRow) : QStringLiteral("0"));
         QCOMPARE(rig.panel.black.contains(r), read);
@@ -300,7 +300,7 @@ void TestTransaction::uncheckableReplyChangesNoBox()
     rig.comm.receive(reply);
     rig.passReplyTime();  // the wait ends: the bytes are judged as they stand
 
-    for (int r = 0; r < 24; ++r)
+    for (int r = 0; r < registers::kRegisterCount; ++r)
         QCOMPARE(rig.text(Control::txtValue, r), QStringLiteral("0"));
     QVERIFY(rig.panel.black.isEmpty());
     QCOMPARE(rig.text(Control::txtState).size(), reply.size() * 3);
