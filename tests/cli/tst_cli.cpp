@@ -310,7 +310,8 @@ private slots:
             << "wrap.profile: line 2: row 9 soil_temperature_offset = -65535: the value is out of "
                "range";
         QTest::newRow("a measurement") << QStringList{"set", "3", "1"} << c << "row 3 is a measurement";
-        QTest::newRow("no such row") << QStringList{"get", "24"} << c << "no register";
+        QTest::newRow("no such row")
+            << QStringList{"get", QString::number(registers::kRegisterCount)} << c << "no register";
         QTest::newRow("missing value") << QStringList{"set", "6"} << c << "usage: vr2750k set";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << c << "unknown command";
         QTest::newRow("option of another command") << QStringList{"read", "--dry-run"} << c << "does not go with read";
@@ -678,7 +679,7 @@ private slots:
         QVERIFY(lines[0].startsWith("time,air_temperature,"));
         for (const QString &line : lines.mid(1)) {
             const QStringList fields = line.split(',');
-            QCOMPARE(fields.size(), 49);
+            QCOMPARE(fields.size(), 1 + 2 * registers::kRegisterCount);  // time, values, words
             QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d{4}$)").match(fields[0]).hasMatch(),
                      qPrintable(fields[0]));
         }

@@ -112,7 +112,10 @@ void TestEchoingAdapter::declaredEchoIsDropped()
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::txtStationID), QStringLiteral("7"), kWait);
     QVERIFY(rig.click("comDoOnce"));
     QVERIFY(rig.click("comDoOnce"));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtState).startsWith(u" 07 03 30"), kWait);
+    // The start of a reply of every register from address 7.
+    const QList<std::uint16_t> zeros(registers::kRegisterCount);
+    const QString fromSeven = u' ' + hexText(readReply(7, zeros).left(3));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtState).startsWith(fromSeven), kWait);
     QCOMPARE(sim.requests().last().left(5), QStringLiteral("07 03"));
     QCOMPARE(rig.receiveTip(), QString());
 

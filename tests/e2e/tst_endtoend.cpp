@@ -222,7 +222,10 @@ void TestEndToEnd::changedAddressTakesTheNextPoll()
     QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(int(sim.events(QStringLiteral("reply")).size()), 2, kWait);
     QCOMPARE(sim.requests().last().left(5), QStringLiteral("07 03"));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtState).startsWith(u" 07 03 30"), kWait);
+    // The start of a reply of every register from address 7.
+    const QList<std::uint16_t> zeros(registers::kRegisterCount);
+    const QString fromSeven = u' ' + hexText(readReply(7, zeros).left(3));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtState).startsWith(fromSeven), kWait);
 }
 
 void TestEndToEnd::readAddressLearnsTheBoard()

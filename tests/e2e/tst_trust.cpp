@@ -281,7 +281,7 @@ void TestTrust::pollsOnlyReadEachWordIntoItsRow()
     const QStringList lines = QString::fromUtf8(values.readAll()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     const QStringList fields = lines.at(1).split(u',');
-    QCOMPARE(fields.size(), 25);
+    QCOMPARE(fields.size(), 1 + registers::kRegisterCount);  // the time, then every register
     for (int r = 0; r < registers::kRegisterCount; ++r)
         QCOMPARE(fields.at(r + 1).isEmpty(), r < 6 || r > 10);
 }

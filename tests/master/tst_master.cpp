@@ -70,6 +70,14 @@ QByteArray pollReply()
     return pollReplyHolding(0x0101);
 }
 
+// When the poll's reply is due at 9600 baud, from its write: the poll and its reply on the line
+// (10 bits a byte), the board's 30 ms turnaround, 16 ms of an adapter's latency and a 20 ms
+// margin; 130 ms for 24 registers. The line is then quiet for the guard, 5 ms, before anything
+// else goes out.
+constexpr master::Duration kPollDue =
+    master::Duration((8 + kPollReplyBytes) * 10 * 1000000LL / 9600) + 66ms;
+constexpr int kPollDueMs = int(kPollDue.count() / 1000);
+
 // The master at 9600 baud, its clock standing still until the test moves it.
 struct Rig {
     FakePort port;
@@ -199,9 +207,7 @@ void TestMaster::noReplyAtItsTimeAndTheGuard()
     Rig rig;
     QVERIFY(rig.submit(kPoll, Asked::Read));
     QVERIFY(rig.submit(kWrite, Asked::SettingWrite));
-    // 130 ms at 9600 baud: 61 bytes, 30 ms turnaround, 16 ms latency, 20 ms margin; then 5 ms of
-    // quiet.
-    rig.wait(134ms);
+    rig.wait(kPollDue + 4ms);
     QVERIFY(rig.outcomes.empty());
     rig.wait(1500us);
     QCOMPARE(rig.outcomes.size(), std::size_t(1));
@@ -215,8 +221,8 @@ void TestMaster::replyBegunByItsTimeIsWaitedFor_data()
     QTest::addColumn<int>("startMs");  // the reply's first byte, after the poll's write
     QTest::addColumn<bool>("taken");
     QTest::newRow("ending past its time") << 100 << true;  // 100 + 55 ms, due at 130
-    QTest::newRow("beginning within the guard") << 133 << true;
-    QTest::newRow("beginning after the guard") << 140 << false;
+    QTest::newRow("beginning within the guard") << kPollDueMs + 4 << true;
+    QTest::newRow("beginning after the guard") << kPollDueMs + 11 << false;
 }
 
 // A reply whose bytes come by the time the line has been quiet for the guard past its time is
@@ -244,7 +250,7 @@ void TestMaster::lateReplyTakenByItsOwnRequest()
 {
     Rig rig;
     QVERIFY(rig.submit(kPoll, Asked::Read));
-    rig.wait(136ms);
+    rig.wait(kPollDue + 6ms);
     QCOMPARE(rig.outcomes.size(), std::size_t(1));  // the poll: no reply
     QVERIFY(rig.submit(kWrite, Asked::SettingWrite));
     QCOMPARE(rig.port.written.size(), std::size_t(2));
@@ -303,7 +309,7 @@ void TestMaster::retriesUntilBelieved()
 {
     Rig rig(modbus::Strictness::WholeFrame);
     QVERIFY(rig.submit(kPoll, Asked::Read, 2));
-    rig.wait(136ms);  // no reply
+    rig.wait(kPollDue + 6ms);  // no reply
     QCOMPARE(rig.port.written.size(), std::size_t(2));
     rig.wait(12ms);
     QByteArray corrupted = pollReply();
@@ -326,7 +332,7 @@ void TestMaster::noiseHoldsTheLineOnlyForAReplysTime()
     rig.hearAtOnce(hex("55"));
     QVERIFY(rig.submit(kPoll, Asked::Read));
     QCOMPARE(rig.port.written.size(), std::size_t(0));
-    for (int i = 0; i < 128; ++i) {  // a byte every millisecond
+    for (int i = 0; i < kPollDueMs - 1; ++i) {  // a byte every millisecond
         rig.wait(1ms);
         rig.hearAtOnce(hex("55"));
     }

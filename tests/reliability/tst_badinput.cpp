@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "registers/registermap.h"
 #include "tests/reliability/waitfor.h"
 #include "tests/support/messages.h"
 #include "tests/support/simlog.h"
@@ -32,6 +33,9 @@ namespace {
 const QString kMarkerRequest = QStringLiteral("FA 03 00 00 00 01 91 81");
 // Between two messages where one was expected at most.
 const QString kBetweenMessages = QStringLiteral(" | ");
+// The poll's register count as it goes on the line: every register, as the window starts.
+const QString kEveryRegister =
+    QStringLiteral("%1").arg(registers::kRegisterCount, 2, 16, QLatin1Char('0')).toUpper();
 // What the calibration's result boxes hold before each row.
 const QString kUntouched = QStringLiteral("x");
 
@@ -325,17 +329,18 @@ Rows everyBoxRows()
 
     // The four Modbus settings boxes, read by the poll; the device address also by the probe
     // reads and the setting write.
-    addRows(rows, "txtStationID", none, "comDoOnce", none, "%1 03 00 00 00 18",
-            floorToByte(kBadStation));
+    const QString poll = QStringLiteral("%1 03 00 00 00 ") + kEveryRegister;
+    addRows(rows, "txtStationID", none, "comDoOnce", none, poll, floorToByte(kBadStation));
     addRows(rows, "txtStationID", none, "cmdReadVL", none, "%1 03 00 0A 00 01",
             floorToByte(kBadStation));
     addRows(rows, "txtStationID", none, "cmdReadVH", none, "%1 03 00 0A 00 01",
             floorToByte(kBadStation));
     addRows(rows, "txtStationID", none, "cmdSet", 3, "%1 06 0A 03 00 00",
             roundToByte(kBadStation));
-    addRows(rows, "txtFunID", none, "comDoOnce", none, "01 %1 00 00 00 18", readFunction());
-    addRows(rows, "txtStartID", none, "comDoOnce", none, "01 03 00 %1 00 18",
-            floorToByte(kBadStart));
+    addRows(rows, "txtFunID", none, "comDoOnce", none,
+            QStringLiteral("01 %1 00 00 00 ") + kEveryRegister, readFunction());
+    addRows(rows, "txtStartID", none, "comDoOnce", none,
+            QStringLiteral("01 03 00 %1 00 ") + kEveryRegister, floorToByte(kBadStart));
     addRows(rows, "txtDataLength", none, "comDoOnce", none, "01 03 00 00 00 %1",
             registerCount());
 
@@ -440,16 +445,18 @@ struct TickRow {
 
 QList<TickRow> tickRows()
 {
+    const QString every = QString::number(registers::kRegisterCount);
     return {
         {"count \"abc\" becomes 1", "txtDataLength", "abc", {}, withCrc("01 03 00 00 00 01"), "1"},
         {"count empty becomes 1", "txtDataLength", "", {}, withCrc("01 03 00 00 00 01"), "1"},
         {"count 1e400", "txtDataLength", "1e400", kLengthRange, {}, "1e400"},
         {"count 31", "txtDataLength", "31", kLengthRange, {}, "31"},
         {"count -1", "txtDataLength", "-1", kLengthRange, {}, "-1"},
-        {"address \"abc\"", "txtStationID", "abc", kBadStation, {}, "24"},
-        {"address 256", "txtStationID", "256", kBadStation, {}, "24"},
-        {"function 255.5", "txtFunID", "255.5", kBadFunction, {}, "24"},
-        {"start 2.5", "txtStartID", "2.5", {}, withCrc("01 03 00 02 00 18"), "24"},
+        {"address \"abc\"", "txtStationID", "abc", kBadStation, {}, every},
+        {"address 256", "txtStationID", "256", kBadStation, {}, every},
+        {"function 255.5", "txtFunID", "255.5", kBadFunction, {}, every},
+        {"start 2.5", "txtStartID", "2.5", {}, withCrc("01 03 00 02 00 " + kEveryRegister),
+         every},
     };
 }
 

@@ -205,8 +205,8 @@ void TestBusyLine::addressChangesWhilePolling()
         QVERIFY2(waitFor([&] { return rig.text("txtStationID") == QString::number(next); }, kWait),
                  qPrintable(QStringLiteral("change %1: %2 to %3").arg(change).arg(address).arg(next)));
         QCOMPARE(rig.text("txtSetID", 0), QString::number(next));
-        const QString pollToNext = requestHex(QByteArray(1, char(next))
-                                              + QByteArray::fromHex("0300000018"));
+        const QString pollToNext = hexText(bytesOf(modbus::pollRequest(
+            std::uint8_t(next), modbus::kReadHoldingRegisters, 0, registers::kRegisterCount)));
         QVERIFY(morePollsAnswered(sim, 2, pollToNext));
         address = next;
     }

@@ -230,10 +230,13 @@ void TestTransaction::pollReplyByteCount_data()
     QTest::newRow("start 6, count 5: rows 6 to 10")
         << "6" << "5" << readReply(1, {150, 65436, 10000, 7, 2352}) << 6
         << QStringList{"1.50", "-1.00", "1.0000", "7", "2352"};
+    const int lastFour = registers::kRegisterCount - 4;  // rows of whole numbers
     QTest::newRow("start 20, count 10: rows 20 to 23, the rest ignored")
-        << "20" << "10" << readReply(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << 20
-        << QStringList{"1", "2", "3", "4"};
-    QTest::newRow("start 24: no row") << "24" << "2" << readReply(1, {1, 2}) << 24 << QStringList{};
+        << QString::number(lastFour) << "10" << readReply(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+        << lastFour << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("start 24: no row")
+        << QString::number(registers::kRegisterCount) << "2" << readReply(1, {1, 2})
+        << registers::kRegisterCount << QStringList{};
     QTest::newRow("byte count 0") << "0" << "0" << withCrc(hex("01 03 00")) << 0 << QStringList{};
     QTest::newRow("byte count 1") << "0" << "0" << withCrc(hex("01 03 01 09")) << 0
                                   << QStringList{};
