@@ -516,6 +516,10 @@ void frmMain::showRequest(const QString &text)
 // make the box's scroll bar be drawn afresh, and cached again, each time.
 void frmMain::showReceived(const QString &text, const QString &rejection, const QString &note)
 {
+    // Cleared at every request: a box cleared already is left as it is.
+    if (text.isEmpty() && m_txtState->document()->isEmpty() && m_txtState->toolTip().isEmpty()
+        && rejection.isEmpty() && note.isEmpty())
+        return;
     m_txtState->setPlainText(text);
     if (!rejection.isEmpty()) {
         QTextCursor all(m_txtState->document());

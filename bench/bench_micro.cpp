@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -111,11 +112,13 @@ QByteArray pollReplyBytes(int shift, int changing)
     return reply;
 }
 
-// The window shown, and a transaction that awaits the default poll's reply.
+// The window shown, and a transaction on a clock the loop moves: each poll goes out on a line
+// quiet again, and its reply comes whole.
 struct Bench {
     frmMain window;
     FakeComm comm;
-    transactions::Transaction transaction{comm, window};
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    transactions::Transaction transaction{comm, window, [this] { return now; }};
     // Every box changes; or, as from a live board, the six measurements change and the 18
     // settings repeat.
     const QByteArray replies[2] = {pollReplyBytes(0, 24), pollReplyBytes(1, 24)};
@@ -123,14 +126,23 @@ struct Bench {
 
     Bench()
     {
+        QObject::connect(&comm, &serial::CommControl::received, &comm,
+                         [this](const QByteArray &bytes) { transaction.bytesReceived(bytes); });
         window.show();
         QCoreApplication::processEvents();
-        if (!comm.open()
-            || transaction.guardedSend(transactions::ReplyKind::Poll,
-                                       modbus::pollRequest(1, 3, 0, 24))
-                   != transactions::Submitted::Sent)
+        if (!comm.open())
             qFatal("the fake port is not open");
         QCoreApplication::processEvents();
+    }
+    // One poll and its reply, `reply`.
+    void poll(const QByteArray &reply)
+    {
+        now += std::chrono::milliseconds(10);
+        transaction.lineTimeUp();
+        if (transaction.guardedSend(transactions::ReplyKind::Poll, kPoll)
+            != transactions::Submitted::Sent)
+            qFatal("the line is not free for the poll");
+        comm.receive(reply);
     }
 };
 
@@ -140,7 +152,7 @@ void DispatchPollReplyInWindow(benchmark::State &state)
 {
     int k = 0;
     for (auto _ : state) {
-        bench->transaction.dispatch(bench->replies[k++ & 1]);
+        bench->poll(bench->replies[k++ & 1]);
     }
     QCoreApplication::processEvents();
 }
@@ -150,7 +162,7 @@ void DispatchPollReplyAndRepaint(benchmark::State &state)
 {
     int k = 0;
     for (auto _ : state) {
-        bench->transaction.dispatch(bench->replies[k++ & 1]);
+        bench->poll(bench->replies[k++ & 1]);
         QCoreApplication::processEvents();
     }
 }
@@ -160,7 +172,7 @@ void DispatchLiveReplyAndRepaint(benchmark::State &state)
 {
     int k = 0;
     for (auto _ : state) {
-        bench->transaction.dispatch(bench->liveReplies[k++ & 1]);
+        bench->poll(bench->liveReplies[k++ & 1]);
         QCoreApplication::processEvents();
     }
 }

@@ -89,7 +89,7 @@ public:
                 std::fprintf(stderr, "message: %s\n", qPrintable(text));
             });
         // Connected after the jobs' own handler, so it runs once the reply is shown.
-        QObject::connect(&m_tool.comm(), &serial::CommControl::replyReady, [this] {
+        QObject::connect(&m_tool.comm(), &serial::CommControl::received, [this] {
             if (replyShown && m_window.text(Control::txtState).size() == kEchoOfWholeReply)
                 replyShown();
         });

@@ -40,19 +40,6 @@ Framing writeAnswer(const std::uint8_t *data, std::size_t n)
 
 } // namespace
 
-std::size_t expectedReplyLength(Asked asked, const Frame &request)
-{
-    switch (asked) {
-    case Asked::Nothing: return 0;
-    case Asked::Read:
-    case Asked::VoltageRead:
-    case Asked::AddressRead: return 5 + 2 * std::size_t(request[4] << 8 | request[5]);
-    case Asked::SettingWrite: return kWriteAnswerLength;
-    case Asked::AddressChange: return kShortWriteLength;
-    }
-    return 0;
-}
-
 Framing frameReply(Asked asked, const Frame &request, const std::uint8_t *data, std::size_t n)
 {
     if (asked == Asked::Nothing)

@@ -48,7 +48,18 @@ struct Framing {
 // registers asked, the eight bytes of a setting write's answer, the board's six of an address
 // change. Its time on the line makes the time the reply is due; its bytes are waited for before
 // the bytes are looked at.
-std::size_t expectedReplyLength(Asked asked, const Frame &request);
+constexpr std::size_t expectedReplyLength(Asked asked, const Frame &request)
+{
+    switch (asked) {
+    case Asked::Nothing: return 0;
+    case Asked::Read:
+    case Asked::VoltageRead:
+    case Asked::AddressRead: return 5 + 2 * std::size_t(request[4] << 8 | request[5]);
+    case Asked::SettingWrite: return kWriteAnswerLength;
+    case Asked::AddressChange: return kShortWriteLength;
+    }
+    return 0;
+}
 
 // The frame at the front of data[0..n), received after `request`, asked as `asked`. No state: the
 // same bytes give the same framing, and more bytes never undo a Whole or an Invalid.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "master/master.h"
@@ -104,6 +105,9 @@ public:
     // Looks at the line's clock: a reply whose time is up is given up, and what waits goes out
     // when the line is free. Called by the line's own timer; by tests that move the clock.
     void lineTimeUp();
+    // When the line's own timer fires next; nothing when nothing waits on the clock. For tests
+    // that move the clock and call lineTimeUp() as the timer would.
+    std::optional<Clock::time_point> nextLineTime() const { return m_master.nextWake(); }
 
     // Told of every request sent and every receive event from now on; nullptr for no one.
     void setObserver(TrafficObserver *observer) { m_observer = observer; }

@@ -873,7 +873,7 @@ again at every opening.
     </message>
     <message>
         <source>只收回了请求本身，当作适配器的回送：设备没有另行回复，也可能已写入</source>
-        <translation>only the request's own bytes came back, taken as the adapter's echo: no other answer came, and the board may have written it</translation>
+        <translation>only the request&apos;s own bytes came back, taken as the adapter&apos;s echo: no other answer came, and the board may have written it</translation>
     </message>
     <message>
         <source>等待发送时被新的轮询取代，没有发出</source>
@@ -1623,6 +1623,14 @@ first failure stops it.
     <message>
         <source>the adapter on %1 was said to echo each request, but the replies come without it; from now on no echo is expected. Leave out --echo, or the line echo=%1 in %2</source>
         <translation>the adapter on %1 was said to echo each request, but the replies come without it; from now on no echo is expected. Leave out --echo, or the line echo=%1 in %2</translation>
+    </message>
+    <message>
+        <source>%1; reading it back: %2</source>
+        <translation>%1; reading it back: %2</translation>
+    </message>
+    <message>
+        <source>%1; the board holds %2 (word %3)</source>
+        <translation>%1; the board holds %2 (word %3)</translation>
     </message>
 </context>
 <context>

@@ -1526,6 +1526,14 @@ first failure stops it.
         <source>the adapter on %1 was said to echo each request, but the replies come without it; from now on no echo is expected. Leave out --echo, or the line echo=%1 in %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1; reading it back: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; the board holds %2 (word %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>

@@ -61,12 +61,8 @@ struct LineRig : Rig {
         jobs.transaction.setObserver(&traffic);
         comm.written.clear();
     }
-    // The clock moves on and the line looks at it.
-    void wait(std::chrono::microseconds time)
-    {
-        now += time;
-        jobs.transaction.lineTimeUp();
-    }
+    // The clock moves on and the line looks at it, at each moment its timer was set for.
+    void wait(std::chrono::microseconds time) { advance(time); }
     // Bytes arrive, and the line falls silent for longer than the frame gap.
     void answer(const QByteArray &bytes)
     {
