@@ -132,8 +132,7 @@ void TestEditedValues::editEnds()
             QVERIFY(!bench.box(9)->toolTip().contains(u"未得到确认"));
             // Not believed: taken once the line has been quiet for the frame gap (4 ms at 9600
             // baud), well before the write's reply is due.
-            bench.now += std::chrono::milliseconds(10);
-            bench.jobs.transaction.lineTimeUp();
+            bench.advance(std::chrono::milliseconds(10));
             QVERIFY(bench.box(9)->toolTip().contains(u"未得到确认"));
         } else if (end != u"sent") {
             bench.comm.receive(write);

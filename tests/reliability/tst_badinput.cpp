@@ -575,7 +575,8 @@ public:
     {
         transactions::PollTimer &timer = m_bench.jobs.polling.pollTimer();
         for (int tick = 0; tick < wanted && timer.isActive(); ++tick) {
-            m_bench.now = timer.deadline();
+            m_bench.advance(std::chrono::duration_cast<std::chrono::microseconds>(
+                timer.deadline() - m_bench.now));
             timer.expire();
         }
         return ticks == wanted;

@@ -10,6 +10,7 @@
 #include "app/frmmain.h"
 #include "app/jobs.h"
 #include "tests/support/fakecomm.h"
+#include "tests/support/lineclock.h"
 
 // The window with its jobs on a fake line, for the window's tests: its controls found by their
 // design names, and its message boxes recorded instead of shown. The line and cyclic polling keep
@@ -48,11 +49,10 @@ struct WindowBench {
     {
         return get(name)->isVisibleTo(&window) && window.lampShown() == std::string_view(name);
     }
-    // Moves the clock past the time any reply is due, and lets the line see it: a reply due is
-    // given up, and what waited for the line goes out.
-    void passReplyTime()
-    {
-        now += std::chrono::seconds(1);
-        jobs.transaction.lineTimeUp();
-    }
+    // Moves the clock on by `time`, the line's timer firing on the way at each moment it was set
+    // for, as it would on the event loop.
+    void advance(std::chrono::microseconds time) { advanceLine(jobs.transaction, now, time); }
+    // Moves the clock past the time any reply is due: a reply due is given up, and what waited
+    // for the line goes out.
+    void passReplyTime() { advance(std::chrono::seconds(1)); }
 };
