@@ -7,12 +7,15 @@
 //     pause after each reply, not a period, so it is given the interval less the line time of one
 //     poll; the spacing it keeps is reported with the rest.
 //   bench_process --measure oneshot --link COM1-LINK --log SIM-LOG --out RESULTS --cli PATH
-//                 [--runs 20]
-//     one read of the 24 registers, process start to exit: mbpoll -1 and `read`, in turn.
+//                 [--runs 20] [--reference-cli PATH]
+//     one read of the 24 registers, process start to exit: mbpoll -1 and `read` (and the
+//     reference's, an earlier build's command line), in turn.
 //   bench_process --measure scan --link COM1-LINK --log SIM-LOG --out RESULTS --cli PATH
-//                 --prefix KEY [--boards 3,17,200]
-//     the command line's `scan --baud all` with its defaults, start to exit, against a simulator
-//     whose boards are at the addresses given (default 1), at the simulator's speed.
+//                 --prefix KEY [--boards 3,17,200] [--sweep BAUD]
+//     the command line's `scan --baud all` with its defaults (or with --sweep, `scan --baud
+//     BAUD`: one sweep of every address at that speed), start to exit, against a simulator whose
+//     boards are at the addresses given (default 1), at the simulator's speed; with the master's
+//     time for an address read's reply at each speed scanned, and the guard after it.
 //   bench_process --measure load ... --tool PATH
 //     the same of a real vr2750k-tool (this build's or an earlier one's) on the display in
 //     DISPLAY, driven by libbench_drive.so beside this program (bench/bench_drive.cpp): the baud
@@ -40,6 +43,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -53,6 +57,9 @@
 
 #include "bench/support.h"
 #include "cmdline/timestamp.h"
+#include "master/linetiming.h"
+#include "modbus/frame.h"
+#include "modbus/framer.h"
 #include "tests/support/simlog.h"
 
 extern char **environ;
@@ -60,7 +67,7 @@ extern char **environ;
 namespace {
 
 constexpr int kScanAddresses = 247;
-constexpr int kScanTimeoutMs = 500;  // the command line's default
+constexpr int kScanBauds[] = {2400, 4800, 9600, 19200, 38400};  // `scan --baud all`
 constexpr int kMinPauseMs = 11;     // mbpoll takes no shorter pause
 constexpr int kWatchMs = 2;         // how often the log is looked at
 constexpr int kStopMs = 5000;
@@ -369,19 +376,26 @@ int oneShot(const Options &options)
         return 1;
     }
     const QString baud = QString::number(log.baud());
-    std::vector<double> peer, tool;
+    const QString referenceCli = options.text(QStringLiteral("reference-cli"));
+    const QStringList read{QStringLiteral("read"), QStringLiteral("--port"), link,
+                           QStringLiteral("--baud"), baud};
+    std::vector<double> peer, tool, reference;
     for (int i = 0; i < runs; ++i) {
         const QStringList once = mbpollRead(link, log.baud()) + QStringList{QStringLiteral("-1")};
         const std::optional<double> a = runOnce(QStringLiteral("mbpoll"), once);
         QByteArray shown;
-        const std::optional<double> b = runOnce(
-            cli, {QStringLiteral("read"), QStringLiteral("--port"), link, QStringLiteral("--baud"),
-                  baud},
-            &shown);
+        const std::optional<double> b = runOnce(cli, read, &shown);
         if (!a || !b || shown.isEmpty())
             return 1;
         peer.push_back(*a);
         tool.push_back(*b);
+        if (!referenceCli.isEmpty()) {
+            QByteArray before;
+            const std::optional<double> c = runOnce(referenceCli, read, &before);
+            if (!c || before.isEmpty())
+                return 1;
+            reference.push_back(*c);
+        }
     }
     const Results results(options.text(QStringLiteral("out")));
     const QString m = QStringLiteral("mbpoll.oneshot.");
@@ -394,7 +408,16 @@ int oneShot(const Options &options)
         && results.add(c + QStringLiteral("median_ms"), stats::median(tool))
         && results.add(c + QStringLiteral("min_ms"), *std::min_element(tool.begin(), tool.end()))
         && results.add(c + QStringLiteral("max_ms"), stats::maximum(tool));
-    return ok ? 0 : 1;
+    if (!ok)
+        return 1;
+    if (reference.empty())
+        return 0;
+    const QString r = QStringLiteral("reference.cli.oneshot.");
+    const bool added = results.add(r + QStringLiteral("median_ms"), stats::median(reference))
+        && results.add(r + QStringLiteral("min_ms"),
+                       *std::min_element(reference.begin(), reference.end()))
+        && results.add(r + QStringLiteral("max_ms"), stats::maximum(reference));
+    return added ? 0 : 1;
 }
 
 // The command line's scan of every speed with its defaults; the boards answer at the simulator's
@@ -412,12 +435,13 @@ int scan(const Options &options)
     const QStringList boards = options.has(QStringLiteral("boards"))
         ? options.text(QStringLiteral("boards")).split(u',')
         : QStringList{QStringLiteral("1")};
+    const bool sweep = options.has(QStringLiteral("sweep"));
     QByteArray found;
     const std::optional<double> wall =
         runOnce(options.text(QStringLiteral("cli")),
                 {QStringLiteral("scan"), QStringLiteral("--port"),
                  options.text(QStringLiteral("link")), QStringLiteral("--baud"),
-                 QStringLiteral("all")},
+                 sweep ? options.text(QStringLiteral("sweep")) : QStringLiteral("all")},
                 &found);
     for (const QString &board : boards) {
         if (!wall || !found.contains(("address " + board + " baud " + baud + "\n").toLatin1())) {
@@ -428,12 +452,28 @@ int scan(const Options &options)
     }
     const Results results(options.text(QStringLiteral("out")));
     const QString c = options.text(QStringLiteral("prefix")) + u'.';
-    const bool ok = results.add(c + QStringLiteral("wall_ms"), *wall)
+    bool ok = results.add(c + QStringLiteral("wall_ms"), *wall)
         && results.add(c + QStringLiteral("baud"), log.baud())
         && results.add(c + QStringLiteral("boards"), boards.size())
-        && results.add(c + QStringLiteral("addresses"), kScanAddresses)
-        && results.add(c + QStringLiteral("timeout_ms"), kScanTimeoutMs)
-        && results.add(c + QStringLiteral("request_ms"), ms(kRequestBytes * log.charNs()));
+        && results.add(c + QStringLiteral("addresses"), kScanAddresses);
+    // How long the master waits at a silent address, at each speed scanned: the address read's
+    // reply time (request and reply on the line, the board's turnaround, a USB adapter's
+    // latency, the margin), then the guard.
+    const modbus::Frame request = modbus::addressReadRequest();
+    const int replyBytes =
+        int(modbus::expectedReplyLength(modbus::Asked::AddressRead, request));
+    for (const int baud : kScanBauds) {
+        if (sweep && baud != log.baud())
+            continue;
+        master::LineTiming timing;
+        timing.baud = baud;
+        const auto due = timing.replyDue(int(request.size()), replyBytes);
+        ok = ok
+            && results.add(c + QStringLiteral("due_ms.%1").arg(baud),
+                           std::chrono::duration<double, std::milli>(due).count())
+            && results.add(c + QStringLiteral("guard_ms.%1").arg(baud),
+                           std::chrono::duration<double, std::milli>(timing.guard()).count());
+    }
     return ok ? 0 : 1;
 }
 

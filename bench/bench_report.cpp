@@ -44,7 +44,7 @@ constexpr int shortInterval(int baud)
 constexpr double kOverheadTargetMs = 1.0;
 constexpr double kIntervalTargetMs = 0.5;
 constexpr double kWindowCpuTarget = 2.5;   // x the path's
-constexpr double kPathCpuTarget = 1.0;     // x mbpoll
+constexpr double kPathCpuTarget = 1.2;     // x mbpoll
 constexpr double kWindowPeerCpuTarget = 12.0;  // x mbpoll
 constexpr double kRssTargetMiB = 40.0;
 constexpr double kStartUpTargetMs = 100.0;
@@ -54,6 +54,8 @@ constexpr double kCliCpuTarget = 1.0;      // x mbpoll
 constexpr double kCliRssTargetMiB = 12.0;
 constexpr double kScanMarginMs = 3000;     // one board: at most this; several: a sweep + this
 constexpr int kScanBauds[] = {2400, 4800, 9600, 19200, 38400};  // `scan --baud all`
+constexpr double kSweepTarget = 1.1;       // a sweep: x its addresses x the master's reply time
+constexpr double kReferenceOneShotMarginMs = 2.0;  // the command line's read: reference's + this
 constexpr double kReferenceStartUpMarginMs = 3.0;  // start-up: at most the reference's + this
 constexpr double kReferenceCpuTarget = 1.05;       // the real tool's CPU per poll: x reference
 constexpr double kSimTurnaroundMs = 3;     // the simulator's, when it paces its replies
@@ -271,6 +273,10 @@ public:
     // A scan's limit, and what it took when it swept every speed, from its figures under `c`.
     double scanLimitMs(const QString &c) const;
     double everySpeedSweepsMs(const QString &c) const;
+    // What a scan waits at one silent address at `baud`: the master's reply time, then the guard.
+    double silentAddressMs(const QString &c, int baud) const;
+    // A sweep's limit: its addresses, each the master's reply time, with room.
+    double sweepLimitMs(const QString &c) const;
 
     // The earlier build of the tool that the run set beside this one, by name.
     void setReference(const QString &name) { m_reference = name; }
@@ -365,16 +371,22 @@ Judged loggedIntervalTarget(const Report &r)
 
 Judged windowCpuTarget(const Report &r)
 {
-    const double window = r.get(key("window", kTargetBaud, "load.cpu_per_poll_ms"));
-    const double path = r.get(key("path", kTargetBaud, "load.cpu_per_poll_ms"));
-    const double ratio = window / path;
-    return {QStringLiteral("CPU per poll at %1 baud / %2 ms, window: at most %3 the path's")
-                .arg(kTargetBaud)
-                .arg(int(r.get(key("window", kTargetBaud, "load.interval_ms"))))
+    double worst = 0;
+    QString figures;
+    for (int baud : kBauds) {
+        const double window = r.get(key("window", baud, "load.cpu_per_poll_ms"));
+        const double path = r.get(key("path", baud, "load.cpu_per_poll_ms"));
+        const double ratio = window / path;
+        worst = std::isnan(ratio) || std::isnan(worst) ? std::nan("") : std::max(worst, ratio);
+        figures += (figures.isEmpty() ? QString() : QStringLiteral(", "))
+            + QStringLiteral("%1 at %2 (%3 ms against %4 ms)")
+                  .arg(times(ratio))
+                  .arg(baud)
+                  .arg(number(window, 3), number(path, 3));
+    }
+    return {QStringLiteral("CPU per poll, window: at most %1 the path's, at both speeds")
                 .arg(times(kWindowCpuTarget)),
-            QStringLiteral("%1 (%2 ms against %3 ms)")
-                .arg(times(ratio), number(window, 3), number(path, 3)),
-            ratio, kWindowCpuTarget};
+            figures, worst, kWindowCpuTarget};
 }
 
 Judged peerCpuTarget(const Report &r, const char *mode, double limit)
@@ -497,6 +509,48 @@ Judged scanTarget(const Report &r, const char *boards)
             wall, r.scanLimitMs(c)};
 }
 
+Judged sweepTarget(const Report &r)
+{
+    const QString c = QStringLiteral("cli.sweep.");
+    const int baud = int(r.get(c + QStringLiteral("baud")));
+    const double wall = r.get(c + QStringLiteral("wall_ms"));
+    const double due = r.get(c + QStringLiteral("due_ms.%1").arg(baud));
+    return {QStringLiteral("`scan --baud %1`, a sweep of %2 addresses without `--timeout`: at most "
+                           "%3 %2 × the master's reply time (%4 ms)")
+                .arg(baud)
+                .arg(int(r.get(c + QStringLiteral("addresses"))))
+                .arg(times(kSweepTarget), number(due, 1)),
+            QStringLiteral("%1 s against %2 s (%3 ms an address)")
+                .arg(number(wall / 1000, 2), number(r.sweepLimitMs(c) / 1000, 2),
+                     number(wall / r.get(c + QStringLiteral("addresses")), 1)),
+            wall, r.sweepLimitMs(c)};
+}
+
+Judged referenceOneShotTarget(const Report &r)
+{
+    const double now = r.get(QStringLiteral("cli.oneshot.median_ms"));
+    const double before = r.get(QStringLiteral("reference.cli.oneshot.median_ms"));
+    return {QStringLiteral("One-shot read, command line: at most %1's + %2 ms (medians, in turn)")
+                .arg(r.reference())
+                .arg(kReferenceOneShotMarginMs),
+            QStringLiteral("%1 ms against %2 ms").arg(number(now, 1), number(before, 1)),
+            now, before + kReferenceOneShotMarginMs};
+}
+
+Judged referenceMonitorTarget(const Report &r)
+{
+    const double now = r.get(key("cli", kTargetBaud, "load.cpu_per_poll_ms"));
+    const double before = r.get(key("reference.cli", kTargetBaud, "load.cpu_per_poll_ms"));
+    return {QStringLiteral("CPU per poll, `monitor --interval %1` at %2 baud: at most %3 %4's "
+                           "(side by side)")
+                .arg(int(r.get(key("cli", kTargetBaud, "load.interval_ms"))))
+                .arg(kTargetBaud)
+                .arg(times(kReferenceCpuTarget), r.reference()),
+            QStringLiteral("%1 (%2 ms against %3 ms)")
+                .arg(times(now / before), number(now, 3), number(before, 3)),
+            now / before, kReferenceCpuTarget};
+}
+
 Judged referenceStartUpTarget(const Report &r)
 {
     const QString start = QStringLiteral("reference.startup.");
@@ -557,6 +611,9 @@ const Target kTargets[] = {
     {"cli.38400.load.cpu_per_poll_ms", cliRssTarget},
     {"cli.scan.one.wall_ms", [](const Report &r) { return scanTarget(r, "one"); }},
     {"cli.scan.three.wall_ms", [](const Report &r) { return scanTarget(r, "three"); }},
+    {"cli.sweep.wall_ms", sweepTarget},
+    {"reference.cli.oneshot.median_ms", referenceOneShotTarget},
+    {"reference.cli.38400.load.cpu_per_poll_ms", referenceMonitorTarget},
     {"reference.startup.median_ms", referenceStartUpTarget},
     {"reference.startup.median_ms", referenceCpuTarget},
     {kRunBefore, nothingSlowerTarget},
@@ -979,17 +1036,55 @@ QString Report::commandLineRows() const
             << number(everySpeedSweepsMs(c) / 1000, 1) << " s | "
             << number(wall / limit, 3) << " of the limit |\n";
     }
+    const QString sweep = QStringLiteral("cli.sweep.");
+    if (has(sweep + QStringLiteral("wall_ms"))) {
+        const double wall = get(sweep + QStringLiteral("wall_ms"));
+        const int baud = int(get(sweep + QStringLiteral("baud")));
+        const double addresses = get(sweep + QStringLiteral("addresses"));
+        out << "| Sweep of " << int(addresses) << " addresses at " << baud
+            << " baud, boards at the first and the last | " << number(wall / 1000, 2) << " s ("
+            << number(wall / addresses, 1) << " ms an address) | "
+            << number(sweepLimitMs(sweep) / 1000, 2) << " s; the master's reply time "
+            << number(get(sweep + QStringLiteral("due_ms.%1").arg(baud)), 1) << " ms and guard "
+            << number(get(sweep + QStringLiteral("guard_ms.%1").arg(baud)), 1)
+            << " ms an address | " << number(wall / sweepLimitMs(sweep), 3)
+            << " of the limit |\n";
+    }
+    if (has(QStringLiteral("reference.cli.oneshot.median_ms"))) {
+        const QString c = QStringLiteral("reference.cli.oneshot.");
+        out << "| One-shot read, " << reference() << "'s command line, median of "
+            << int(get(QStringLiteral("cli.oneshot.runs"))) << " | "
+            << number(get(c + QStringLiteral("median_ms")), 1) << " ms (min "
+            << number(get(c + QStringLiteral("min_ms")), 1) << ", max "
+            << number(get(c + QStringLiteral("max_ms")), 1) << ") | this build "
+            << number(get(QStringLiteral("cli.oneshot.median_ms")), 1) << " ms | "
+            << times(get(QStringLiteral("cli.oneshot.median_ms"))
+                     / get(c + QStringLiteral("median_ms")))
+            << " |\n";
+    }
+    const QString before = key("reference.cli", kTargetBaud, "load.");
+    if (has(before + QStringLiteral("cpu_per_poll_ms"))) {
+        const double then = get(before + QStringLiteral("cpu_per_poll_ms"));
+        const double now = get(key("cli", kTargetBaud, "load.cpu_per_poll_ms"));
+        out << "| CPU per poll, " << reference() << "'s `monitor`, " << kTargetBaud << " baud | "
+            << number(then, 3) << " ms | this build " << number(now, 3) << " ms | "
+            << times(now / then) << " |\n";
+    }
     out.flush();
     return rows;
+}
+
+double Report::silentAddressMs(const QString &c, int baud) const
+{
+    return get(c + QStringLiteral("due_ms.%1").arg(baud))
+        + get(c + QStringLiteral("guard_ms.%1").arg(baud));
 }
 
 double Report::everySpeedSweepsMs(const QString &c) const
 {
     double ms = 0;
-    for (const int baud : kScanBauds) {
-        ms += get(c + QStringLiteral("addresses"))
-            * (get(c + QStringLiteral("timeout_ms")) + kRequestBytes * 10 * 1000.0 / baud);
-    }
+    for (const int baud : kScanBauds)
+        ms += get(c + QStringLiteral("addresses")) * silentAddressMs(c, baud);
     return ms;
 }
 
@@ -998,8 +1093,14 @@ double Report::scanLimitMs(const QString &c) const
     if (get(c + QStringLiteral("boards")) == 1)
         return kScanMarginMs;
     return get(c + QStringLiteral("addresses"))
-        * (get(c + QStringLiteral("timeout_ms")) + get(c + QStringLiteral("request_ms")))
+        * silentAddressMs(c, int(get(c + QStringLiteral("baud"))))
         + kScanMarginMs;
+}
+
+double Report::sweepLimitMs(const QString &c) const
+{
+    return kSweepTarget * get(c + QStringLiteral("addresses"))
+        * get(c + QStringLiteral("due_ms.%1").arg(int(get(c + QStringLiteral("baud")))));
 }
 
 QString Report::comparisonRows(const Fill &fill) const

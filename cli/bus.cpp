@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "cli/texts.h"
 #include "cmdline/timestamp.h"
@@ -131,7 +132,8 @@ bool Bus::write(const std::uint8_t *bytes, std::size_t n)
 
 void Bus::expectBytes(std::size_t bytes)
 {
-    m_line.setReceiveThreshold(int(std::min<std::size_t>(bytes, 1u << 16)));
+    m_awaitedBytes = int(std::min<std::size_t>(bytes, 1u << 16));
+    m_line.setReceiveThreshold(m_awaitedBytes);
 }
 
 void Bus::trace(const char *direction, const std::uint8_t *bytes, std::size_t n,
@@ -205,8 +207,16 @@ Outcome Bus::exchange(const modbus::Frame &request, Asked asked, int retries)
             break;
         }
         const std::optional<master::Time> wake = m_master.nextWake();
+        const Clock::time_point until = wake ? *wake : Clock::now() + std::chrono::seconds(1);
+        // The bytes the master waits for cannot all be here before they have been on the line
+        // that long: the loop sleeps until then rather than being woken by each as it comes.
+        if (m_awaitedBytes > 1) {
+            const auto onTheLine = Clock::now() + std::chrono::microseconds(
+                long(m_awaitedBytes * m_line.characterMicros()));
+            std::this_thread::sleep_until(std::min(until, onTheLine));
+        }
         bytes.clear();
-        const int n = m_line.readSome(bytes, wake ? *wake : Clock::now() + std::chrono::seconds(1));
+        const int n = m_line.readSome(bytes, until);
         if (n < 0) {
             trace("<", bytes.data(), bytes.size(), "port failed");
             m_lineFailed = true;

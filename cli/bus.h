@@ -114,6 +114,7 @@ private:
     bool m_lineFailed = false;
     ExchangeCounts m_counts;
     long m_echoesHeard = 0;  // replies taken for the adapter's echo, each asked again
+    int m_awaitedBytes = 1;  // the receive threshold: the bytes the master waits for
 };
 
 } // namespace cli
