@@ -25,7 +25,7 @@ std::string fixedPoint(int v, int divisor)
 
 std::string displayText(int r, std::uint16_t word)
 {
-    return valueText(r, word == 0xFFFF ? 0 : word);
+    return valueText(r, shownWord(word));
 }
 
 double displayValue(int r, std::uint16_t word)

@@ -241,6 +241,12 @@ constexpr int valueSteps(DisplayRule rule, std::uint16_t word)
     return v;
 }
 
+// The word as the value boxes show it: 0xFFFF as zero, every other word as it is.
+constexpr std::uint16_t shownWord(std::uint16_t word)
+{
+    return word == 0xFFFF ? 0 : word;
+}
+
 // The text shown in value box r for the register word `word`. The word 0xFFFF shows as zero.
 std::string displayText(int r, std::uint16_t word);
 
@@ -248,7 +254,7 @@ std::string displayText(int r, std::uint16_t word);
 // r's rule): what value box r shows as a number, 0xFFFF as zero.
 constexpr int displaySteps(int r, std::uint16_t word)
 {
-    return valueSteps(registerInfo(r).rule, word == 0xFFFF ? 0 : word);
+    return valueSteps(registerInfo(r).rule, shownWord(word));
 }
 
 // The number that displayText(r, word) writes: "-455.35" is -455.35.
