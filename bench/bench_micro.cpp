@@ -21,6 +21,8 @@
 #include "registers/registermap.h"
 #include "tests/support/fakecomm.h"
 #include "transactions/transaction.h"
+#include "trend/decimation.h"
+#include "trend/history.h"
 
 namespace {
 
@@ -87,6 +89,54 @@ void EchoTextOfPollReply(benchmark::State &state)
 }
 BENCHMARK(EchoTextOfPollReply);
 
+
+// The trend's history: one poll added, with its six words and its block's bounds.
+void TrendHistoryAddsAPoll(benchmark::State &state)
+{
+    trend::History history;
+    trend::Measurement m;
+    trend::Time t = 1'800'000'000'000;
+    std::uint16_t w = 0;
+    for (auto _ : state) {
+        for (int s = 0; s < trend::kSeries; ++s)
+            m.set(s, std::uint16_t(w + 97 * s));
+        ++w;
+        history.measured(t += 50, m);
+    }
+    state.counters["bytes_per_poll"] = double(history.bytes()) / double(history.size());
+}
+BENCHMARK(TrendHistoryAddsAPoll);
+
+// A history of `polls` polls 50 ms apart: six slowly varying series with a spike every 9999
+// polls and a missed poll every 1000.
+trend::History trendHistory(int polls)
+{
+    trend::History history;
+    const trend::Time start = 1'800'000'000'000;
+    for (int i = 0; i < polls; ++i) {
+        if (i % 1000 == 999) {
+            history.missed(start + 50 * trend::Time(i));
+            continue;
+        }
+        trend::Measurement m;
+        for (int s = 0; s < trend::kSeries; ++s)
+            m.set(s, std::uint16_t(2000 + (i / 7 + 31 * s) % 600 + (i % 9999 == 0 ? 3000 : 0)));
+        history.measured(start + 50 * trend::Time(i), m);
+    }
+    return history;
+}
+
+// The six series of a million polls to 1600 pixel columns, the whole history shown.
+void TrendDecimatesAMillionPolls(benchmark::State &state)
+{
+    static const trend::History history = trendHistory(1'000'000);
+    trend::Decimation decimation;
+    for (auto _ : state) {
+        decimation.compute(history, history.firstTime(), history.lastTime(), 1600);
+        benchmark::DoNotOptimize(decimation.series(0).data());
+    }
+}
+BENCHMARK(TrendDecimatesAMillionPolls)->Unit(benchmark::kMicrosecond);
 
 // A reply of 24 registers from board 1; `shift` varies the words of the first `changing`
 // registers, so that their boxes change from one reply to the next and the others repeat.

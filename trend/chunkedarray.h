@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -22,6 +23,13 @@ public:
     const T &operator[](std::size_t i) const { return m_chunks[i >> kShift][i & (kChunk - 1)]; }
     T &back() { return (*this)[m_size - 1]; }
     const T &back() const { return (*this)[m_size - 1]; }
+
+    // Element i and how many of those after it up to `most` in all lie next to it in memory.
+    const T *run(std::size_t i, std::size_t most, std::size_t &length) const
+    {
+        length = std::min(most, kChunk - (i & (kChunk - 1)));
+        return &(*this)[i];
+    }
 
     T &append()
     {

@@ -1,24 +1,48 @@
 #include "trend/decimation.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace trend {
 
 namespace {
 
-// The value of a series' word in the steps of its display rule, as the value box shows it.
-std::int32_t steps(int s, std::uint16_t word)
+// The least and greatest value of series s under `rule` among the n polls from p on that read it.
+template <registers::DisplayRule rule>
+void bounds(const History::Poll *p, std::size_t n, int s, std::int32_t &low, std::int32_t &high)
 {
-    static const std::array<registers::DisplayRule, kSeries> rules = [] {
-        std::array<registers::DisplayRule, kSeries> r{};
-        for (int i = 0; i < kSeries; ++i)
-            r[std::size_t(i)] = registers::registerInfo(i).rule;
-        return r;
-    }();
-    return registers::valueSteps(rules[std::size_t(s)], registers::shownWord(word));
+    std::int32_t least = low, most = high;  // in registers: the polls cannot alias them
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!History::reads(p[k], s))
+            continue;
+        const std::int32_t v =
+            registers::valueSteps(rule, registers::shownWord(p[k].words[std::size_t(s)]));
+        least = std::min(least, v);
+        most = std::max(most, v);
+    }
+    low = least;
+    high = most;
+}
+
+void bounds(registers::DisplayRule rule, const History::Poll *p, std::size_t n, int s,
+            std::int32_t &low, std::int32_t &high)
+{
+    using R = registers::DisplayRule;
+    switch (rule) {
+    case R::HundredthsWrap20000: return bounds<R::HundredthsWrap20000>(p, n, s, low, high);
+    case R::HundredthsWrap32768: return bounds<R::HundredthsWrap32768>(p, n, s, low, high);
+    case R::TenThousandths: return bounds<R::TenThousandths>(p, n, s, low, high);
+    case R::Whole: return bounds<R::Whole>(p, n, s, low, high);
+    }
 }
 
 } // namespace
+
+// The value of a series' word in the steps of its display rule, as the value box shows it.
+std::int32_t Decimation::steps(int s, std::uint16_t word) const
+{
+    return registers::valueSteps(m_rules[std::size_t(s)], registers::shownWord(word));
+}
 
 Time Decimation::columnTime(int c) const
 {
@@ -29,6 +53,8 @@ Time Decimation::columnTime(int c) const
 
 void Decimation::compute(const History &history, Time from, Time to, int width)
 {
+    for (int s = 0; s < kSeries; ++s)
+        m_rules[std::size_t(s)] = registers::registerInfo(s).rule;
     m_from = from;
     m_to = std::max(to, from + 1);
     width = std::max(width, 1);
@@ -70,8 +96,8 @@ void Decimation::compute(const History &history, Time from, Time to, int width)
                 i = blockEnd;
             } else {
                 const std::size_t stop = std::min(blockEnd, end);
-                for (; i < stop; ++i)
-                    take(history, i, c);
+                takePolls(history, i, stop, c);
+                i = stop;
             }
             if (i == blockEnd)
                 ++b;
@@ -90,65 +116,76 @@ void Decimation::compute(const History &history, Time from, Time to, int width)
     }
 }
 
-// Series s has the value v in column c.
-void Decimation::value(int s, int c, std::int32_t v)
+// The first poll of i to end - 1 with a value of series s starts or goes on with column c; false
+// when there is none. The line comes into the column's first value unbroken where that is the
+// range's first poll and the line stood unbroken before it.
+bool Decimation::enter(const History &history, std::size_t i, std::size_t end, int s, int c)
 {
-    Column &column = m_series[std::size_t(s)][std::size_t(c)];
+    std::size_t k = i;
+    while (k < end && !History::reads(history.poll(k), s))
+        ++k;
     Line &line = m_lines[std::size_t(s)];
+    if (k == end) {
+        line.broken = line.broken || end > i;
+        return false;
+    }
+    Column &column = m_series[std::size_t(s)][std::size_t(c)];
     if (!column.data) {
+        const std::int32_t v = steps(s, history.poll(k).words[std::size_t(s)]);
         column.data = true;
-        column.joins = line.seen && !line.broken;
+        column.joins = line.seen && !line.broken && k == i;
         column.first = column.low = column.high = v;
     }
-    column.low = std::min(column.low, v);
-    column.high = std::max(column.high, v);
-    column.last = v;
-    line = {true, false};
+    return true;
 }
 
-// Poll i of series s in column c.
-void Decimation::takeSeries(const History &history, std::size_t i, int s, int c)
+// The last poll of i to end - 1 with a value of series s (there is one) is column c's last value
+// so far; the line breaks after it where a poll after it has none or polling stopped.
+void Decimation::leave(const History &history, std::size_t i, std::size_t end, int s, int c)
 {
-    const History::Poll &p = history.poll(i);
-    if (History::reads(p, s))
-        value(s, c, steps(s, p.words[std::size_t(s)]));
-    else
-        m_lines[std::size_t(s)].broken = true;
-    if (History::endsLine(p))
-        m_lines[std::size_t(s)].broken = true;
+    std::size_t k = end - 1;
+    while (k > i && !History::reads(history.poll(k), s))
+        --k;
+    const History::Poll &p = history.poll(k);
+    m_series[std::size_t(s)][std::size_t(c)].last = steps(s, p.words[std::size_t(s)]);
+    m_lines[std::size_t(s)] = {true, k + 1 < end || History::endsLine(p)};
 }
 
-// Poll i of every series in column c.
-void Decimation::take(const History &history, std::size_t i, int c)
+// Polls i to end - 1, within one block, in column c: one by one.
+void Decimation::takePolls(const History &history, std::size_t i, std::size_t end, int c)
 {
-    if (History::isMissed(history.poll(i)))
-        m_missed[std::size_t(c)] = true;
-    for (int s = 0; s < kSeries; ++s)
-        takeSeries(history, i, s, c);
+    std::size_t n = 0;
+    const History::Poll *first = history.polls(i, end - i, n);
+    for (std::size_t k = 0; k < n && !m_missed[std::size_t(c)]; ++k)
+        m_missed[std::size_t(c)] = History::isMissed(first[k]);
+    for (std::size_t k = i + n; k < end && !m_missed[std::size_t(c)]; ++k)
+        m_missed[std::size_t(c)] = History::isMissed(history.poll(k));
+    for (int s = 0; s < kSeries; ++s) {
+        if (!enter(history, i, end, s, c))
+            continue;
+        Column &column = m_series[std::size_t(s)][std::size_t(c)];
+        for (std::size_t k = i; k < end;) {
+            const History::Poll *p = history.polls(k, end - k, n);
+            bounds(m_rules[std::size_t(s)], p, n, s, column.low, column.high);
+            k += n;
+        }
+        leave(history, i, end, s, c);
+    }
 }
 
-// A whole block in column c: from its bounds where the line runs through it unbroken, else
-// poll by poll.
+// A whole block in column c: its bounds, and the line where it comes in and goes out.
 void Decimation::takeBlock(const History &history, const History::Block &block, int c)
 {
     if (block.marks & History::Block::kMissed)
         m_missed[std::size_t(c)] = true;
     const std::size_t end = std::size_t(block.first) + block.count;
     for (int s = 0; s < kSeries; ++s) {
-        if (!(block.someRead >> s & 1u)) {
-            m_lines[std::size_t(s)].broken = true;
+        if (!enter(history, block.first, end, s, c))
             continue;
-        }
-        if (!block.unbroken(s)) {
-            for (std::size_t i = block.first; i < end; ++i)
-                takeSeries(history, i, s, c);
-            continue;
-        }
-        value(s, c, steps(s, history.poll(block.first).words[std::size_t(s)]));
         Column &column = m_series[std::size_t(s)][std::size_t(c)];
         column.low = std::min(column.low, block.low[std::size_t(s)]);
         column.high = std::max(column.high, block.high[std::size_t(s)]);
-        column.last = steps(s, history.poll(end - 1).words[std::size_t(s)]);
+        leave(history, block.first, end, s, c);
     }
 }
 

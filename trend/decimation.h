@@ -63,11 +63,13 @@ private:
         bool broken = false;  // and the line broke after it
     };
 
-    void take(const History &history, std::size_t i, int c);
+    void takePolls(const History &history, std::size_t i, std::size_t end, int c);
     void takeBlock(const History &history, const History::Block &block, int c);
-    void value(int s, int c, std::int32_t v);
-    void takeSeries(const History &history, std::size_t i, int s, int c);
+    bool enter(const History &history, std::size_t i, std::size_t end, int s, int c);
+    void leave(const History &history, std::size_t i, std::size_t end, int s, int c);
+    std::int32_t steps(int s, std::uint16_t word) const;
 
+    std::array<registers::DisplayRule, kSeries> m_rules{};
     Time m_from = 0, m_to = 0;
     std::vector<std::size_t> m_edges;
     std::vector<bool> m_missed;

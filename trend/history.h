@@ -69,6 +69,11 @@ public:
     std::size_t bytes() const { return m_polls.bytes() + m_blocks.bytes(); }
 
     const Poll &poll(std::size_t i) const { return m_polls[i]; }
+    // Polls i on, up to `most` of them: how many lie next to each other in memory, and the first.
+    const Poll *polls(std::size_t i, std::size_t most, std::size_t &length) const
+    {
+        return m_polls.run(i, most, length);
+    }
     Time time(std::size_t i) const;
     Time firstTime() const { return m_blocks[0].time; }
     Time lastTime() const { return m_lastTime; }
