@@ -43,6 +43,7 @@ void Polling::portFoundClosed()
     m_notices.showPortClosed();
     m_panel.showLamp(Lamp::imgNotConnected);
     m_enabled = false;
+    emit cyclicEnded();
 }
 
 void Polling::singlePoll()
@@ -57,8 +58,10 @@ void Polling::poll(bool byTick)
 {
     using namespace messages;
     const auto refused = [this, byTick](bool refuse, const Message &message) {
-        if (refuse && byTick)
+        if (refuse && byTick) {
             m_enabled = false;
+            emit cyclicEnded();
+        }
         return m_notices.refused(refuse, message);
     };
     const auto station = enteredNumber(m_panel, Control::txtStationID);
@@ -120,6 +123,7 @@ void Polling::stopCyclic()
 {
     m_pollTimer.stop();
     m_transaction.dropWaiting();
+    emit cyclicEnded();
 }
 
 // One step of cyclic polling. While a message box is open no poll starts, so a refused poll shows
