@@ -1,17 +1,44 @@
 #include "app/tool.h"
 
-Tool::Tool(const QString &logDirectory) : m_jobs(m_comm, m_window)
+#include <QAbstractButton>
+#include <QShortcut>
+
+#include "app/trendwindow.h"
+
+Tool::Tool(const QString &logDirectory)
+    : m_jobs(m_comm, m_window), m_outcomes(m_trend, m_jobs.transaction, m_jobs.polling)
 {
     m_window.connectJobs(m_jobs);
     if (!logDirectory.isEmpty()) {
         m_log = std::make_unique<SessionLog>(logDirectory, m_window);
-        m_jobs.transaction.setObserver(m_log.get());
+        m_observers.add(m_log.get());
     }
+    m_observers.add(&m_outcomes);
+    m_jobs.transaction.setObserver(&m_observers);
+
+    const auto open = [this] { openTrend(); };
+    QObject::connect(qobject_cast<QAbstractButton *>(m_window.control("cmdTrend")),
+                     &QAbstractButton::clicked, &m_window, open);
+    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &m_window),
+                     &QShortcut::activated, &m_window, open);
 }
+
+Tool::~Tool() = default;
 
 void Tool::start()
 {
     m_jobs.startUp();
     m_window.centreOnScreen();
     m_window.show();
+}
+
+void Tool::openTrend()
+{
+    if (!m_trendWindow) {
+        m_trendWindow = std::make_unique<TrendWindow>(m_trend);
+        m_trendWindow->placeBeside(m_window);
+    }
+    m_trendWindow->show();
+    m_trendWindow->raise();
+    m_trendWindow->activateWindow();
 }
