@@ -84,9 +84,9 @@ TrendPlot::Geometry TrendPlot::geometryFor(QSize size) const
         const QRect strip(g.strips.left(), g.strips.top() + s * (height + kGap), g.strips.width(),
                           height);
         g.strip[std::size_t(s)] = strip;
+        // Inside the strip's border, below its caption.
         g.values[std::size_t(s)] =
-            strip.adjusted(0, std::min(caption, height / 2), 0, 0)
-                .adjusted(0, kPadding, 0, -kPadding);
+            strip.adjusted(1, std::min(caption, height / 2) + kPadding, -1, -kPadding);
     }
     return g;
 }
@@ -94,6 +94,16 @@ TrendPlot::Geometry TrendPlot::geometryFor(QSize size) const
 QRect TrendPlot::valueArea(int s) const
 {
     return geometryFor(size()).values[std::size_t(s)];
+}
+
+QColor TrendPlot::lineColour(int s)
+{
+    return kLineColours[s];
+}
+
+QColor TrendPlot::missedColour()
+{
+    return kMissed;
 }
 
 QRect TrendPlot::timeAxis() const
@@ -106,12 +116,13 @@ QRect TrendPlot::timeAxis() const
 void TrendPlot::decimate(const Geometry &g)
 {
     const trend::Viewport::Range range = m_viewport.range(m_history);
-    if (m_decimatedChanges == m_history.changes() && m_decimatedWidth == g.strips.width()
+    const int width = g.values[0].width();
+    if (m_decimatedChanges == m_history.changes() && m_decimatedWidth == width
         && m_decimatedRange.from == range.from && m_decimatedRange.to == range.to)
         return;
-    m_decimation.compute(m_history, range.from, range.to, g.strips.width());
+    m_decimation.compute(m_history, range.from, range.to, width);
     m_decimatedChanges = m_history.changes();
-    m_decimatedWidth = g.strips.width();
+    m_decimatedWidth = width;
     m_decimatedRange = range;
 }
 
@@ -138,13 +149,13 @@ TrendPlot::Values TrendPlot::valuesOf(int s) const
 double TrendPlot::xOf(const Geometry &g, Time t) const
 {
     const double span = double(m_decimation.to() - m_decimation.from());
-    return g.strips.left() + double(t - m_decimation.from()) / span * g.strips.width();
+    return g.values[0].left() + double(t - m_decimation.from()) / span * g.values[0].width();
 }
 
 Time TrendPlot::timeAt(const Geometry &g, double x) const
 {
     const trend::Viewport::Range range = m_viewport.range(m_history);
-    const double share = (x - g.strips.left()) / std::max(g.strips.width(), 1);
+    const double share = (x - g.values[0].left()) / std::max(g.values[0].width(), 1);
     return range.from + Time(std::llround(share * double(range.to - range.from)));
 }
 
@@ -384,8 +395,8 @@ void TrendPlot::wheelEvent(QWheelEvent *event)
         return;
     }
     const Geometry g = geometryFor(size());
-    const double x = std::clamp(event->position().x(), double(g.strips.left()),
-                                double(g.strips.right()));
+    const double x = std::clamp(event->position().x(), double(g.values[0].left()),
+                                double(g.values[0].right()));
     m_viewport.zoom(m_history, timeAt(g, x), std::pow(kWheelZoom, notches));
     event->accept();
     update();
@@ -414,7 +425,7 @@ void TrendPlot::mouseMoveEvent(QMouseEvent *event)
     if (m_drag == Drag::Pan) {
         const Geometry g = geometryFor(size());
         const double perPixel =
-            double(m_pressedRange.to - m_pressedRange.from) / std::max(g.strips.width(), 1);
+            double(m_pressedRange.to - m_pressedRange.from) / std::max(g.values[0].width(), 1);
         const Time by = Time(std::llround((m_pointer->x() - m_pressed.x()) * perPixel));
         if (by != 0 || !m_viewport.following()) {
             m_viewport.zoomTo(m_pressedRange.from - by, m_pressedRange.to - by);

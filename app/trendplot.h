@@ -46,6 +46,10 @@ public:
     QRect valueArea(int s) const;
     QRect timeAxis() const;
 
+    // The colour of strip s's line, and of the columns with a poll that got no believed reply.
+    static QColor lineColour(int s);
+    static QColor missedColour();
+
 signals:
     // The technician zoomed or panned.
     void viewChanged();

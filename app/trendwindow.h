@@ -38,6 +38,7 @@ public:
     void placeBeside(const QWidget &beside);
 
     TrendPlot &plot() { return *m_plot; }
+    const TrendPlot &plot() const { return *m_plot; }
     const trend::Viewport &viewport() const { return m_viewport; }
 
     // The span shown, written to `path`: the picture of the strips, or the polls as CSV. False,
