@@ -1,11 +1,14 @@
 // Starts the tool as a technician would, waits until its window is on the screen, and saves a
 // picture of it to the file given as the last argument; `--lang en` before it shows the window in
 // English (Chinese by default). With `--trend SECONDS` it polls every 100 ms for that long instead
-// (COM1 should be a board or the simulator), then opens the trend window and saves its picture.
-// docs/screenshot.sh runs it under Xvfb.
+// (COM1 should be a board or the simulator), then opens the trend window, shows all of it with
+// the cursor at two thirds of its width, and saves the trend window's picture. docs/screenshot.sh
+// runs it under Xvfb.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -16,6 +19,7 @@
 
 #include "app/appearance.h"
 #include "app/tool.h"
+#include "app/trendplot.h"
 #include "app/trendwindow.h"
 #include "i18n/language.h"
 
@@ -61,8 +65,20 @@ int main(int argc, char *argv[])
         });
         QTimer::singleShot(1000 + trendSeconds * 1000, &app, [&] {
             qobject_cast<QAbstractButton *>(tool.window().control("cmdTrend"))->click();
+            auto *span = tool.trendWindow()->findChild<QComboBox *>(QStringLiteral("trendSpan"));
+            span->setCurrentIndex(span->count() - 1);
+            emit span->activated(span->count() - 1);
         });
-        QTimer::singleShot(2000 + trendSeconds * 1000, &app, [&] { shoot(*tool.trendWindow()); });
+        QTimer::singleShot(2000 + trendSeconds * 1000, &app, [&] {
+            TrendPlot &plot = tool.trendWindow()->plot();
+            const QRect area = plot.valueArea(0);
+            const QPointF at(area.left() + area.width() * 2 / 3, area.center().y());
+            QMouseEvent move(QEvent::MouseMove, at, plot.mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&plot, &move);
+            plot.repaint();
+            shoot(*tool.trendWindow());
+        });
     }
     app.exec();
     return result;
