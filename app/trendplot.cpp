@@ -1,6 +1,7 @@
 #include "app/trendplot.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -210,6 +211,21 @@ void TrendPlot::drawStrip(QPainter &painter, const Geometry &g, int s,
     const QFontMetrics metrics(font());
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(strip, kBackground);
+    // The columns with a missed poll, the same in every strip: a row of the background with
+    // them marked, laid down row after row (copied, which is much faster than lines).
+    const int width = m_decimation.width();
+    if (m_missedRow.width() != width || m_missedRowChanges != m_decimatedChanges
+        || m_missedRowRange.from != m_decimatedRange.from
+        || m_missedRowRange.to != m_decimatedRange.to) {
+        m_missedRow = QImage(width, 1, QImage::Format_RGB32);
+        auto *pixels = reinterpret_cast<QRgb *>(m_missedRow.scanLine(0));
+        for (int c = 0; c < width; ++c)
+            pixels[c] = (m_decimation.missed(c) ? kMissed : kBackground).rgb();
+        m_missedRowChanges = m_decimatedChanges;
+        m_missedRowRange = m_decimatedRange;
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        painter.drawImage(area.left(), y, m_missedRow);
 
     // The grid: the time marks and the value marks.
     const Values values = valuesOf(s);
@@ -223,59 +239,71 @@ void TrendPlot::drawStrip(QPainter &painter, const Geometry &g, int s,
     };
     painter.setPen(kGrid);
     for (const Time t : ticks) {
-        const double x = std::floor(xOf(g, t)) + 0.5;
-        painter.drawLine(QPointF(x, strip.top()), QPointF(x, strip.bottom()));
+        const int x = int(std::floor(xOf(g, t)));
+        painter.drawLine(x, strip.top(), x, strip.bottom());
     }
     for (int i = 0; i < marks.count; ++i) {
-        const double y = std::floor(yOf(marks.at(i) * unit)) + 0.5;
-        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        const int y = int(std::floor(yOf(marks.at(i) * unit)));
+        painter.drawLine(area.left(), y, area.right(), y);
     }
 
-    // The columns with a missed poll, the same in every strip.
-    painter.setPen(kMissed);
-    const int width = m_decimation.width();
-    for (int c = 0; c < width; ++c) {
-        if (m_decimation.missed(c)) {
-            const double x = area.left() + c + 0.5;
-            painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-        }
-    }
+    QVector<QLine> lines;
+    lines.reserve(2 * width + 2);
 
     // The line: each column's values from least to greatest, joined to the value before where
-    // the line runs on; a value joined to nothing either way is a dot.
+    // the line runs on; a value joined to nothing either way is a dot. In whole pixels, which
+    // the painter draws fastest; a join to a value beyond the range is cut at its edge.
+    const auto row = [&yOf](double steps) { return int(std::floor(yOf(steps))); };
+    const auto beyond = [&](const trend::Beyond &b, QPoint inside) {
+        const double x = xOf(g, b.time), y = yOf(b.value);
+        const double edge = x < inside.x() ? area.left() - 1 : area.right() + 1;
+        const double share = std::fabs(x - inside.x()) < 1 ? 1 : (edge - inside.x()) / (x - inside.x());
+        if (share >= 1)
+            return QPoint(int(std::floor(x)), int(std::floor(y)));
+        return QPoint(int(edge), int(std::floor(inside.y() + share * (y - inside.y()))));
+    };
     const std::vector<trend::Column> &columns = m_decimation.series(s);
     const trend::Beyond &before = m_decimation.before(s);
     const trend::Beyond &after = m_decimation.after(s);
-    QVector<QLineF> lines;
-    lines.reserve(2 * width + 2);
-    QVector<QPointF> dots;
-    std::optional<QPointF> previous;  // where the last value so far is
-    if (before.joins)
-        previous = QPointF(xOf(g, before.time), yOf(before.value));
+    QVector<QPoint> dots;
+    std::optional<QPoint> previous;  // where the last value so far is
     bool lone = false;  // the last value so far is joined to nothing before it and has no height
     for (int c = 0; c < width; ++c) {
         const trend::Column &column = columns[std::size_t(c)];
         if (!column.data)
             continue;
-        const double x = area.left() + c + 0.5;
+        const int x = area.left() + c;
+        const QPoint first(x, row(column.first));
+        if (column.joins && !previous && before.joins)
+            previous = beyond(before, first);
         if (column.joins && previous)
-            lines.append(QLineF(*previous, QPointF(x, yOf(column.first))));
+            lines.append(QLine(*previous, first));
         else if (lone)
             dots.append(*previous);
-        const double high = yOf(column.high), low = yOf(column.low);
-        if (low - high >= 1)
-            lines.append(QLineF(x, high, x, low));
-        lone = !(column.joins && previous) && low - high < 1;
-        previous = QPointF(x, yOf(column.last));
+        const int high = row(column.high), low = row(column.low);
+        if (low > high)
+            lines.append(QLine(x, high, x, low));
+        lone = !(column.joins && previous) && low == high;
+        previous = QPoint(x, row(column.last));
     }
     if (after.joins && previous)
-        lines.append(QLineF(*previous, QPointF(xOf(g, after.time), yOf(after.value))));
+        lines.append(QLine(*previous, beyond(after, *previous)));
     else if (lone)
         dots.append(*previous);
+    if (!previous && before.joins && after.joins) {
+        // No value in the range: the line crosses it from the value before to the value after.
+        const QPoint left(int(std::floor(xOf(g, before.time))), row(before.value));
+        const QPoint right(int(std::floor(xOf(g, after.time))), row(after.value));
+        const double span = right.x() - left.x();
+        const auto at = [&](int x) {
+            return QPoint(x, int(std::floor(left.y() + (x - left.x()) / span * (right.y() - left.y()))));
+        };
+        lines.append(QLine(at(area.left() - 1), at(area.right() + 1)));
+    }
 
     painter.save();
     painter.setClipRect(area);
-    painter.setPen(QPen(kLineColours[s], 1));
+    painter.setPen(QPen(kLineColours[s], 0));
     painter.drawLines(lines);
     painter.setPen(QPen(kLineColours[s], 3, Qt::SolidLine, Qt::SquareCap));
     painter.drawPoints(dots);

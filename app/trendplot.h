@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -96,6 +97,11 @@ private:
     trend::Viewport::Range m_decimatedRange;
     int m_decimatedWidth = -1;
     std::array<std::optional<Values>, trend::kSeries> m_setValues;  // by a rectangle
+    // A row of a strip's background with the columns of missed polls marked, for the
+    // decimation made.
+    QImage m_missedRow;
+    std::uint64_t m_missedRowChanges = ~std::uint64_t(0);
+    trend::Viewport::Range m_missedRowRange;
 
     std::optional<QPoint> m_pointer;
     Drag m_drag = Drag::None;

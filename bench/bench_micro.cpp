@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QImage>
+#include <QPainter>
 
 #include <array>
 #include <cstdint>
@@ -16,6 +18,7 @@
 
 #include "app/appearance.h"
 #include "app/frmmain.h"
+#include "app/trendplot.h"
 #include "modbus/frame.h"
 #include "modbus/hextext.h"
 #include "registers/registermap.h"
@@ -137,6 +140,28 @@ void TrendDecimatesAMillionPolls(benchmark::State &state)
     }
 }
 BENCHMARK(TrendDecimatesAMillionPolls)->Unit(benchmark::kMicrosecond);
+
+// A full repaint of the trend's six strips, 1600 x 600 pixels, all of a million polls shown:
+// the decimation made afresh for the poll added before each, the grid, the lines, the axes and
+// the captions drawn into an image, as the trend window paints them (offscreen).
+void TrendRepaintsSixStripsOfAMillionPolls(benchmark::State &state)
+{
+    static trend::History history = trendHistory(1'000'000);
+    trend::Viewport viewport;
+    viewport.setSpan(trend::Viewport::Span::All, history);
+    TrendPlot plot(history, viewport);
+    plot.resize(1600, 600);
+    QImage image(plot.size(), QImage::Format_RGB32);
+    trend::Measurement m;
+    for (int s = 0; s < trend::kSeries; ++s)
+        m.set(s, 2000);
+    for (auto _ : state) {
+        history.measured(history.lastTime() + 50, m);
+        QPainter painter(&image);
+        plot.draw(painter, image.size(), false);
+    }
+}
+BENCHMARK(TrendRepaintsSixStripsOfAMillionPolls)->Unit(benchmark::kMicrosecond);
 
 // A reply of 24 registers from board 1; `shift` varies the words of the first `changing`
 // registers, so that their boxes change from one reply to the next and the others repeat.
