@@ -211,23 +211,33 @@ void TrendPlot::drawStrip(QPainter &painter, const Geometry &g, int s,
     const QFontMetrics metrics(font());
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(strip, kBackground);
-    // The columns with a missed poll, the same in every strip: a row of the background with
-    // them marked, laid down row after row (copied, which is much faster than lines).
+    // The background of the values, the same in every strip: a row with the time marks' grid
+    // lines and the columns of missed polls over them, laid down row after row (copied, which is
+    // much faster than drawing as many lines).
     const int width = m_decimation.width();
-    if (m_missedRow.width() != width || m_missedRowChanges != m_decimatedChanges
-        || m_missedRowRange.from != m_decimatedRange.from
-        || m_missedRowRange.to != m_decimatedRange.to) {
-        m_missedRow = QImage(width, 1, QImage::Format_RGB32);
-        auto *pixels = reinterpret_cast<QRgb *>(m_missedRow.scanLine(0));
+    if (m_backgroundRow.width() != width || m_backgroundChanges != m_decimatedChanges
+        || m_backgroundRange.from != m_decimatedRange.from
+        || m_backgroundRange.to != m_decimatedRange.to) {
+        m_backgroundRow = QImage(width, 1, QImage::Format_RGB32);
+        auto *pixels = reinterpret_cast<QRgb *>(m_backgroundRow.scanLine(0));
         for (int c = 0; c < width; ++c)
-            pixels[c] = (m_decimation.missed(c) ? kMissed : kBackground).rgb();
-        m_missedRowChanges = m_decimatedChanges;
-        m_missedRowRange = m_decimatedRange;
+            pixels[c] = kBackground.rgb();
+        for (const Time t : ticks) {
+            const int c = int(std::floor(xOf(g, t))) - area.left();
+            if (c >= 0 && c < width)
+                pixels[c] = kGrid.rgb();
+        }
+        for (int c = 0; c < width; ++c) {
+            if (m_decimation.missed(c))
+                pixels[c] = kMissed.rgb();
+        }
+        m_backgroundChanges = m_decimatedChanges;
+        m_backgroundRange = m_decimatedRange;
     }
     for (int y = area.top(); y <= area.bottom(); ++y)
-        painter.drawImage(area.left(), y, m_missedRow);
+        painter.drawImage(area.left(), y, m_backgroundRow);
 
-    // The grid: the time marks and the value marks.
+    // The value marks' grid lines.
     const Values values = valuesOf(s);
     const double unit = perUnit(s);
     const int most = std::max(area.height() / metrics.height(), 2);
@@ -238,10 +248,6 @@ void TrendPlot::drawStrip(QPainter &painter, const Geometry &g, int s,
             - (steps - values.low) / (values.high - values.low) * (area.height() - 1);
     };
     painter.setPen(kGrid);
-    for (const Time t : ticks) {
-        const int x = int(std::floor(xOf(g, t)));
-        painter.drawLine(x, strip.top(), x, strip.bottom());
-    }
     for (int i = 0; i < marks.count; ++i) {
         const int y = int(std::floor(yOf(marks.at(i) * unit)));
         painter.drawLine(area.left(), y, area.right(), y);

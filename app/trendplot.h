@@ -97,11 +97,11 @@ private:
     trend::Viewport::Range m_decimatedRange;
     int m_decimatedWidth = -1;
     std::array<std::optional<Values>, trend::kSeries> m_setValues;  // by a rectangle
-    // A row of a strip's background with the columns of missed polls marked, for the
-    // decimation made.
-    QImage m_missedRow;
-    std::uint64_t m_missedRowChanges = ~std::uint64_t(0);
-    trend::Viewport::Range m_missedRowRange;
+    // A row of a strip's background with its time marks and the columns of missed polls, for
+    // the decimation made.
+    QImage m_backgroundRow;
+    std::uint64_t m_backgroundChanges = ~std::uint64_t(0);
+    trend::Viewport::Range m_backgroundRange;
 
     std::optional<QPoint> m_pointer;
     Drag m_drag = Drag::None;

@@ -370,7 +370,8 @@ void TestTrendWindow::spikeIsDrawnAtEveryZoom()
     const QColor line = TrendPlot::lineColour(0);
     const QRect area = shown.plot().valueArea(0);
     const int top = area.top() + area.height() / 4;  // the spike's third of the strip
-    const int x = int(shown.xOf(Shown::timeOf(spike)));
+    // Its column: the last one for the last poll, at the range's end.
+    const int x = std::min(int(shown.xOf(Shown::timeOf(spike))), area.right());
     QVERIFY(drawnAt(image, x, area.top(), top, line));
     for (int other = area.left(); other <= area.right(); ++other) {
         if (qAbs(other - x) > 2 && drawnAt(image, other, area.top(), top, line))
@@ -378,7 +379,8 @@ void TestTrendWindow::spikeIsDrawnAtEveryZoom()
     }
 }
 
-// A missed poll marks its column in all six strips alike.
+// A missed poll marks its column in all six strips alike, over the time marks' grid lines: poll
+// 1100 lies on a time mark (a whole 10 s).
 void TestTrendWindow::missedPollIsMarkedInEveryStrip()
 {
     Shown shown;
