@@ -13,6 +13,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/appearance.h"
 #include "app/frmmain.h"
 #include "app/screenfit.h"
@@ -26,6 +29,7 @@ using Span = trend::Viewport::Span;
 
 constexpr Span kSpans[] = {Span::Minute, Span::TenMinutes, Span::Hour, Span::All};
 const QSize kDesignSize(1000, 680);
+constexpr trend::Time kShortestFrame = 100, kLongestFrame = 1000;  // ms
 
 // The name suggested for an export: the moment the span shown ends.
 QString suggestedName(trend::Time end, const char *suffix)
@@ -94,6 +98,9 @@ TrendWindow::TrendWindow(const TrendRecorder &recorder, QWidget *parent)
     connect(csv, &QPushButton::clicked, this, [this] { exportAs(false); });
     connect(m_plot, &TrendPlot::viewChanged, this, &TrendWindow::showState);
     connect(&recorder, &TrendRecorder::changed, this, &TrendWindow::historyChanged);
+    m_frame.setObjectName(QStringLiteral("trendFrame"));
+    m_frame.setSingleShot(true);
+    connect(&m_frame, &QTimer::timeout, this, &TrendWindow::frameEnded);
 
     m_chooser = [this](const QString &title, const QString &filter, const QString &suggested) {
         return QFileDialog::getSaveFileName(this, title, suggested, filter);
@@ -113,14 +120,28 @@ void TrendWindow::placeBeside(const QWidget &beside)
     setGeometry(placement.client);
 }
 
-// New polls move the picture while it follows them, or where they are within the range held.
+// New polls move the picture while it follows them, or where they are within the range held:
+// at once, or at the end of the frame of the drawing before.
 void TrendWindow::historyChanged()
 {
     if (!isVisible())
         return;
     const trend::Viewport::Range range = m_viewport.range(m_recorder.history());
-    if (m_viewport.following() || m_recorder.history().lastTime() <= range.to)
-        m_plot->update();
+    if (!m_viewport.following() && m_recorder.history().lastTime() > range.to)
+        return;
+    if (m_frame.isActive()) {
+        m_behind = true;
+        return;
+    }
+    m_plot->update();
+    const trend::Time perPixel = (range.to - range.from) / std::max(m_plot->valueArea(0).width(), 1);
+    m_frame.start(int(std::clamp(perPixel, kShortestFrame, kLongestFrame)));
+}
+
+void TrendWindow::frameEnded()
+{
+    if (std::exchange(m_behind, false))
+        historyChanged();
 }
 
 void TrendWindow::showState()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,9 @@ class TrendRecorder;
 // (TrendPlot) under a row of controls: the span it follows ("1分钟", "10分钟", "1小时", "全部"),
 // "暂停" to hold it still, "跟随" back to following the newest poll, and the export of the span
 // shown as a PNG picture or as CSV. Closing it only hides it: the history is the recorder's.
+// While it follows, new polls draw it at once after a quiet while, and at most once a frame while
+// they keep coming: a frame is the time one pixel of the time axis stands for, between 100 ms
+// and 1 s, so the picture moves on as often as it can change and no more.
 class TrendWindow final : public QWidget
 {
     Q_OBJECT
@@ -48,6 +52,7 @@ public:
 
 private:
     void historyChanged();
+    void frameEnded();
     void showState();
     void chooseSpan(int index);
     void pause();
@@ -64,4 +69,6 @@ private:
     QLabel *m_state = nullptr;
     FileChooser m_chooser;
     Complaint m_complaint;
+    QTimer m_frame{this};    // runs for a frame after each drawing for new polls
+    bool m_behind = false;   // polls came within the frame: drawn at its end
 };

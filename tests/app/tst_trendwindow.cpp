@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <functional>
@@ -155,6 +156,8 @@ class TestTrendWindow : public QObject
 private slots:
     void followsTheNewestPoll();
     void pausedItHoldsStillUntilFollow();
+    void pollsFasterThanAFrameDrawItOnceAFrame_data();
+    void pollsFasterThanAFrameDrawItOnceAFrame();
     void wheelZoomsTheTimeAxis_data();
     void wheelZoomsTheTimeAxis();
     void dragPans();
@@ -183,10 +186,13 @@ void TestTrendWindow::followsTheNewestPoll()
     QVERIFY(!shown.button("trendPause")->isHidden() && shown.button("trendPause")->isEnabled());
     QVERIFY(!shown.button("trendFollow")->isEnabled());
 
+    QCoreApplication::processEvents();
+    auto *frame = shown.window.findChild<QTimer *>(QStringLiteral("trendFrame"));
+    QVERIFY(QTest::qWaitFor([frame] { return !frame->isActive(); }, 2000));
     Paints paints(&shown.plot());
     shown.poll(10);
     QCOMPARE(shown.range().to, Shown::timeOf(1209));
-    QVERIFY(paints.count > 0);
+    QCOMPARE(paints.count, 1);
 
     shown.chooseSpan(3);  // all
     QCOMPARE(shown.range().from, Shown::timeOf(0));
@@ -218,6 +224,40 @@ void TestTrendWindow::pausedItHoldsStillUntilFollow()
     QVERIFY(shown.window.viewport().following());
     QCOMPARE(shown.range().to, Shown::timeOf(649));
     QVERIFY(paints.count > 0);
+}
+
+void TestTrendWindow::pollsFasterThanAFrameDrawItOnceAFrame_data()
+{
+    QTest::addColumn<int>("span");
+    QTest::addColumn<int>("frame");  // ms: the time a pixel stands for, within 100 ms and 1 s
+    QTest::newRow("1 min: 100 ms") << 0 << 100;
+    QTest::newRow("10 min: a pixel's time") << 1 << 0;
+    QTest::newRow("1 h: 1 s") << 2 << 1000;
+}
+
+// Following, a poll after a quiet while draws the picture at once; polls within the frame after
+// it are drawn together at its end.
+void TestTrendWindow::pollsFasterThanAFrameDrawItOnceAFrame()
+{
+    QFETCH(int, span);
+    QFETCH(int, frame);
+
+    Shown shown;
+    shown.poll(100);
+    shown.chooseSpan(span);
+    auto *timer = shown.window.findChild<QTimer *>(QStringLiteral("trendFrame"));
+    QVERIFY(timer);
+    QVERIFY(QTest::qWaitFor([timer] { return !timer->isActive(); }, 2000));
+    Paints paints(&shown.plot());
+    shown.poll(1);
+    QCOMPARE(paints.count, 1);
+    QVERIFY(timer->isActive());
+    const trend::Viewport::Range range = shown.range();
+    const int perPixel = int((range.to - range.from) / shown.plot().valueArea(0).width());
+    QCOMPARE(timer->interval(), frame ? frame : perPixel);
+    shown.poll(3);
+    QCOMPARE(paints.count, 1);
+    QVERIFY(QTest::qWaitFor([&paints] { return paints.count == 2; }, 2000));
 }
 
 void TestTrendWindow::wheelZoomsTheTimeAxis_data()
