@@ -31,8 +31,9 @@ bool writeTrendCsv(QIODevice &out, const trend::History &history, std::size_t fi
         row.append(logTimeStamp(std::chrono::system_clock::time_point(
             std::chrono::milliseconds(history.time(i)))));
         for (int s = 0; s < trend::kSeries; ++s) {
+            const std::uint16_t word = p.words[std::size_t(s)];
             row.append(trend::History::reads(p, s)
-                           ? QString::fromStdString(registers::displayText(s, p.words[std::size_t(s)]))
+                           ? QString::fromStdString(registers::displayText(s, word))
                            : QString());
         }
         chunk += (csvRow(row) + u'\n').toUtf8();

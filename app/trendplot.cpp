@@ -107,11 +107,6 @@ QColor TrendPlot::missedColour()
     return kMissed;
 }
 
-QRect TrendPlot::timeAxis() const
-{
-    return geometryFor(size()).axis;
-}
-
 // The decimation for the range shown at the width of the strips, made again only when one of
 // them or the history changed.
 void TrendPlot::decimate(const Geometry &g)
@@ -127,19 +122,27 @@ void TrendPlot::decimate(const Geometry &g)
     m_decimatedRange = range;
 }
 
-// The values strip s spans: as a rectangle set them, else those shown with a margin.
+// The values strip s spans: as a rectangle set them, else those shown with a margin; with none
+// shown, those beyond the range that the line runs across it between.
 TrendPlot::Values TrendPlot::valuesOf(int s) const
 {
     if (const auto &set = m_setValues[std::size_t(s)])
         return *set;
     double low = 0, high = 0;
     bool any = false;
-    for (const trend::Column &c : m_decimation.series(s)) {
-        if (!c.data)
-            continue;
-        low = any ? std::min(low, double(c.low)) : c.low;
-        high = any ? std::max(high, double(c.high)) : c.high;
+    const auto take = [&](double least, double most) {
+        low = any ? std::min(low, least) : least;
+        high = any ? std::max(high, most) : most;
         any = true;
+    };
+    for (const trend::Column &c : m_decimation.series(s)) {
+        if (c.data)
+            take(c.low, c.high);
+    }
+    const trend::Beyond &before = m_decimation.before(s), &after = m_decimation.after(s);
+    if (!any && before.joins && after.joins) {
+        take(before.value, before.value);
+        take(after.value, after.value);
     }
     if (!any)
         return {0, double(perUnit(s))};
@@ -263,7 +266,8 @@ void TrendPlot::drawStrip(QPainter &painter, const Geometry &g, int s,
     const auto beyond = [&](const trend::Beyond &b, QPoint inside) {
         const double x = xOf(g, b.time), y = yOf(b.value);
         const double edge = x < inside.x() ? area.left() - 1 : area.right() + 1;
-        const double share = std::fabs(x - inside.x()) < 1 ? 1 : (edge - inside.x()) / (x - inside.x());
+        const double share =
+            std::fabs(x - inside.x()) < 1 ? 1 : (edge - inside.x()) / (x - inside.x());
         if (share >= 1)
             return QPoint(int(std::floor(x)), int(std::floor(y)));
         return QPoint(int(edge), int(std::floor(inside.y() + share * (y - inside.y()))));
@@ -302,7 +306,8 @@ void TrendPlot::drawStrip(QPainter &painter, const Geometry &g, int s,
         const QPoint right(int(std::floor(xOf(g, after.time))), row(after.value));
         const double span = right.x() - left.x();
         const auto at = [&](int x) {
-            return QPoint(x, int(std::floor(left.y() + (x - left.x()) / span * (right.y() - left.y()))));
+            const double y = left.y() + (x - left.x()) / span * (right.y() - left.y());
+            return QPoint(x, int(std::floor(y)));
         };
         lines.append(QLine(at(area.left() - 1), at(area.right() + 1)));
     }
@@ -336,7 +341,7 @@ void TrendPlot::drawTimeAxis(QPainter &painter, const Geometry &g, const std::ve
     for (const Time t : ticks) {
         const QString label = timeLabel(t, step);
         const int w = metrics.horizontalAdvance(label);
-        const int x = std::clamp(int(xOf(g, t)) - w / 2, 0, std::max(width(), g.axis.right()) - w);
+        const int x = std::clamp(int(xOf(g, t)) - w / 2, 0, g.axis.right() + kRight - w);
         painter.drawLine(QPointF(std::floor(xOf(g, t)) + 0.5, g.axis.top()),
                          QPointF(std::floor(xOf(g, t)) + 0.5, g.axis.top() + 3));
         painter.drawText(QRect(x, g.axis.top() + 3, w, metrics.height()), Qt::AlignCenter, label);
@@ -355,7 +360,8 @@ std::optional<std::size_t> TrendPlot::cursorPoll() const
     const std::size_t after = m_history.firstAtOrAfter(t);
     std::optional<std::size_t> nearest;
     for (const std::size_t i : {after - 1, after}) {
-        if (i >= m_history.size() || m_history.time(i) < range.from || m_history.time(i) > range.to)
+        if (i >= m_history.size() || m_history.time(i) < range.from
+            || m_history.time(i) > range.to)
             continue;
         if (!nearest
             || std::llabs(m_history.time(i) - t) < std::llabs(m_history.time(*nearest) - t))

@@ -43,9 +43,8 @@ public:
     // it with the unit ("无回复" for a missed poll, "未读" for a series it did not read).
     QStringList cursorTexts() const;
 
-    // Where strip s draws its values within the widget, and the time axis below them all.
+    // Where strip s draws its values within the widget.
     QRect valueArea(int s) const;
-    QRect timeAxis() const;
 
     // The colour of strip s's line, and of the columns with a poll that got no believed reply.
     static QColor lineColour(int s);
@@ -81,7 +80,8 @@ private:
     Geometry geometryFor(QSize size) const;
     void decimate(const Geometry &g);
     Values valuesOf(int s) const;
-    void drawStrip(QPainter &painter, const Geometry &g, int s, const std::vector<trend::Time> &ticks);
+    void drawStrip(QPainter &painter, const Geometry &g, int s,
+                   const std::vector<trend::Time> &ticks);
     void drawTimeAxis(QPainter &painter, const Geometry &g, const std::vector<trend::Time> &ticks,
                       trend::Time step);
     void drawCursor(QPainter &painter, const Geometry &g);

@@ -134,7 +134,8 @@ void TrendWindow::historyChanged()
         return;
     }
     m_plot->update();
-    const trend::Time perPixel = (range.to - range.from) / std::max(m_plot->valueArea(0).width(), 1);
+    const trend::Time perPixel =
+        (range.to - range.from) / std::max(m_plot->valueArea(0).width(), 1);
     m_frame.start(int(std::clamp(perPixel, kShortestFrame, kLongestFrame)));
 }
 

@@ -545,7 +545,8 @@ Judged referenceTrendCpuTarget(const Report &r)
 
 Judged trendRepaintTarget(const Report &r)
 {
-    const double ms = r.get(QStringLiteral("micro.TrendRepaintsSixStripsOfAMillionPolls_ns")) / 1e6;
+    const double ms =
+        r.get(QStringLiteral("micro.TrendRepaintsSixStripsOfAMillionPolls_ns")) / 1e6;
     return {QStringLiteral("A full repaint of the trend's six strips of 10^6 polls each at 1600 × "
                            "600, offscreen: at most %1 ms (section 9)")
                 .arg(number(kTrendRepaintTargetMs, 0)),
@@ -558,8 +559,8 @@ Judged trendRssTarget(const Report &r)
     const double rss = r.get(k + QStringLiteral("rss_kib")) / 1024.0;
     const double history = r.get(k + QStringLiteral("history_bytes")) / 1048576.0;
     return {QStringLiteral("Resident memory with the trend window open after a day of history "
-                           "(%1 polls fed through its seam): at most %2 MiB + the history + %3 MiB "
-                           "(section 9)")
+                           "(%1 polls fed through its seam): at most %2 MiB + the history + "
+                           "%3 MiB (section 9)")
                 .arg(int(r.get(k + QStringLiteral("polls"))))
                 .arg(kRssTargetMiB)
                 .arg(kTrendWindowMiB),
@@ -1123,10 +1124,11 @@ QString Report::trendRows() const
     const double limit = kRssTargetMiB + history / 1048576.0 + kTrendWindowMiB;
     QString rows;
     QTextStream out(&rows);
-    if (has(QStringLiteral("micro.TrendRepaintsSixStripsOfAMillionPolls_ns"))) {
-        const double ms = get(QStringLiteral("micro.TrendRepaintsSixStripsOfAMillionPolls_ns")) / 1e6;
-        out << "| Full repaint, six strips of 10^6 polls, 1600 × 600, offscreen | " << number(ms, 2)
-            << " ms | " << number(kTrendRepaintTargetMs, 0) << " ms | "
+    const QString repaint = QStringLiteral("micro.TrendRepaintsSixStripsOfAMillionPolls_ns");
+    if (has(repaint)) {
+        const double ms = get(repaint) / 1e6;
+        out << "| Full repaint, six strips of 10^6 polls, 1600 × 600, offscreen | "
+            << number(ms, 2) << " ms | " << number(kTrendRepaintTargetMs, 0) << " ms | "
             << number(ms / kTrendRepaintTargetMs, 2) << " |\n";
     }
     out << "| The history of " << int(polls) << " polls | " << mib(history / 1024.0) << " ("

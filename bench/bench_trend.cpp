@@ -102,7 +102,8 @@ int main(int argc, char *argv[])
         && results.add(prefix + QStringLiteral("rss_kib"), double(*rss))
         && results.add(prefix + QStringLiteral("rss_anon_kib"), double(*anon))
         && results.add(prefix + QStringLiteral("feed_ms"), feedMs);
-    std::printf("%d polls: history %.1f MiB, resident %.1f MiB (before %.1f MiB), fed in %.0f ms\n",
+    std::printf("%d polls: history %.1f MiB, resident %.1f MiB (before %.1f MiB), fed in %.0f "
+                "ms\n",
                 polls, double(history.bytes()) / 1048576.0, double(*rss) / 1024.0,
                 double(before) / 1024.0, feedMs);
     return ok ? 0 : 1;

@@ -112,7 +112,8 @@ void Decimation::compute(const History &history, Time from, Time to, int width)
     for (int s = 0; s < kSeries; ++s) {
         const Line &line = m_lines[std::size_t(s)];
         if (History::reads(p, s) && line.seen && !line.broken)
-            m_after[std::size_t(s)] = {true, history.time(next), steps(s, p.words[std::size_t(s)])};
+            m_after[std::size_t(s)] =
+                {true, history.time(next), steps(s, p.words[std::size_t(s)])};
     }
 }
 

@@ -20,7 +20,8 @@ struct Told final : trend::PollFeed
     {
         QStringList words;
         for (int r = 0; r < trend::kSeries; ++r)
-            words.append(m.has(r) ? QString::number(m.words[std::size_t(r)]) : QStringLiteral("-"));
+            words.append(m.has(r) ? QString::number(m.words[std::size_t(r)])
+                                  : QStringLiteral("-"));
         events.append(QStringLiteral("measured %1 %2").arg(time - kWall).arg(words.join(u' ')));
     }
     void missed(trend::Time time) override

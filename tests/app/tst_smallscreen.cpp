@@ -1,7 +1,8 @@
 // The window on screens of several sizes, as the tool opens it, and the trend window opened
 // beside it: each row starts a bare X server (Xvfb, no window manager) of that size on a free
-// display and runs windowfit there, which reports where the windows went. A 1366x768 laptop with a 27 px top panel is a screen of
-// 1366x741; 125 % is QT_SCALE_FACTOR=1.25. Skipped, saying so, where Xvfb is not installed.
+// display and runs windowfit there, which reports where the windows went. A 1366x768 laptop with
+// a 27 px top panel is a screen of 1366x741; 125 % is QT_SCALE_FACTOR=1.25. Skipped, saying so,
+// where Xvfb is not installed.
 #include <QtTest>
 
 #include <QJsonArray>

@@ -347,7 +347,8 @@ void TestTrendWindow::cursorReadsThePollUnderThePointer_data()
     QTest::addColumn<int>("poll");
     QTest::addColumn<QStringList>("values");
     QTest::newRow("a poll with its six values")
-        << 1150 << QStringList{"20.00 ℃", "20.10 %Rh", "2020 W/M2", "20.30 ℃", "20.40 %", "2050 ppm"};
+        << 1150
+        << QStringList{"20.00 ℃", "20.10 %Rh", "2020 W/M2", "20.30 ℃", "20.40 %", "2050 ppm"};
     QTest::newRow("a missed poll") << 1160 << QStringList(6, QStringLiteral("无回复"));
     QTest::newRow("a read of three registers")
         << 1170 << QStringList{"20.20 ℃", "20.30 %Rh", "2040 W/M2", "未读", "未读", "未读"};
@@ -415,7 +416,8 @@ void TestTrendWindow::spikeIsDrawnAtEveryZoom()
     QVERIFY(drawnAt(image, x, area.top(), top, line));
     for (int other = area.left(); other <= area.right(); ++other) {
         if (qAbs(other - x) > 2 && drawnAt(image, other, area.top(), top, line))
-            QFAIL(qPrintable(QStringLiteral("drawn high at %1, the spike at %2").arg(other).arg(x)));
+            QFAIL(qPrintable(
+                QStringLiteral("drawn high at %1, the spike at %2").arg(other).arg(x)));
     }
 }
 

@@ -130,7 +130,8 @@ void TestTrend::followsPollingOfTheRealTool()
     emit span->activated(3);
     compareWithSessionLog(rig, *window, dir.filePath(QStringLiteral("all.csv")));
     const QRect area = plot.valueArea(0);
-    QTest::mousePress(&plot, Qt::RightButton, {}, QPoint(area.left() + area.width() / 4, area.top()));
+    QTest::mousePress(&plot, Qt::RightButton, {},
+                      QPoint(area.left() + area.width() / 4, area.top()));
     QTest::mouseMove(&plot, QPoint(area.left() + area.width() * 3 / 4, area.bottom()));
     QTest::mouseRelease(&plot, Qt::RightButton, {},
                         QPoint(area.left() + area.width() * 3 / 4, area.bottom()));

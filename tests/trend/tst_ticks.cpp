@@ -93,7 +93,8 @@ void TestTicks::timeTicks()
 
     constexpr Time kOffset = 8 * 3600'000;
     constexpr Time kMidnight = 1'800'000'000'000 / 86400'000 * 86400'000 - kOffset;
-    const trend::TimeTicks ticks = trend::timeTicks(kMidnight + from, kMidnight + to, most, kOffset);
+    const trend::TimeTicks ticks =
+        trend::timeTicks(kMidnight + from, kMidnight + to, most, kOffset);
     QCOMPARE(ticks.step, step);
     QCOMPARE(int(ticks.times.size()), count);
     QCOMPARE(ticks.times.front() - kMidnight, first);

@@ -122,7 +122,8 @@ void TestViewport::zoomKeepsThePointerWhereItIs_data()
     QTest::newRow("in at the middle") << 0.5 << 0.5 << qint64(30'000);
     QTest::newRow("out at the left") << 0.0 << 2.0 << qint64(120'000);
     QTest::newRow("in at a quarter") << 0.25 << 0.1 << qint64(6'000);
-    QTest::newRow("no further in than the shortest") << 0.75 << 1e-9 << qint64(Viewport::kShortest);
+    QTest::newRow("no further in than the shortest")
+        << 0.75 << 1e-9 << qint64(Viewport::kShortest);
     QTest::newRow("no further out than the longest") << 0.5 << 1e9 << qint64(Viewport::kLongest);
 }
 
