@@ -23,7 +23,11 @@ Tool::Tool(const QString &logDirectory)
                      &QShortcut::activated, &m_window, open);
 }
 
-Tool::~Tool() = default;
+// The observers go before the jobs that tell them.
+Tool::~Tool()
+{
+    m_jobs.transaction.setObserver(nullptr);
+}
 
 void Tool::start()
 {

@@ -45,6 +45,8 @@ TrendWindow::TrendWindow(const TrendRecorder &recorder, QWidget *parent)
     : QWidget(parent, Qt::Window), m_recorder(recorder)
 {
     setObjectName(QStringLiteral("trendWindow"));
+    // Closing the main window ends the tool, this one open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(tr("趋势图") + QStringLiteral(" - ") + frmMain::title());
     setWindowIcon(QIcon(QStringLiteral(":/images/vr2750k-tool.png")));
     setFont(appearance::windowFont());

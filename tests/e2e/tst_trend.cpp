@@ -2,6 +2,7 @@
 // follows cyclic polling, holds still when paused or zoomed, follows again, keeps its history
 // when closed, and ends its line where polling stopped; its history is the polls that reached the
 // simulator, and its CSV of a span holds the values the session log wrote for the same polls.
+// Closing the main window ends the tool with the trend window open.
 #include <QtTest>
 
 #include <QComboBox>
@@ -147,6 +148,13 @@ void TestTrend::followsPollingOfTheRealTool()
     QVERIFY(image.load(picture, "PNG"));
     QCOMPARE(image.size(), plot.size());
     QVERIFY(rig.messages.isEmpty());
+
+    // Closing the main window ends the tool's event loop, the trend window open beside it.
+    QVERIFY(window->isVisible());
+    constexpr int kStillRunning = 7;
+    QTimer::singleShot(0, &rig.window(), [&rig] { rig.window().close(); });
+    QTimer::singleShot(kWait, qApp, [] { QCoreApplication::exit(kStillRunning); });
+    QCOMPARE(QCoreApplication::exec(), 0);
     qunsetenv("VR2750K_COM1");
 }
 
