@@ -1141,7 +1141,7 @@ QString Report::trendRows() const
         << " MiB (" << number(kRssTargetMiB, 0) << " + the history + "
         << number(kTrendWindowMiB, 0) << ") | "
         << number(get(k + QStringLiteral("rss_kib")) / 1024.0 / limit, 2) << " of the limit |\n"
-        << "| The day of polls fed through the seam, the window drawing all of it every 10000 | "
+        << "| The polls fed through the seam, the window drawing all of them every 10,000 | "
         << number(get(k + QStringLiteral("feed_ms")), 0) << " ms | | |\n";
     out.flush();
     return rows;
