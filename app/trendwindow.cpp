@@ -76,7 +76,10 @@ TrendWindow::TrendWindow(const TrendRecorder &recorder, QWidget *parent)
 
     m_plot = new TrendPlot(recorder.history(), m_viewport, this);
     m_plot->setObjectName(QStringLiteral("trendPlot"));
-    m_plot->setToolTip(tr("滚轮：缩放时间轴；拖动：平移；右键拖出矩形（或按住Ctrl拖动）：放大到矩形"));
+    auto *hint =
+        new QLabel(tr("滚轮：缩放时间轴；拖动：平移；右键拖出矩形（或按住Ctrl拖动）：放大到矩形"), this);
+    hint->setObjectName(QStringLiteral("trendHint"));
+    hint->setWordWrap(true);
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(spanLabel);
@@ -92,6 +95,7 @@ TrendWindow::TrendWindow(const TrendRecorder &recorder, QWidget *parent)
     all->setContentsMargins(6, 6, 6, 6);
     all->addLayout(controls);
     all->addWidget(m_plot, 1);
+    all->addWidget(hint);
 
     connect(m_span, &QComboBox::activated, this, &TrendWindow::chooseSpan);
     connect(m_pause, &QPushButton::clicked, this, &TrendWindow::pause);
