@@ -28,11 +28,6 @@ std::string displayText(int r, std::uint16_t word)
     return valueText(r, shownWord(word));
 }
 
-double displayValue(int r, std::uint16_t word)
-{
-    return double(displaySteps(r, word)) / stepsPerUnit(registerInfo(r).rule);
-}
-
 std::string valueText(int r, std::uint16_t word)
 {
     const DisplayRule rule = registerInfo(r).rule;

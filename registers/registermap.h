@@ -257,9 +257,6 @@ constexpr int displaySteps(int r, std::uint16_t word)
     return valueSteps(registerInfo(r).rule, shownWord(word));
 }
 
-// The number that displayText(r, word) writes: "-455.35" is -455.35.
-double displayValue(int r, std::uint16_t word);
-
 // The value the word stands for by register r's display rule, 0xFFFF included: -0.01, 6.5535 or
 // 65535, where the window shows zero; every other word reads as displayText has it. For a setting
 // this is the text its write encoding turns back into the same word, wherever that write can

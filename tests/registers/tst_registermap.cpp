@@ -213,10 +213,9 @@ private slots:
         }
     }
 
-    // The number a box shows is its text read as a number, for every word of every row, 0xFFFF
-    // (shown as zero) included, and in steps of the text's last digit that number times 100,
-    // 10000 or 1.
-    void displayValueIsTheTextAsANumber()
+    // The number a box shows, in steps of its text's last digit, is its text read as a number
+    // times 100, 10000 or 1, for every word of every row, 0xFFFF (shown as zero) included.
+    void displayStepsAreTheTextAsANumber()
     {
         for (int r = 0; r < registers::kRegisterCount; ++r) {
             const int perUnit =
@@ -226,9 +225,7 @@ private slots:
                 const QString shown = QString::fromStdString(displayText(r, w));
                 bool ok = false;
                 const double read = shown.toDouble(&ok);
-                const bool same = ok && registers::displayValue(r, w) == read
-                    && registers::displaySteps(r, w) == qRound(read * perUnit);
-                if (!same)
+                if (!ok || registers::displaySteps(r, w) != qRound(read * perUnit))
                     QFAIL(qPrintable(
                         QStringLiteral("row %1 word %2: %3").arg(r).arg(word).arg(shown)));
             }
@@ -240,15 +237,14 @@ private slots:
         QTest::addColumn<int>("r");
         QTest::addColumn<int>("word");
         QTest::addColumn<int>("steps");
-        QTest::addColumn<double>("value");
-        QTest::newRow("r0 20000 last positive") << 0 << 20000 << 20000 << 200.0;
-        QTest::newRow("r0 20001 wraps") << 0 << 20001 << -45535 << -455.35;
-        QTest::newRow("r0 0xFFFF shown as zero") << 0 << 0xFFFF << 0 << 0.0;
-        QTest::newRow("r3 32768 stays positive") << 3 << 32768 << 32768 << 327.68;
-        QTest::newRow("r3 32769 wraps") << 3 << 32769 << -32767 << -327.67;
-        QTest::newRow("r8 65534 never negative") << 8 << 65534 << 65534 << 6.5534;
-        QTest::newRow("r2 65534 whole") << 2 << 65534 << 65534 << 65534.0;
-        QTest::newRow("r5 0xFFFF shown as zero") << 5 << 0xFFFF << 0 << 0.0;
+        QTest::newRow("r0 20000 last positive") << 0 << 20000 << 20000;
+        QTest::newRow("r0 20001 wraps") << 0 << 20001 << -45535;
+        QTest::newRow("r0 0xFFFF shown as zero") << 0 << 0xFFFF << 0;
+        QTest::newRow("r3 32768 stays positive") << 3 << 32768 << 32768;
+        QTest::newRow("r3 32769 wraps") << 3 << 32769 << -32767;
+        QTest::newRow("r8 65534 never negative") << 8 << 65534 << 65534;
+        QTest::newRow("r2 65534 whole") << 2 << 65534 << 65534;
+        QTest::newRow("r5 0xFFFF shown as zero") << 5 << 0xFFFF << 0;
     }
 
     void displaySteps()
@@ -256,9 +252,7 @@ private slots:
         QFETCH(int, r);
         QFETCH(int, word);
         QFETCH(int, steps);
-        QFETCH(double, value);
         QCOMPARE(registers::displaySteps(r, std::uint16_t(word)), steps);
-        QCOMPARE(registers::displayValue(r, std::uint16_t(word)), value);
     }
 
     void wordFFFFShowsZeroInEveryRow()
