@@ -6,7 +6,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
-EditedValues::EditedValues(const Boxes &boxes, QObject *parent) : QObject(parent), m_boxes(boxes)
+EditedValues::EditedValues(const Boxes &boxes, BackToPolls backToPolls, QObject *parent)
+    : QObject(parent), m_boxes(boxes), m_backToPolls(std::move(backToPolls))
 {
     for (int r = 0; r < registers::kRegisterCount; ++r) {
         // Only what the technician types: texts the window sets itself raise no textEdited.
@@ -36,6 +37,15 @@ void EditedValues::releaseIfShows(int row, const QString &written)
         release(row);
 }
 
+void EditedValues::markUnconfirmed(int row, const QString &written, const QString &why)
+{
+    if (m_boxes[row]->text() != written)
+        return;  // typed over, or given back to the polls: the box is no longer the write's
+    m_unconfirmed[row] = why;
+    mark(row, true);
+    showTip(row);
+}
+
 bool EditedValues::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress
@@ -44,25 +54,28 @@ bool EditedValues::eventFilter(QObject *watched, QEvent *event)
             if (watched != m_boxes[r] || !m_edited[r])
                 continue;
             release(r);
-            if (m_shown[r])
-                m_boxes[r]->setText(*m_shown[r]);
+            m_backToPolls(r);
         }
     }
     return QObject::eventFilter(watched, event);
 }
 
-// Editing one box gives every other edited box back to the polls.
+// Editing one box gives every other edited box back to the polls, but for the writes not
+// confirmed; the box edited is a new edit, whatever its write was before.
 void EditedValues::startEditing(int row)
 {
     for (int r = 0; r < registers::kRegisterCount; ++r) {
-        if (r != row && m_edited[r])
+        if (r != row && m_edited[r] && m_unconfirmed[r].isEmpty())
             release(r);
     }
+    m_unconfirmed[row].clear();
     mark(row, true);
+    showTip(row);
 }
 
 void EditedValues::release(int row)
 {
+    m_unconfirmed[row].clear();
     mark(row, false);
 }
 
@@ -79,7 +92,19 @@ void EditedValues::mark(int row, bool edited)
     } else {
         box->setFont(QFont());  // the window's font again, as before the edit
     }
-    box->setToolTip(edited ? QCoreApplication::translate(
-                                 "EditedValues", "已修改：轮询不再改写此框，按 Esc 恢复。")
-                           : QString());
+    showTip(row);
+}
+
+void EditedValues::showTip(int row)
+{
+    QString tip;
+    if (!m_unconfirmed[row].isEmpty())
+        tip = QCoreApplication::translate(
+                  "EditedValues", "写入 %1 未得到确认（%2）。轮询不再改写此框，按 Esc 恢复。")
+                  .arg(m_boxes[row]->text(), m_unconfirmed[row]);
+    else if (m_edited[row])
+        tip = QCoreApplication::translate("EditedValues",
+                                          "已修改：轮询不再改写此框，按 Esc 恢复。");
+    if (m_boxes[row]->toolTip() != tip)
+        m_boxes[row]->setToolTip(tip);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "registers/registermap.h"
@@ -12,16 +13,20 @@ class QAbstractButton;
 class QLineEdit;
 
 // Which value boxes belong to the technician, so that poll replies leave them alone: a box typed
-// in since a reply last set it, the two boxes the probe calibration filled, and the box whose
-// "设置" is held down. A box goes back to the polls when Escape is pressed in it (it shows again
-// what the last reply gave), when the technician starts editing another value box, or when its
-// write has been answered. An edited box is drawn in italics, its tooltip saying why.
+// in since a reply last set it, the two boxes the probe calibration filled, the box whose "设置"
+// is held down, and a box whose write the board did not confirm. A box goes back to the polls
+// when Escape is pressed in it (it shows again what the last reply gave), when its write has been
+// confirmed, or, but for one whose write was not confirmed, when the technician starts editing
+// another value box. An edited box is drawn in italics, its tooltip saying why; that of a write
+// not confirmed says so and why. (A box the technician is in is theirs as well: EnteredBoxes.)
 class EditedValues final : public QObject
 {
 public:
     using Boxes = std::array<QLineEdit *, registers::kRegisterCount>;
+    // Box `row` is the polls' again and shows what the last reply gave.
+    using BackToPolls = std::function<void(int row)>;
 
-    EditedValues(const Boxes &boxes, QObject *parent);
+    EditedValues(const Boxes &boxes, BackToPolls backToPolls, QObject *parent);
 
     // While `button` is held down, box `row` is held as it stands: a reply that comes between the
     // press and the release changes nothing that the click then writes.
@@ -33,10 +38,11 @@ public:
 
     // Counted as edited without being typed in (the probe calibration's results).
     void markEdited(int row);
-    // Back to the polls, when the box still shows `written`: its write has been answered.
+    // Back to the polls, when the box still shows `written`: its write has been confirmed.
     void releaseIfShows(int row, const QString &written);
-    // What a reply set the box to, for Escape to go back to.
-    void noteShown(int row, const QString &text) { m_shown[row] = text; }
+    // The write of `written` was not confirmed (`why`): the box stays the technician's, when it
+    // still shows what was written, and its tooltip says so.
+    void markUnconfirmed(int row, const QString &written, const QString &why);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,9 +51,12 @@ private:
     void startEditing(int row);
     void release(int row);
     void mark(int row, bool edited);
+    void showTip(int row);
 
     Boxes m_boxes;
+    BackToPolls m_backToPolls;
     std::array<bool, registers::kRegisterCount> m_edited{};
     std::array<bool, registers::kRegisterCount> m_pressed{};
-    std::array<std::optional<QString>, registers::kRegisterCount> m_shown{};
+    // Why the write of what the box shows was not confirmed; empty for none.
+    std::array<QString, registers::kRegisterCount> m_unconfirmed{};
 };

@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,10 +21,12 @@
 
 #include "app/appearance.h"
 #include "app/editedvalues.h"
+#include "app/enteredboxes.h"
 #include "app/framebox.h"
 #include "app/jobs.h"
 #include "app/keyboard.h"
 #include "app/linewidget.h"
+#include "app/messagebox.h"
 #include "app/portlist.h"
 #include "app/screenfit.h"
 #include "app/statuslamp.h"
@@ -213,10 +214,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     initResources();
     m_presenter = [this](const QString &text, MessageKind kind, const QString &informative) {
         const bool error = kind == MessageKind::ErrorNotice;
-        QMessageBox box(error ? QMessageBox::Warning : QMessageBox::NoIcon,
-                        error ? tr("出错提示") : title(), text, QMessageBox::Ok, this);
-        if (!informative.isEmpty())
-            box.setInformativeText(informative);
+        MessageBox box(error ? QMessageBox::Warning : QMessageBox::NoIcon,
+                       error ? tr("出错提示") : title(), text, informative, this);
         box.exec();
     };
 
@@ -273,11 +272,13 @@ void frmMain::build()
         m_txtValue[r] = find<QLineEdit>("txtValue", r);
     for (int k = 0; k < registers::kSettingCount; ++k)
         m_cmdSet[k] = find<QPushButton>("cmdSet", k);
-    m_edited = new EditedValues(m_txtValue, this);
+    m_edited = new EditedValues(m_txtValue, [this](int row) { showRow(row); }, this);
     for (int k = 0; k < registers::kSettingCount; ++k)
         m_edited->holdWhilePressed(m_cmdSet[k], registers::kFirstSetting + k);
     for (int i = 0; i < 2; ++i)
         m_txtSetID[i] = find<QLineEdit>("txtSetID", i);
+    m_cmdOneM = find<QPushButton>("cmdOneM");
+    m_cmdOneM->setCheckable(true);  // shown down while cyclic polling runs
     m_combo1 = find<QComboBox>("Combo1");
     m_combo2 = find<QComboBox>("Combo2");
     m_txtCommand = find<QPlainTextEdit>("txtCommand");
@@ -289,6 +290,12 @@ void frmMain::build()
     m_txtVoltage = {find<QLineEdit>("txtVoltageL"), find<QLineEdit>("txtVoltageH")};
     m_lblCounter = find<QLabel>("lblCounter");
     m_lblErrCounter = find<QLabel>("lblErrCounter");
+    m_entered = new EnteredBoxes([this](QLineEdit *box, bool edited) { boxLeft(box, edited); },
+                                 this);
+    for (QLineEdit *box : m_txtValue)
+        m_entered->watch(box);
+    for (QLineEdit *box : {m_txtSetID[0], m_txtStationID, m_txtVoltage[0], m_txtVoltage[1]})
+        m_entered->watch(box);
 
     // Tab and Shift+Tab through the controls that take the focus, in window order.
     std::vector<QWidget *> order;
@@ -505,8 +512,12 @@ void frmMain::showRequest(const QString &text)
 
 // The colour goes on the text, not on the box's palette: a palette changed at every reply would
 // make the box's scroll bar be drawn afresh, and cached again, each time.
-void frmMain::showEcho(const QString &text, const QString &rejection)
+void frmMain::showReceived(const QString &text, const QString &rejection, const QString &note)
 {
+    // Cleared at every request: a box cleared already is left as it is.
+    if (text.isEmpty() && m_txtState->document()->isEmpty() && m_txtState->toolTip().isEmpty()
+        && rejection.isEmpty() && note.isEmpty())
+        return;
     m_txtState->setPlainText(text);
     if (!rejection.isEmpty()) {
         QTextCursor all(m_txtState->document());
@@ -515,25 +526,81 @@ void frmMain::showEcho(const QString &text, const QString &rejection)
         rejected.setForeground(appearance::kDarkRed);
         all.mergeCharFormat(rejected);
     }
-    m_txtState->setToolTip(rejection);
+    m_txtState->setToolTip(rejection.isEmpty() ? note : rejection);
 }
 
-void frmMain::showValues(const QStringList &texts)
+void frmMain::showValues(int firstRow, const QStringList &texts)
 {
-    const int n = std::min(int(texts.size()), registers::kRegisterCount);
-    for (int r = 0; r < n; ++r) {
-        QLineEdit *box = m_txtValue[r];
-        m_edited->noteShown(r, texts.at(r));
-        if (m_edited->held(r))
-            continue;  // the technician's
-        if (!showsAlready(box, texts.at(r)))
-            box->setText(texts.at(r));
-        QPalette palette = box->palette();
-        if (palette.color(QPalette::Text) == Qt::black)
-            continue;  // every reply after the first: nothing to change, nothing to repaint
-        palette.setColor(QPalette::Text, Qt::black);
-        box->setPalette(palette);
+    const int end = std::min(firstRow + int(texts.size()), registers::kRegisterCount);
+    for (int r = std::max(firstRow, 0); r < end; ++r) {
+        m_rows[r] = {texts.at(r - firstRow), false};
+        if (!heldForTechnician(r))
+            showRow(r);
     }
+}
+
+void frmMain::showStale(int firstRow, int count)
+{
+    const int end = std::min(firstRow + count, registers::kRegisterCount);
+    for (int r = std::max(firstRow, 0); r < end; ++r) {
+        m_rows[r].stale = true;
+        if (!heldForTechnician(r))
+            showLook(r);
+    }
+}
+
+// Whether a reply leaves box `row` alone: it is the technician's, entered or edited.
+bool frmMain::heldForTechnician(int row) const
+{
+    return m_edited->held(row) || m_entered->entered(m_txtValue[row]);
+}
+
+// Box `row` as the replies last left it: their text and its look.
+void frmMain::showRow(int row)
+{
+    if (m_rows[row].text)
+        setReplyText(m_txtValue[row], *m_rows[row].text);
+    showLook(row);
+}
+
+// Black for a value the last reply gave, grey for one the last poll asked for and did not get.
+// The colour goes on the palette only when it changes: most replies change nothing.
+void frmMain::showLook(int row)
+{
+    QLineEdit *box = m_txtValue[row];
+    const QColor colour = m_rows[row].stale ? appearance::kStale : QColor(Qt::black);
+    QPalette palette = box->palette();
+    if (palette.color(QPalette::Text) == colour)
+        return;
+    palette.setColor(QPalette::Text, colour);
+    box->setPalette(palette);
+}
+
+void frmMain::setReplyText(QLineEdit *box, const QString &text)
+{
+    m_pending.erase(box);
+    if (!showsAlready(box, text))
+        box->setText(text);
+}
+
+// The technician has left a box: one left unedited catches up with what the replies gave while
+// they were in it.
+void frmMain::boxLeft(QLineEdit *box, bool edited)
+{
+    const auto row = std::find(m_txtValue.begin(), m_txtValue.end(), box);
+    if (row != m_txtValue.end()) {
+        const int r = int(row - m_txtValue.begin());
+        if (!edited && !m_edited->held(r))
+            showRow(r);
+        return;
+    }
+    const auto pending = m_pending.find(box);
+    if (pending == m_pending.end())
+        return;
+    const QString text = pending->second;
+    m_pending.erase(pending);
+    if (!edited)
+        setReplyText(box, text);
 }
 
 void frmMain::showCalibration(const QString &slope, const QString &intercept)
@@ -549,6 +616,11 @@ void frmMain::releaseValue(int row, const QString &written)
     m_edited->releaseIfShows(row, written);
 }
 
+void frmMain::showUnconfirmedValue(int row, const QString &written, const QString &why)
+{
+    m_edited->markUnconfirmed(row, written, why);
+}
+
 bool frmMain::valueEdited(int row) const
 {
     return m_edited->edited(row);
@@ -556,13 +628,29 @@ bool frmMain::valueEdited(int row) const
 
 void frmMain::showVoltage(transactions::ProbePoint point, const QString &text)
 {
-    m_txtVoltage[point == transactions::ProbePoint::Low ? 0 : 1]->setText(text);
+    QLineEdit *box = m_txtVoltage[point == transactions::ProbePoint::Low ? 0 : 1];
+    if (m_entered->entered(box))
+        m_pending[box] = text;
+    else
+        setReplyText(box, text);
 }
 
 void frmMain::showAddress(const QString &text)
 {
-    m_txtSetID[0]->setText(text);
-    m_txtStationID->setText(text);
+    for (QLineEdit *box : {m_txtSetID[0], m_txtStationID}) {
+        if (m_entered->entered(box))
+            m_pending[box] = text;
+        else
+            setReplyText(box, text);
+    }
+}
+
+void frmMain::showAddressNote(const QString &note)
+{
+    for (QLineEdit *box : {m_txtSetID[0], m_txtSetID[1], m_txtStationID}) {
+        if (box->toolTip() != note)
+            box->setToolTip(note);
+    }
 }
 
 void frmMain::showPollCount(qint64 polls)
@@ -617,13 +705,33 @@ void frmMain::setBaudSelection(int position)
     m_combo2->setCurrentIndex(position);
 }
 
-// The lamp's tooltip: its design text first, then the port and its device, then why it is closed.
+// The lamp's tooltip: its design text first, then the port and its device, then why it is closed,
+// then what did not go right on the line lately.
 void frmMain::showPortState(const QString &port, const QString &device, const QString &reason)
 {
-    QStringList lines{translated(layout::kLayoutContext, layout::kLampTip)};
-    lines.append(device.isEmpty() ? tr("串口 %1").arg(port)
-                                  : tr("串口 %1：设备 %2").arg(port, device));
+    m_portLines = QStringList{device.isEmpty() ? tr("串口 %1").arg(port)
+                                               : tr("串口 %1：设备 %2").arg(port, device)};
     if (!reason.isEmpty())
-        lines.append(reason);
-    m_lamp->setToolTip(lines.join(QLatin1Char('\n')));
+        m_portLines.append(reason);
+    showLampTip();
+}
+
+void frmMain::showLineNotes(const QStringList &notes)
+{
+    m_lineNotes = notes;
+    showLampTip();
+}
+
+void frmMain::showLampTip()
+{
+    const QString tip = (QStringList{translated(layout::kLayoutContext, layout::kLampTip)}
+                         + m_portLines + m_lineNotes)
+                            .join(QLatin1Char('\n'));
+    if (m_lamp->toolTip() != tip)
+        m_lamp->setToolTip(tip);
+}
+
+void frmMain::showCyclicPolling(bool running)
+{
+    m_cmdOneM->setChecked(running);
 }

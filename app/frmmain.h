@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,7 @@ class QScrollArea;
 class QStyle;
 
 class EditedValues;
+class EnteredBoxes;
 class Jobs;
 class StatusLamp;
 
@@ -73,12 +75,16 @@ public:
     QString text(transactions::Control control, int index = 0) const override;
     void setText(transactions::Control control, const QString &text, int index = 0) override;
     void showRequest(const QString &text) override;
-    void showEcho(const QString &text, const QString &rejection) override;
-    void showValues(const QStringList &texts) override;
+    void showReceived(const QString &text, const QString &rejection,
+                      const QString &note = QString()) override;
+    void showValues(int firstRow, const QStringList &texts) override;
+    void showStale(int firstRow, int count) override;
     void showCalibration(const QString &slope, const QString &intercept) override;
     void releaseValue(int row, const QString &written) override;
+    void showUnconfirmedValue(int row, const QString &written, const QString &why) override;
     void showVoltage(transactions::ProbePoint point, const QString &text) override;
     void showAddress(const QString &text) override;
+    void showAddressNote(const QString &note) override;
     void showPollCount(qint64 polls) override;
     void showReceiveCount(int receives) override;
     void showLamp(transactions::Lamp lamp) override;
@@ -91,8 +97,26 @@ public:
     void setBaudSelection(int position) override;
     void showPortState(const QString &port, const QString &device,
                        const QString &reason) override;
+    void showLineNotes(const QStringList &notes) override;
+    void showCyclicPolling(bool running) override;
+
+    // Whether txtValue(row) shows a value that the last poll asked for and did not get.
+    bool valueStale(int row) const { return m_rows[row].stale; }
 
 private:
+    // What the replies last gave a value box, for when it is the polls' again.
+    struct RowShown {
+        std::optional<QString> text;  // none before the first reply
+        bool stale = false;
+    };
+
+    void showRow(int row);
+    void showLook(int row);
+    void setReplyText(QLineEdit *box, const QString &text);
+    void boxLeft(QLineEdit *box, bool edited);
+    bool heldForTechnician(int row) const;
+    void showLampTip();
+
     void build();
     void putContentInScrollArea();
     QWidget *create(const layout::Control &row, QWidget *container);
@@ -121,6 +145,13 @@ private:
 
     QStyle *m_boxStyle = nullptr;  // of every text box
     EditedValues *m_edited = nullptr;
+    EnteredBoxes *m_entered = nullptr;  // the boxes a reply writes
+    std::array<RowShown, registers::kRegisterCount> m_rows{};
+    // A reply's text for a box the technician was in, shown when they leave it unedited.
+    std::map<QLineEdit *, QString> m_pending;
+    QPushButton *m_cmdOneM = nullptr;
+    QStringList m_portLines;  // the lamp's tooltip: the port's state ...
+    QStringList m_lineNotes;  // ... then what did not go right on the line
 
     MessagePresenter m_presenter;
     QScrollArea *m_scrollArea = nullptr;  // only on a screen too small for the window

@@ -10,15 +10,16 @@ using transactions::Control;
 Jobs::Jobs(serial::CommControl &comm, transactions::Panel &panel, transactions::PollTimer::Now now)
     : transaction(comm, panel, now)
     , notices(panel)
-    , polling(transaction, panel, notices, std::move(now))
+    , notes(panel)
+    , polling(transaction, panel, notices, notes, std::move(now))
     , port(comm, transaction, panel, notices, polling)
-    , settings(transaction, panel, notices)
-    , address(transaction, panel, notices)
-    , probe(transaction, polling, panel, notices)
+    , settings(transaction, panel, notices, notes)
+    , address(transaction, panel, notices, notes)
+    , probe(transaction, polling, panel, notices, notes)
     , m_panel(panel)
 {
-    QObject::connect(&comm, &serial::CommControl::replyReady, &polling,
-                     [this](const QByteArray &received) { transaction.dispatch(received); });
+    QObject::connect(&comm, &serial::CommControl::received, &polling,
+                     [this](const QByteArray &bytes) { transaction.bytesReceived(bytes); });
 }
 
 void Jobs::startUp()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transactions/deviceaddress.h"
+#include "transactions/linenotes.h"
 #include "transactions/notices.h"
 #include "transactions/polling.h"
 #include "transactions/port.h"
@@ -27,6 +28,7 @@ public:
 
     transactions::Transaction transaction;
     transactions::Notices notices;
+    transactions::LineNotes notes;
     transactions::Polling polling;
     transactions::Port port;
     transactions::SettingWrite settings;

@@ -22,10 +22,13 @@ int main(int argc, char *argv[])
     const QuitOnSignals quitOnSignals;  // a termination signal closes the port on the way out
     app.setFont(appearance::windowFont());
     const serial::SettingsFile settings = serial::readSettingsFile();
-    for (const QString &problem : i18n::installLanguage(app, windowLanguage(options, settings.language)))
+    const i18n::Language language = i18n::chosenLanguage(
+        i18n::Program::Window, options.language, settings.language, i18n::localeVariables());
+    for (const QString &problem : i18n::installLanguage(app, language))
         serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + problem);
 
-    Tool tool(sessionLogDirectory(options, settings.logDirectory));
+    Tool tool(sessionLogDirectory(options, settings.logDirectory),
+              sessionLogLimit(options, settings.logLimit));
     tool.start();
     return app.exec();
 }

@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include "serial/portnames.h"
+#include "storage/partlog.h"
+#include "storage/sizetext.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -37,9 +39,11 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("COMn=DEVICE"));
     const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption logLimit(QStringLiteral("log-limit"), QString(),
+                                      QStringLiteral("SIZE"));
     const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("LANGUAGE"));
     const QCommandLineOption echo(QStringLiteral("echo"), QString(), QStringLiteral("COMn"));
-    parser.addOptions({help, version, port, log, lang, echo});
+    parser.addOptions({help, version, port, log, logLimit, lang, echo});
     for (const char *name : kQtValueOptions)
         parser.addOption(
             QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
@@ -90,6 +94,16 @@ Options parseOptions(const QStringList &arguments)
             return options;
         }
     }
+    if (parser.isSet(logLimit)) {
+        options.logLimit = storage::sizeFromText(parser.value(logLimit).toStdString());
+        if (!options.logLimit) {
+            options.error =
+                QCoreApplication::translate(
+                    "Options", "--log-limit takes a size such as 2G, 500M or 100k, not '%1'.")
+                    .arg(parser.value(logLimit));
+            return options;
+        }
+    }
     if (parser.isSet(lang)) {
         options.language = i18n::languageNamed(parser.value(lang));
         if (!options.language) {
@@ -102,16 +116,15 @@ Options parseOptions(const QStringList &arguments)
     return options;
 }
 
-i18n::Language windowLanguage(const Options &options, const QString &settingsFileLanguage)
-{
-    if (options.language)
-        return *options.language;
-    return i18n::languageNamed(settingsFileLanguage).value_or(i18n::Language::Chinese);
-}
-
 QString sessionLogDirectory(const Options &options, const QString &settingsFileLog)
 {
     return options.logDirectory.isEmpty() ? settingsFileLog : options.logDirectory;
+}
+
+std::uint64_t sessionLogLimit(const Options &options,
+                              std::optional<std::uint64_t> settingsFileLimit)
+{
+    return options.logLimit.value_or(settingsFileLimit.value_or(storage::kDefaultLogLimit));
 }
 
 QStringList commandLineArguments(int argc, char *argv[])
@@ -151,8 +164,14 @@ QString helpText()
                "  --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks\n"
                "                        included. Repeatable.\n"
                "  --log DIR             Write the session log into the folder DIR.\n"
-               "  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en\n"
-               "                        (English); else lang= of the settings file.\n"
+               "  --log-limit SIZE      Keep the session log's parts within SIZE (2G, 500M,\n"
+               "                        100k; default 2G, or log-limit= of the settings file):\n"
+               "                        beyond it the oldest parts are removed.\n"
+               "  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese) or en (English); else\n"
+               "                        lang= of the settings file; else the language of\n"
+               "                        the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE as\n"
+               "                        gettext reads them): Chinese for zh, English for any\n"
+               "                        other; Chinese for C, POSIX or none.\n"
                "  --echo COMn           The adapter of COMn echoes: each request comes back on\n"
                "                        the line before the reply, and is dropped. Repeatable;\n"
                "                        the settings file's echo=COMn or echo=DEVICE lines do\n"
@@ -164,7 +183,8 @@ QString helpText()
                "  2. --port COMn=DEVICE;\n"
                "  3. a line COMn=DEVICE in the settings file $XDG_CONFIG_HOME/vr2750k/ports.conf\n"
                "     (~/.config/vr2750k/ports.conf without XDG_CONFIG_HOME), which may also\n"
-               "     hold log=DIR, lang=LANGUAGE and echo=COMn or echo=DEVICE;\n"
+               "     hold log=DIR, log-limit=SIZE, lang=LANGUAGE and echo=COMn or\n"
+               "     echo=DEVICE;\n"
                "  4. the n-th serial port present: built-in ports first, then USB adapters in\n"
                "     the order of their /dev/serial/by-id names;\n"
                "  5. /dev/ttyS<n-1>.\n"

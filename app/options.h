@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 #include "i18n/language.h"
@@ -16,6 +17,7 @@ struct Options
     bool version = false;       // --version, -v
     QMap<int, QString> ports;   // --port COMn=DEVICE (repeatable): port number -> DEVICE
     QString logDirectory;       // --log DIR; empty when not given
+    std::optional<std::uint64_t> logLimit;  // --log-limit SIZE, in bytes
     std::optional<i18n::Language> language;  // --lang en|zh
     QList<int> echoPorts;       // --echo COMn (repeatable): the ports whose adapters echo
     QString error;              // why the command line is refused; empty when it is not
@@ -28,8 +30,10 @@ Options parseOptions(const QStringList &arguments);
 // The session log's folder: --log DIR, else log=DIR of the settings file; empty for no log.
 QString sessionLogDirectory(const Options &options, const QString &settingsFileLog);
 
-// The window's language: --lang, else lang= of the settings file, else Chinese.
-i18n::Language windowLanguage(const Options &options, const QString &settingsFileLanguage);
+// What the session log's parts may take together: --log-limit, else log-limit= of the settings
+// file, else 2G.
+std::uint64_t sessionLogLimit(const Options &options,
+                              std::optional<std::uint64_t> settingsFileLimit);
 
 // argv as text.
 QStringList commandLineArguments(int argc, char *argv[]);

@@ -5,20 +5,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
+#include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "cmdline/timestamp.h"
+#include "i18n/systemerror.h"
 #include "registers/registermap.h"
+#include "registers/registernames.h"
 #include "serial/diagnostics.h"
-#include "transactions/panel.h"
+#include "storage/sizetext.h"
 
 namespace {
 
 using namespace std::chrono;
+using nanoseconds_t = std::chrono::nanoseconds;
 
 QByteArray hexBytes(const QByteArray &bytes)
 {
@@ -85,7 +84,8 @@ QString logTimeStamp(system_clock::time_point moment)
 
 QString logFileTime(system_clock::time_point moment)
 {
-    return localSecond(moment, nullptr).toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    return QString::fromStdString(
+        cmdline::localFileTime(duration_cast<nanoseconds_t>(moment.time_since_epoch()).count()));
 }
 
 QString csvRow(const QStringList &fields)
@@ -97,148 +97,150 @@ QString csvRow(const QStringList &fields)
     return quoted.join(u',');
 }
 
-SessionLog::SessionLog(const QString &directory, const transactions::Panel &panel, Clock clock)
-    : m_panel(panel), m_clock(std::move(clock))
+namespace {
+
+std::int64_t sinceEpochNs(system_clock::time_point moment)
 {
-    if (!m_clock)
-        m_clock = [] { return system_clock::now(); };
-    m_folder = QDir::cleanPath(QDir::current().absoluteFilePath(directory));
-    openPair();
+    return duration_cast<nanoseconds_t>(moment.time_since_epoch()).count();
 }
 
-// Makes the pair of files named by the present second, or by the first free -2, -3 ... after it,
-// each file new (O_EXCL), so that no two runs share a file; writes the values header.
-bool SessionLog::openPair()
+std::vector<storage::PartFile> logFiles(const QString &folder)
 {
-    const QString start = logFileTime(m_clock());
-    const QDir dir(m_folder);
-    m_traffic.setFileName(dir.filePath(QStringLiteral("traffic-%1.log").arg(start)));
-    m_values.setFileName(dir.filePath(QStringLiteral("values-%1.csv").arg(start)));
-    if (!QDir().mkpath(m_folder)) {
-        fail(m_folder, QCoreApplication::translate("SessionLog", "the folder cannot be made"));
-        return false;
-    }
-    const auto create = [](QFile &file) {
-        const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return errno;
-        ::close(fd);
-        // Unbuffered: each line is one write to the system, none waits in the program.
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            return 0;
-        return file.error() == QFileDevice::NoError ? EIO : (errno ? errno : EIO);
-    };
-    for (int n = 1;; ++n) {
-        const QString stem = n == 1 ? start : QStringLiteral("%1-%2").arg(start).arg(n);
-        m_traffic.setFileName(dir.filePath(QStringLiteral("traffic-%1.log").arg(stem)));
-        m_values.setFileName(dir.filePath(QStringLiteral("values-%1.csv").arg(stem)));
-        int error = create(m_traffic);
-        if (error == EEXIST)
-            continue;
-        if (error == 0) {
-            error = create(m_values);
-            if (error == EEXIST) {
-                m_traffic.close();
-                m_traffic.remove();
-                continue;
-            }
-        }
-        if (error != 0) {
-            fail(m_traffic.isOpen() ? m_values.fileName() : m_traffic.fileName(),
-                 QString::fromLocal8Bit(std::strerror(error)));
-            return false;
-        }
-        break;
-    }
-    QStringList header{QStringLiteral("时间")};
-    for (const registers::RegisterInfo &info : registers::registerMap())
-        header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));
-    append(m_values, csvRow(header));
-    return true;
+    const std::string path = QFile::encodeName(folder).toStdString();
+    return {{{path, "traffic-", ".log", ""}, ""},
+            {{path, "values-", ".csv", ""}, registers::valuesHeader()}};
 }
 
-// Whether a file of the pair has gone from its folder (removed, or its folder removed).
-bool SessionLog::removed() const
+QString pathText(const std::string &path)
 {
-    for (const QFile *file : {&m_traffic, &m_values}) {
-        struct stat st {};
-        if (file->isOpen() && ::fstat(file->handle(), &st) == 0 && st.st_nlink == 0)
-            return true;
-    }
-    return false;
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-void SessionLog::writeLine(QFile &file, const QString &line)
+} // namespace
+
+SessionLog::SessionLog(const QString &directory, Clock clock, storage::PartRules rules)
+    : m_clock(clock ? clock : Clock([] { return system_clock::now(); })),
+      m_log(storage::systemFiles(), rules,
+            logFiles(QDir::cleanPath(QDir::current().absoluteFilePath(directory))),
+            clock ? storage::BackgroundLog::Mode::Inline : storage::BackgroundLog::Mode::Thread,
+            // A test's clock moves only when it is read: syncs go by the time of the last line.
+            clock ? storage::BackgroundLog::MonoClock([this] { return m_lastNs; })
+                  : storage::BackgroundLog::MonoClock()),
+      m_limit(rules.limitBytes)
 {
-    if (removed()) {
-        const QString gone = m_traffic.fileName();
-        m_traffic.close();
-        m_values.close();
-        if (openPair()) {
+    m_lastNs = sinceEpochNs(m_clock());
+    m_log.open(m_lastNs);
+    sayWhatHappened();
+}
+
+QString SessionLog::trafficPath() const
+{
+    return pathText(m_log.currentPath(Traffic));
+}
+
+QString SessionLog::valuesPath() const
+{
+    return pathText(m_log.currentPath(Values));
+}
+
+void SessionLog::writeLine(File file, const QString &line, system_clock::time_point moment)
+{
+    m_lastNs = sinceEpochNs(moment);
+    m_log.append(file, line.toUtf8().toStdString(), m_lastNs);
+    sayWhatHappened();
+}
+
+// What the log's thread found since the last look: a log that cannot be written (once), the
+// pair removed (each time), the limit passed (once), a part that stays plain (once).
+void SessionLog::sayWhatHappened()
+{
+    for (const storage::PartEvent &e : m_log.takeEvents()) {
+        switch (e.kind) {
+        case storage::PartEvent::CannotWrite:
+            if (std::exchange(m_reported, true))
+                break;
+            serial::reportDiagnostic(
+                QCoreApplication::translate("SessionLog",
+                                            "vr2750k-tool: the session log cannot be written: "
+                                            "%1: %2; going on without it.")
+                    .arg(pathText(e.path),
+                         e.folder ? QCoreApplication::translate("SessionLog",
+                                                                "the folder cannot be made")
+                                  : i18n::systemErrorText(e.error)));
+            break;
+        case storage::PartEvent::Removed:
             serial::reportDiagnostic(
                 QCoreApplication::translate("SessionLog",
                                             "vr2750k-tool: the session log %1 was removed; "
                                             "going on in %2 and %3.")
-                    .arg(gone, m_traffic.fileName(), m_values.fileName()));
+                    .arg(pathText(e.before.at(Traffic)), pathText(e.after.at(Traffic)),
+                         pathText(e.after.at(Values))));
+            break;
+        case storage::PartEvent::LimitPassed:
+            serial::reportDiagnostic(
+                QCoreApplication::translate("SessionLog",
+                                            "vr2750k-tool: the session log's parts in %1 passed "
+                                            "their limit of %2 bytes; from now on its oldest "
+                                            "parts are removed, first %3.")
+                    .arg(pathText(storage::folderOf(e.path)),
+                         QString::fromStdString(storage::sizeText(m_limit)),
+                         pathText(storage::nameOf(e.path))));
+            break;
+        case storage::PartEvent::CannotCompress:
+            if (std::exchange(m_compressionReported, true))
+                break;
+            serial::reportDiagnostic(
+                QCoreApplication::translate("SessionLog",
+                                            "vr2750k-tool: the session log's part %1 cannot be "
+                                            "compressed: %2; it stays as it is.")
+                    .arg(pathText(e.path),
+                         i18n::systemErrorText(e.error)));
+            break;
         }
     }
-    append(file, line);
-}
-
-void SessionLog::append(QFile &file, const QString &line)
-{
-    if (!file.isOpen())
-        return;
-    const QByteArray bytes = (line + u'\n').toUtf8();
-    if (file.write(bytes) != bytes.size())
-        fail(file.fileName(), file.errorString());
-}
-
-void SessionLog::fail(const QString &path, const QString &why)
-{
-    if (m_reported)
-        return;
-    m_reported = true;
-    serial::reportDiagnostic(
-        QCoreApplication::translate("SessionLog",
-                                    "vr2750k-tool: the session log cannot be written: %1: %2; "
-                                    "going on without it.")
-            .arg(path, why));
 }
 
 void SessionLog::requestSent(const modbus::Frame &request, transactions::SendOutcome outcome)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(request.data()),
                            qsizetype(request.size()));
-    writeLine(m_traffic, trafficLine(logTimeStamp(m_clock()), QLatin1String("request"), bytes,
-                                     transactions::sendOutcomeText(outcome)));
+    const system_clock::time_point now = m_clock();
+    writeLine(Traffic, trafficLine(logTimeStamp(now), QLatin1String("request"), bytes,
+                                   transactions::sendOutcomeText(outcome)),
+              now);
 }
 
 void SessionLog::received(const QByteArray &bytes, const transactions::DecodedReply *reply)
 {
-    const QString stamp = logTimeStamp(m_clock());
+    const system_clock::time_point now = m_clock();
+    const QString stamp = logTimeStamp(now);
     // An echoing adapter's echo, dropped, on a line of its own before the reply it came with.
     const int echo = reply ? reply->adapterEcho : 0;
     if (echo > 0)
-        writeLine(m_traffic, trafficLine(stamp, kReceived, bytes.first(echo),
-                                         transactions::reasonText(modbus::Reason::Echo)));
-    writeLine(m_traffic,
-              trafficLine(stamp, kReceived, bytes.sliced(echo), transactions::verdictText(reply)));
+        writeLine(Traffic,
+                  trafficLine(stamp, kReceived, bytes.first(echo),
+                              transactions::reasonText(modbus::Reason::Echo)),
+                  now);
+    writeLine(Traffic,
+              trafficLine(stamp, kReceived, bytes.sliced(echo), transactions::verdictText(reply)),
+              now);
     if (!reply || !reply->believed() || reply->kind != transactions::ReplyKind::Poll)
         return;
-    // The values as the reply gave them, even in a box the technician is typing in; the boxes
-    // beyond a short reply as they stand.
+    // The values as the reply gave them, also for a box the technician is typing in; the
+    // registers the reply did not carry are empty fields.
     QStringList row{stamp};
     for (int r = 0; r < registers::kRegisterCount; ++r) {
-        row.append(r < reply->values.size() ? reply->values.at(r)
-                                            : m_panel.text(transactions::Control::txtValue, r));
+        const int i = r - reply->firstRow;
+        row.append(i >= 0 && i < reply->values.size() ? reply->values.at(i) : QString());
     }
-    writeLine(m_values, csvRow(row));
+    writeLine(Values, csvRow(row), now);
 }
 
 void SessionLog::noReply(const modbus::Frame &)
 {
-    writeLine(m_traffic, trafficLine(logTimeStamp(m_clock()), kReceived, {},
-                                     transactions::reasonText(modbus::Reason::NoReply)));
+    const system_clock::time_point now = m_clock();
+    writeLine(Traffic,
+              trafficLine(logTimeStamp(now), kReceived, {},
+                          transactions::reasonText(modbus::Reason::NoReply)),
+              now);
 }

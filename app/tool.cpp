@@ -5,12 +5,14 @@
 
 #include "app/trendwindow.h"
 
-Tool::Tool(const QString &logDirectory)
+Tool::Tool(const QString &logDirectory, std::uint64_t logLimit)
     : m_jobs(m_comm, m_window), m_outcomes(m_trend, m_jobs.transaction, m_jobs.polling)
 {
     m_window.connectJobs(m_jobs);
     if (!logDirectory.isEmpty()) {
-        m_log = std::make_unique<SessionLog>(logDirectory, m_window);
+        storage::PartRules rules;
+        rules.limitBytes = logLimit;
+        m_log = std::make_unique<SessionLog>(logDirectory, SessionLog::Clock(), rules);
         m_observers.add(m_log.get());
     }
     m_observers.add(&m_outcomes);

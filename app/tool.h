@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 #include "app/frmmain.h"
@@ -20,8 +21,10 @@ class TrendWindow;
 class Tool final
 {
 public:
-    // `logDirectory`: the session log's folder; empty for no log.
-    explicit Tool(const QString &logDirectory = {});
+    // `logDirectory`: the session log's folder; empty for no log. `logLimit`: what its parts may
+    // take together.
+    explicit Tool(const QString &logDirectory = {},
+                  std::uint64_t logLimit = storage::kDefaultLogLimit);
     ~Tool();
 
     // The window's load event, then the window appears in the middle of the screen.

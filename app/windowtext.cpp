@@ -8,12 +8,17 @@
 
 namespace {
 
-// The texts whose English does not fit their controls: the catalogue's context "Short" gives
-// each its short form.
+// The texts whose English does not fit their controls, and the captions of the value grid beside
+// them that read alike: the catalogue's context "Short" gives each its short form, one form of
+// abbreviation for all ("Soil T" and "Soil M" for the soil's temperature and moisture, "Air T"
+// and "Air RH" for the air's, "cal.", "coeff.", "min.", "max.").
 const char *const kShortened[] = {
+    QT_TRANSLATE_NOOP("Short", "温度值"),
+    QT_TRANSLATE_NOOP("Short", "湿度值"),
     QT_TRANSLATE_NOOP("Short", "波特率"),
     QT_TRANSLATE_NOOP("Short", "数据位"),
     QT_TRANSLATE_NOOP("Short", "停止位"),
+    QT_TRANSLATE_NOOP("Short", "功 能 码"),
     QT_TRANSLATE_NOOP("Short", "超始地址"),
     QT_TRANSLATE_NOOP("Short", "数据长度"),
     QT_TRANSLATE_NOOP("Short", "参数复位"),
@@ -30,11 +35,16 @@ const char *const kShortened[] = {
     QT_TRANSLATE_NOOP("Short", "土壤温度电压实时值"),
     QT_TRANSLATE_NOOP("Short", "土壤温度电压最大值"),
     QT_TRANSLATE_NOOP("Short", "土壤水分系数"),
+    QT_TRANSLATE_NOOP("Short", "土壤水分偏移值"),
     QT_TRANSLATE_NOOP("Short", "土壤水分电压实时值"),
     QT_TRANSLATE_NOOP("Short", "土壤水分电压最小值"),
     QT_TRANSLATE_NOOP("Short", "土壤水分电压最大值"),
     QT_TRANSLATE_NOOP("Short", "土壤水分显示最小值"),
     QT_TRANSLATE_NOOP("Short", "土壤水分显示最大值"),
+    QT_TRANSLATE_NOOP("Short", "二氧化碳电压最小值"),
+    QT_TRANSLATE_NOOP("Short", "二氧化碳电压最大值"),
+    QT_TRANSLATE_NOOP("Short", "二氧化碳显示最小值"),
+    QT_TRANSLATE_NOOP("Short", "二氧化碳显示最大值"),
 };
 
 } // namespace

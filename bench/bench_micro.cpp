@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "app/trendplot.h"
 #include "modbus/frame.h"
 #include "modbus/hextext.h"
+#include "modbus/replycheck.h"
 #include "registers/registermap.h"
 #include "tests/support/fakecomm.h"
 #include "transactions/transaction.h"
@@ -65,13 +67,18 @@ std::vector<std::uint8_t> pollReply()
     return reply;
 }
 
+const modbus::Frame kPoll = modbus::pollRequest(1, modbus::kReadHoldingRegisters, 0, 24);
+
 // Checking the 53-byte reply and making the 24 texts, as the dispatcher does before it shows them.
 void DecodePollReply(benchmark::State &state)
 {
     const std::vector<std::uint8_t> reply = pollReply();
     std::array<std::string, registers::kRegisterCount> texts;
     for (auto _ : state) {
-        if (!modbus::isReadReplyFrom(reply.data(), reply.size(), 1, 3))
+        const modbus::Verdict verdict =
+            modbus::judgeReply(modbus::Asked::Read, kPoll, modbus::Strictness::BoardForm,
+                               reply.data(), reply.size());
+        if (!verdict.believed())
             state.SkipWithError("reply rejected");
         for (int r = 0; r < registers::kRegisterCount; ++r) {
             const auto word = std::uint16_t(reply[3 + 2 * r] << 8 | reply[4 + 2 * r]);
@@ -82,15 +89,15 @@ void DecodePollReply(benchmark::State &state)
 }
 BENCHMARK(DecodePollReply);
 
-void EchoTextOfPollReply(benchmark::State &state)
+void ReceivedTextOfPollReply(benchmark::State &state)
 {
     const std::vector<std::uint8_t> reply = pollReply();
     for (auto _ : state) {
-        std::string text = modbus::echoText(reply.data(), reply.size());
+        std::string text = modbus::receivedText(reply.data(), reply.size());
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(EchoTextOfPollReply);
+BENCHMARK(ReceivedTextOfPollReply);
 
 
 // The trend's history: one poll added, with its six words and its block's bounds.
@@ -180,11 +187,13 @@ QByteArray pollReplyBytes(int shift, int changing)
     return reply;
 }
 
-// The window shown, and a transaction that awaits the default poll's reply.
+// The window shown, and a transaction on a clock the loop moves: each poll goes out on a line
+// quiet again, and its reply comes whole.
 struct Bench {
     frmMain window;
     FakeComm comm;
-    transactions::Transaction transaction{comm, window};
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    transactions::Transaction transaction{comm, window, [this] { return now; }};
     // Every box changes; or, as from a live board, the six measurements change and the 18
     // settings repeat.
     const QByteArray replies[2] = {pollReplyBytes(0, 24), pollReplyBytes(1, 24)};
@@ -192,14 +201,23 @@ struct Bench {
 
     Bench()
     {
+        QObject::connect(&comm, &serial::CommControl::received, &comm,
+                         [this](const QByteArray &bytes) { transaction.bytesReceived(bytes); });
         window.show();
         QCoreApplication::processEvents();
-        if (!comm.open()
-            || transaction.guardedSend(transactions::ReplyKind::Poll,
-                                       modbus::pollRequest(1, 3, 0, 24))
-                   != transactions::Submitted::Sent)
+        if (!comm.open())
             qFatal("the fake port is not open");
         QCoreApplication::processEvents();
+    }
+    // One poll and its reply, `reply`.
+    void poll(const QByteArray &reply)
+    {
+        now += std::chrono::milliseconds(10);
+        transaction.lineTimeUp();
+        if (transaction.guardedSend(transactions::ReplyKind::Poll, kPoll)
+            != transactions::Submitted::Sent)
+            qFatal("the line is not free for the poll");
+        comm.receive(reply);
     }
 };
 
@@ -209,7 +227,7 @@ void DispatchPollReplyInWindow(benchmark::State &state)
 {
     int k = 0;
     for (auto _ : state) {
-        bench->transaction.dispatch(bench->replies[k++ & 1]);
+        bench->poll(bench->replies[k++ & 1]);
     }
     QCoreApplication::processEvents();
 }
@@ -219,7 +237,7 @@ void DispatchPollReplyAndRepaint(benchmark::State &state)
 {
     int k = 0;
     for (auto _ : state) {
-        bench->transaction.dispatch(bench->replies[k++ & 1]);
+        bench->poll(bench->replies[k++ & 1]);
         QCoreApplication::processEvents();
     }
 }
@@ -229,7 +247,7 @@ void DispatchLiveReplyAndRepaint(benchmark::State &state)
 {
     int k = 0;
     for (auto _ : state) {
-        bench->transaction.dispatch(bench->liveReplies[k++ & 1]);
+        bench->poll(bench->liveReplies[k++ & 1]);
         QCoreApplication::processEvents();
     }
 }

@@ -9,6 +9,7 @@
 //     --measure overhead   [--warmups 10] [--polls 200] [--spread 0]
 //     --measure intervals  [--interval 50] [--ticks 200]
 //     --measure load       [--interval 50] [--first 100] [--last 1000] [--xserver PID]
+//   bench_window takes --session-log DIR besides: the window keeps its session log in DIR
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -77,11 +78,12 @@ protected:
 constexpr int kSettleMs = 500;  // after start-up: the window is mapped and drawn
 constexpr int kEchoOfWholeReply = kPollReplyBytes * 3;  // " XX" for each byte of the reply
 
-// The tool driven as a technician drives it: texts typed into boxes, buttons pressed.
+// The tool driven as a technician drives it: texts typed into boxes, buttons pressed; with its
+// session log in `logDirectory` where one is given.
 class Subject final : public PollSubject
 {
 public:
-    Subject() : m_window(m_tool.window())
+    explicit Subject(const QString &logDirectory) : m_tool(logDirectory), m_window(m_tool.window())
     {
         m_window.setMessagePresenter(
             [this](const QString &text, transactions::MessageKind, const QString &) {
@@ -89,7 +91,7 @@ public:
                 std::fprintf(stderr, "message: %s\n", qPrintable(text));
             });
         // Connected after the jobs' own handler, so it runs once the reply is shown.
-        QObject::connect(&m_tool.comm(), &serial::CommControl::replyReady, [this] {
+        QObject::connect(&m_tool.comm(), &serial::CommControl::received, [this] {
             if (replyShown && m_window.text(Control::txtState).size() == kEchoOfWholeReply)
                 replyShown();
         });
@@ -475,7 +477,11 @@ int run()
         std::fprintf(stderr, "the simulator's log has no start line\n");
         return 1;
     }
+#ifdef VR_BENCH_WINDOW
+    Subject subject(options.text(QStringLiteral("session-log")));
+#else
     Subject subject;
+#endif
     if (!subject.start(log.baud())) {
         std::fprintf(stderr, "start-up did not open COM1 at %d baud\n", log.baud());
         return 1;

@@ -87,6 +87,8 @@ const Compared kCompared[] = {
      0, 0.3},
     {"path.38400.interval50.error_p99_ms", "Interval error p99 at 50 ms, path, 38400 baud (ms)", 0,
      0.3},
+    {"window.38400.log.interval50.error_p99_ms",
+     "Interval error p99 at 50 ms, window with the session log on, 38400 baud (ms)", 0, 0.3},
     {"path.9600.interval1000.error_p99_ms",
      "Interval error p99 at 1000 ms, path, 9600 baud (ms)", 0, 2.5},
     {"path.38400.interval1000.error_p99_ms",
@@ -362,6 +364,19 @@ Judged intervalTarget(const Report &r, int interval)
             worst, kIntervalTargetMs};
 }
 
+// The window's interval with its session log on, where the line is busiest: the log's own
+// thread writes, syncs and compresses, and polling does not wait for it.
+constexpr char kLoggedInterval[] = "window.38400.log.interval50.error_p99_ms";
+
+Judged loggedIntervalTarget(const Report &r)
+{
+    const double p99 = r.get(QString::fromLatin1(kLoggedInterval));
+    return {QStringLiteral("Interval error p99 at 50 ms, window with the session log on, 38400 "
+                           "baud: at most %1 ms")
+                .arg(number(kIntervalTargetMs, 1)),
+            QStringLiteral("%1 ms").arg(number(p99, 3)), p99, kIntervalTargetMs};
+}
+
 Judged windowCpuTarget(const Report &r)
 {
     const double window = r.get(key("window", kTargetBaud, "load.cpu_per_poll_ms"));
@@ -586,6 +601,7 @@ const Target kTargets[] = {
     {nullptr, [](const Report &r) { return overheadTarget(r, "window"); }},
     {nullptr, [](const Report &r) { return intervalTarget(r, 0); }},
     {nullptr, [](const Report &r) { return intervalTarget(r, 1000); }},
+    {kLoggedInterval, loggedIntervalTarget},
     {nullptr, windowCpuTarget},
     {nullptr, [](const Report &r) { return peerCpuTarget(r, "path", kPathCpuTarget); }},
     {nullptr, [](const Report &r) { return peerCpuTarget(r, "window", kWindowPeerCpuTarget); }},
@@ -841,6 +857,16 @@ QString Report::intervalRows(Fill &fill) const
                 out << " | " << number(p99 / kIntervalTargetMs, 2) << " |\n";
             }
         }
+    }
+    const QString logged = QStringLiteral("window.38400.log.interval50.");
+    if (has(logged + QStringLiteral("error_p99_ms"))) {
+        const double p99 = get(logged + QStringLiteral("error_p99_ms"));
+        out << "| Interval error at 50 ms, window with the session log on, 38400 baud | "
+            << number(get(logged + QStringLiteral("error_p50_ms")), 3) << " / " << number(p99, 3)
+            << " / " << number(get(logged + QStringLiteral("error_max_ms")), 3)
+            << " ms (mean spacing " << number(get(logged + QStringLiteral("spacing_mean_ms")), 3)
+            << " ms) | " << number(kIntervalTargetMs, 1) << " ms | "
+            << number(p99 / kIntervalTargetMs, 2) << " |\n";
     }
     out.flush();
     return rows;

@@ -16,13 +16,15 @@
 #include <vector>
 
 #include "modbus/frame.h"
+#include "modbus/framer.h"
 #include "registers/registermap.h"
 
 // The poll that every measurement makes, a read of all the board's registers: its request and its
 // reply, in bytes on the line.
 inline constexpr int kPollRegisters = registers::kRegisterCount;
 inline constexpr int kRequestBytes = int(std::tuple_size_v<modbus::Frame>);
-inline constexpr int kPollReplyBytes = modbus::readReplyLength(kPollRegisters);
+inline constexpr int kPollReplyBytes = int(modbus::expectedReplyLength(
+    modbus::Asked::Read, modbus::Frame{1, modbus::kReadHoldingRegisters, 0, 0, 0, kPollRegisters}));
 
 // The "--name value" options of a benchmark driver.
 class Options final

@@ -25,8 +25,19 @@ std::string describeSeen(const Outcome &o)
     return say("cli", "%1; several boards may be answering").arg(describe(o));
 }
 
-int commandAddress(Session &s)
+// The address read asks whichever board is on the line (every board answers address 250); with
+// --address given it asks that board alone, by the same read of register 0 at its own address, so
+// that the other boards of a bus keep silent, and prints the address it answered from.
+int commandAddress(const Options &options, Session &s)
 {
+    if (options.addressGiven && s.address() != modbus::kAddressReadStation) {
+        const Outcome o = s.exchange(
+            modbus::pollRequest(s.address(), modbus::kReadHoldingRegisters, 0, 1), Asked::Read);
+        if (!o.believed())
+            return Session::failed(s.address(), o, say("cli", "address read"));
+        std::printf("%u\n", unsigned(o.reply[0]));
+        return kDone;
+    }
     const Outcome o = s.exchange(modbus::addressReadRequest(), Asked::AddressRead);
     if (!o.believed())
         return fail(kBoardFailed,
@@ -129,7 +140,10 @@ int commandChangeAddress(Session &s, const registers::AddressChange &change)
 int commandScan(const Options &o, Session &s)
 {
     const bool progress = isatty(STDERR_FILENO);
-    const ScanPlan plan{o.scanBauds, o.from, o.to, o.timeoutMs, o.retriesGiven ? o.retries : 0};
+    // Without --timeout, a silent address takes the master's time for a reply at that speed.
+    const ScanPlan plan{o.scanBauds, o.from, o.to, o.timeoutGiven ? o.timeoutMs : 0,
+                        o.retriesGiven ? o.retries : 0};
+    s.bus().setTimeout(plan.timeoutMs);
     std::fprintf(stderr, "vr2750k: %s\n", planText(plan).c_str());
     int found = 0;
     const auto show = [&](int baud, const std::string &doing, double leftMs) {
@@ -155,6 +169,7 @@ int commandScan(const Options &o, Session &s)
         if (!s.bus().line().setBaud(baud))
             return fail(kPortFailed,
                         say("cli", "cannot set %1 baud on %2").arg(baud).arg(s.device()));
+        s.bus().lineSpeedChanged();
         show(baud, say("cli", "address read"), plan.addressReadsMs(i));
         const Outcome read = s.bus().exchange(modbus::addressReadRequest(), Asked::AddressRead,
                                               plan.retries);
@@ -227,7 +242,7 @@ int commandScan(const Options &o, Session &s)
 int runAddress(const Options &o)
 {
     if (!o.newAddress)
-        return onBoard(o, [](Session &s) { return commandAddress(s); });
+        return onBoard(o, [&o](Session &s) { return commandAddress(o, s); });
     const auto checked = registers::checkAddressChange(std::to_string(o.address), *o.newAddress);
     if (const auto *refusal = std::get_if<registers::AddressRefusal>(&checked))
         return fail(kBadInput, messageFor(*refusal));

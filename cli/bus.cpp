@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <thread>
+#include <optional>
 
 #include "cli/texts.h"
 #include "cmdline/timestamp.h"
 #include "modbus/adapterecho.h"
+#include "modbus/framer.h"
 #include "modbus/hextext.h"
 
 namespace cli {
@@ -19,22 +20,6 @@ volatile std::sig_atomic_t g_interrupted = 0;
 extern "C" void onInterrupt(int)
 {
     g_interrupted = 1;
-}
-
-// How many bytes a reply that has begun as `bytes` still needs, once its header tells: a read
-// reply announces its byte count in its third byte, a write's answer is at least the board's six
-// bytes. 0 while that cannot be told yet (an exception reply is five bytes, for instance).
-std::size_t bytesStillComing(Asked asked, const std::uint8_t *bytes, std::size_t n)
-{
-    constexpr std::size_t kBoardWriteAnswer = 6;
-    if (n < 3 || (bytes[1] & 0x80))
-        return 0;
-    std::size_t whole = 0;
-    if (asked == Asked::Read || asked == Asked::VoltageRead || asked == Asked::AddressRead)
-        whole = 3 + std::size_t(bytes[2]) + 2;
-    else if (asked == Asked::SettingWrite || asked == Asked::AddressChange)
-        whole = kBoardWriteAnswer;
-    return whole > n ? whole - n : 0;
 }
 
 std::string attemptsText(int attempts)
@@ -74,6 +59,10 @@ std::string describe(const Outcome &o)
             .arg(o.code)
             .arg(exceptionMeaning(o.code));
     case Reason::NoReply:
+        if (o.echoOnly)
+            return say("cli", "no reply but the request's own bytes, taken as the adapter's echo: "
+                              "the board may have carried it out (%1)")
+                .arg(tries);
         return say("cli", "no reply (%1)").arg(tries);
     case Reason::Echo:
         return say("cli", "the request came back as it was sent: the adapter echoes, give --echo "
@@ -91,6 +80,8 @@ std::string describe(const Outcome &o)
     case Reason::NoData:
     case Reason::OtherRegister:
     case Reason::BadAddress:
+    case Reason::OtherValue:
+    case Reason::StandardAnswer:
         return say("cli", "malformed reply (%1)").arg(tries);
     }
     return {};
@@ -103,11 +94,44 @@ bool garbled(const Outcome &o)
            && o.reason != Reason::OtherAddress;
 }
 
-Clock::duration Bus::quietGap() const
+Bus::Bus(Line &line, int timeoutMs, bool trace)
+    : m_line(line), m_timeoutMs(timeoutMs), m_trace(trace),
+      m_master(*this, modbus::Strictness::WholeFrame, 1)
 {
-    // 3.5 characters end a frame on the line; a terminal's own scheduling needs a few ms more.
-    const auto gap = std::chrono::microseconds(long(3.5 * m_line.characterMicros()));
-    return std::max<Clock::duration>(gap, std::chrono::milliseconds(5));
+    m_master.setObserver(this);
+    lineSpeedChanged();
+}
+
+Bus::~Bus() = default;
+
+void Bus::lineSpeedChanged()
+{
+    master::LineTiming timing;
+    timing.baud = m_line.baud();
+    timing.replyTimeout = std::chrono::milliseconds(m_timeoutMs);
+    m_master.setTiming(timing);
+}
+
+void Bus::setTimeout(int timeoutMs)
+{
+    m_timeoutMs = timeoutMs;
+    lineSpeedChanged();
+}
+
+void Bus::setEcho(bool echoes, std::function<std::string(bool)> changed)
+{
+    m_master.declareEcho(echoes);
+    m_echoChanged = std::move(changed);
+}
+
+bool Bus::write(const std::uint8_t *bytes, std::size_t n)
+{
+    return m_line.write(bytes, n);
+}
+
+void Bus::expectBytes(std::size_t bytes)
+{
+    m_line.setReceiveThreshold(int(std::min<std::size_t>(bytes, 1u << 16)));
 }
 
 void Bus::trace(const char *direction, const std::uint8_t *bytes, std::size_t n,
@@ -115,131 +139,108 @@ void Bus::trace(const char *direction, const std::uint8_t *bytes, std::size_t n,
 {
     if (!m_trace)
         return;
-    std::string hex = modbus::echoText(bytes, n);
-    std::fprintf(stderr, "%s %s%s%s%s\n", cmdline::localTimeOfDay(cmdline::wallNs()).c_str(), direction, hex.c_str(),
-                 note.empty() ? "" : "  ", note.c_str());
+    std::string hex = modbus::receivedText(bytes, n);
+    std::fprintf(stderr, "%s %s%s%s%s\n", cmdline::localTimeOfDay(cmdline::wallNs()).c_str(),
+                 direction, hex.c_str(), note.empty() ? "" : "  ", note.c_str());
+}
+
+void Bus::requestSent(const master::Request &request, bool written, master::Time)
+{
+    ++m_counts.requests;
+    trace(">", request.frame.data(), request.frame.size(), written ? std::string() : "port failed");
+}
+
+void Bus::received(const master::Received &r)
+{
+    // A reply that came and was not believed is a rejected one; the request's own bytes are the
+    // adapter's echo, no reply.
+    if (r.kind == master::Received::Reply) {
+        if (r.verdict.reason == Reason::Echo)
+            ++m_echoesHeard;
+        else if (r.verdict.reason != Reason::Believed && r.verdict.reason != Reason::Exception)
+            ++m_counts.rejected;
+    }
+    if (r.echo > 0)
+        trace("<", r.bytes, r.echo, std::string(modbus::traceWord(Reason::Echo)));
+    std::string note;
+    switch (r.kind) {
+    case master::Received::Reply:
+        note = modbus::traceWord(r.verdict.reason);
+        if (r.late)
+            note += note.empty() ? "late" : ", late";
+        break;
+    case master::Received::LateReply: note = "late reply to an earlier request"; break;
+    case master::Received::Trailing:
+    case master::Received::Stray: note = "discarded"; break;
+    }
+    trace("<", r.bytes + r.echo, r.length - r.echo, note);
+}
+
+void Bus::noReply(const master::Request &, master::Time)
+{
+    trace("<", nullptr, 0, std::string(modbus::traceWord(Reason::NoReply)));
+}
+
+void Bus::echoChanged(bool echoes, master::Time)
+{
+    if (m_echoChanged)
+        std::fprintf(stderr, "vr2750k: %s\n", m_echoChanged(echoes).c_str());
 }
 
 Outcome Bus::exchange(const modbus::Frame &request, Asked asked, int retries)
 {
-    Outcome o;
-    int sent = 0;
-    for (int tries = 1; tries <= 1 + retries; ++tries) {
-        o = attempt(request, asked);
-        o.attempts = ++sent;
-        // The attempt that finds the adapter echoing is not counted: the request is asked again
-        // at once, its echo now expected.
-        if (o.is(Reason::Echo)) {
-            o = attempt(request, asked);
-            o.attempts = ++sent;
+    master::Request r;
+    r.frame = request;
+    r.asked = asked;
+    r.retries = retries;
+    r.askAgainOnEcho = true;
+    std::optional<master::Outcome> result;
+    m_lineFailed = false;
+    const long sentBefore = m_counts.requests, echoesBefore = m_echoesHeard;
+    (void)m_master.submit(r, [&result](const master::Outcome &o) { result = o; }, Clock::now());
+    std::vector<std::uint8_t> bytes;
+    while (!result) {
+        if (interrupted()) {
+            m_master.abandon(master::GiveUp::Interrupted);
+            break;
         }
-        if (o.answered() || o.kind != Outcome::Judged)
+        const std::optional<master::Time> wake = m_master.nextWake();
+        bytes.clear();
+        const int n = m_line.readSome(bytes, wake ? *wake : Clock::now() + std::chrono::seconds(1));
+        if (n < 0) {
+            trace("<", bytes.data(), bytes.size(), "port failed");
+            m_lineFailed = true;
+            m_master.abandon(master::GiveUp::PortLost);
             break;
+        }
+        if (n > 0)
+            m_master.received(bytes.data(), bytes.size(), Clock::now());
+        m_master.advance(Clock::now());
     }
-    return o;
-}
-
-void Bus::waitQuiet(Clock::time_point deadline)
-{
-    std::vector<std::uint8_t> late;
-    // Ends at the deadline even when bytes keep coming (noise on the line).
-    while (Clock::now() < deadline && !interrupted()) {
-        const auto until = std::min(deadline, Clock::now() + quietGap());
-        const int n = m_line.readSome(late, until);
-        if (n < 0 || (n == 0 && Clock::now() >= until))
-            break;
-    }
-    if (!late.empty())
-        trace("<", late.data(), late.size(), "discarded");
-}
-
-Outcome Bus::attempt(const modbus::Frame &request, Asked asked)
-{
+    // Each send after the first is a retry, but for the one that follows the echo found.
+    m_counts.retries += std::max(0L, m_counts.requests - sentBefore - 1
+                                         - (m_echoesHeard - echoesBefore));
     Outcome o;
-    m_line.discardInput();
-    trace(">", request.data(), request.size());
-    const auto start = Clock::now();
-    if (!m_line.write(request.data(), request.size())) {
+    if (m_lineFailed || (result && result->kind == master::Outcome::WriteFailed)) {
         o.kind = Outcome::LineFailed;
         return o;
     }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeoutMs);
-    std::vector<std::uint8_t> bytes;
-    modbus::Verdict v;
-    modbus::EchoSplit echo;
-    // The reply: the bytes after the adapter's echo.
-    const auto reply = [&] { return bytes.data() + echo.echo; };
-    const auto replyLength = [&] { return bytes.size() - echo.echo; };
-    const auto traceEcho = [&] {
-        if (echo.echo > 0)
-            trace("<", bytes.data(), echo.echo, std::string(modbus::wordsFor(Reason::Echo).trace));
-    };
-    for (;;) {
-        if (interrupted()) {
-            o.kind = Outcome::Interrupted;
-            return o;
-        }
-        const auto until = v.mayGrow ? std::min(deadline, Clock::now() + quietGap()) : deadline;
-        const int n = m_line.readSome(bytes, until);
-        if (n < 0) {
-            trace("<", bytes.data(), bytes.size(), "port failed");
-            o.kind = Outcome::LineFailed;
-            return o;
-        }
-        const bool ended = n == 0 && Clock::now() >= until;
-        echo = modbus::splitEcho(asked, request, m_echoes, bytes.data(), bytes.size());
-        if (echo.kind == modbus::EchoSplit::Unexpected) {
-            // The adapter echoes: these bytes are no reply, and from now on the echo is expected.
-            m_echoes = true;
-            if (const auto found = std::exchange(m_echoFound, {}))
-                std::fprintf(stderr, "vr2750k: %s\n", found().c_str());
-            o.reason = Reason::Echo;
-            trace("<", bytes.data(), bytes.size(), std::string(modbus::wordsFor(o.reason).trace));
-            waitQuiet(deadline);
-            return o;
-        }
-        v = echo.needsMore()
-            ? modbus::Verdict{}
-            : modbus::judgeReply(asked, request, modbus::Strictness::WholeFrame, reply(),
-                                 replyLength());
-        if ((v.reason == Reason::Short || v.mayGrow) && !ended) {
-            // The rest of a reply whose length is known is not waited for byte by byte: it is on
-            // the line for so many characters, and then read at once.
-            const std::size_t coming =
-                v.reason == Reason::Short && !echo.needsMore()
-                    ? bytesStillComing(asked, reply(), replyLength())
-                    : 0;
-            if (coming > 0) {
-                const auto onTheLine = std::chrono::microseconds(
-                    long(double(coming) * m_line.characterMicros()));
-                std::this_thread::sleep_until(std::min(until, Clock::now() + onTheLine));
-            }
-            continue;
-        }
-        if (v.reason == Reason::Short) {  // the deadline has passed
-            // The echo alone is no reply: nothing came from the board.
-            o.reason = replyLength() == 0 || echo.needsMore() ? Reason::NoReply : Reason::Short;
-            if (echo.needsMore())
-                trace("<", bytes.data(), bytes.size(), std::string(modbus::wordsFor(o.reason).trace));
-            else {
-                traceEcho();
-                trace("<", reply(), replyLength(), std::string(modbus::wordsFor(o.reason).trace));
-            }
-            return o;
-        }
-        break;  // a verdict; a 6-byte write reply followed by a quiet line is judged whole
+    if (!result || result->kind == master::Outcome::GivenUp) {
+        o.kind = Outcome::Interrupted;
+        return o;
     }
-    o.responseMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    o.reason = v.reason;
-    if (v.reason == Reason::Exception || v.reason == Reason::OtherAddress)
-        o.code = v.code;
-    o.reply.assign(reply(), reply() + std::ptrdiff_t(std::min(v.length, replyLength())));
-    traceEcho();
-    trace("<", reply(), replyLength(), std::string(modbus::wordsFor(v.reason).trace));
-    if (!o.answered())
-        waitQuiet(deadline);
-    else if (replyLength() > v.length)
-        trace("<", reply() + v.length, replyLength() - v.length, "discarded");
+    o.attempts = result->attempts;
+    o.late = result->late;
+    o.echoOnly = result->echoOnly;
+    if (result->kind == master::Outcome::NoReply) {
+        o.reason = Reason::NoReply;
+        return o;
+    }
+    o.reason = result->verdict.reason;
+    if (o.reason == Reason::Exception || o.reason == Reason::OtherAddress)
+        o.code = result->verdict.code;
+    o.reply = result->reply;
+    o.responseMs = std::chrono::duration<double, std::milli>(result->response).count();
     return o;
 }
 

@@ -6,15 +6,18 @@
 #include <utility>
 #include <vector>
 
+#include "cli/exchangecounts.h"
 #include "cli/line.h"
 #include "modbus/replycheck.h"
 #include "modbus/frame.h"
 
-// Requests on the line and their checked replies: one attempt, or attempts until a reply is
-// believed or the retries are spent. Bytes left over from an earlier reply are discarded before
-// each request; a reply that fails a check is waited out until the line falls quiet and then
-// counts like a timeout. On an adapter that echoes, each request's own bytes come back before its
-// reply: they are dropped as modbus::splitEcho tells, and the rest is the reply.
+#include "master/master.h"
+
+// Requests on the line and their checked replies, through the one master (master/master.h) on a
+// small blocking loop: the line is read until the master has an outcome, and woken when it asks.
+// One attempt, or attempts until a reply is believed or the retries are spent; a reply that fails
+// a check is taken once the line falls quiet and then counts like a timeout. On an adapter that
+// echoes, each request's own bytes come back before its reply: the master drops them.
 namespace cli {
 
 using modbus::Asked;
@@ -31,8 +34,12 @@ struct Outcome {
     Reason reason = Reason::NoReply;
     std::vector<std::uint8_t> reply;  // the reply's bytes (believed, Exception)
     int code = 0;                     // Exception: its code; OtherAddress: the address
-    double responseMs = 0;            // from the request's first byte to the reply's last
+    double responseMs = 0;            // from the request's write to the reply's last byte
     int attempts = 0;
+    bool late = false;                // the reply came after its time
+    // No reply but the request's own bytes, taken as the adapter's echo: a write may have been
+    // carried out all the same.
+    bool echoOnly = false;
 
     bool is(Reason r) const { return kind == Judged && reason == r; }
     bool believed() const { return is(Reason::Believed); }
@@ -57,41 +64,56 @@ bool garbled(const Outcome &outcome);
 bool interrupted();
 void installInterruptHandlers();
 
-class Bus final
+class Bus final : private master::Observer, private master::Port
 {
 public:
-    Bus(Line &line, int timeoutMs, bool trace) : m_line(line), m_timeoutMs(timeoutMs), m_trace(trace) {}
+    // `timeoutMs`: how long a reply is waited for from the request's write; 0 for the master's
+    // own time for it (LineTiming::replyDue). `trace`: every frame on standard error (-v).
+    Bus(Line &line, int timeoutMs, bool trace);
+    ~Bus() override;
 
     // Sends `request` up to 1 + retries times until its reply, judged as the answer to what is
     // `asked` in whole frames, is believed. An exception reply is the board's answer and is not
-    // asked again. The attempt that finds the adapter echoing does not count.
+    // asked again. The attempt that finds the adapter echoing does not count, and a write whose
+    // answer was taken for its echo is not sent again.
     Outcome exchange(const modbus::Frame &request, Asked asked, int retries);
 
     Line &line() { return m_line; }
+    // The line's speed changed: its times follow.
+    void lineSpeedChanged();
+    // How long a reply is waited for from now on; 0 for the master's own time for it.
+    void setTimeout(int timeoutMs);
 
     // Whether the adapter echoes: each request's bytes are expected back before its reply and
-    // dropped. Without it, the bytes of a read that begin with its request are no reply
-    // (Reason::Echo), and from then on the adapter counts as echoing; the text `found` makes is
-    // said once on standard error, with what to set.
-    void setEcho(bool echoes, std::function<std::string()> found)
-    {
-        m_echoes = echoes;
-        m_echoFound = std::move(found);
-    }
-    bool echoes() const { return m_echoes; }
+    // dropped. `changed` makes the text said once on standard error when the master finds the
+    // adapter echoing (true) or, declared so, not echoing (false).
+    void setEcho(bool echoes, std::function<std::string(bool echoes)> changed);
+    bool echoes() const { return m_master.echoes(); }
+
+    // Every attempt so far.
+    const ExchangeCounts &counts() const { return m_counts; }
 
 private:
-    Outcome attempt(const modbus::Frame &request, Asked asked);
-    void waitQuiet(Clock::time_point deadline);
+    // master::Port
+    bool write(const std::uint8_t *bytes, std::size_t n) override;
+    void expectBytes(std::size_t bytes) override;
+    // master::Observer
+    void requestSent(const master::Request &request, bool written, master::Time at) override;
+    void received(const master::Received &received) override;
+    void noReply(const master::Request &request, master::Time at) override;
+    void echoChanged(bool echoes, master::Time at) override;
+
     void trace(const char *direction, const std::uint8_t *bytes, std::size_t n,
                const std::string &note = {}) const;
-    Clock::duration quietGap() const;
 
     Line &m_line;
     int m_timeoutMs;
     bool m_trace;
-    bool m_echoes = false;
-    std::function<std::string()> m_echoFound;
+    master::Master m_master;
+    std::function<std::string(bool)> m_echoChanged;
+    bool m_lineFailed = false;
+    ExchangeCounts m_counts;
+    long m_echoesHeard = 0;  // replies taken for the adapter's echo, each asked again
 };
 
 } // namespace cli

@@ -25,6 +25,7 @@ int runGet(const Options &options);
 int runSet(const Options &options);
 int runDump(const Options &options);       // profilecommands.cpp
 int runApply(const Options &options);
+int runVerify(const Options &options);
 int runAddress(const Options &options);    // addresscommands.cpp
 int runScan(const Options &options);
 int runProbe(const Options &options);      // probecommands.cpp

@@ -17,8 +17,8 @@ namespace {
 constexpr const char *kRowHelp = VR_TEXT("cli",
     "ROW is the register's row as the window numbers it (settings: 6 to 23); NAME is\n"
     "its name as read prints it. set makes the window's checks, writes, then reads\n"
-    "the register back; rows 10 and 14, live readings the window cannot write, are\n"
-    "refused. The value printed is the word the board holds, as set writes it\n"
+    "the register back; rows 10, 14 and 19, live readings the board makes itself,\n"
+    "are refused. The value printed is the word the board holds, as set writes it\n"
     "back, and where the window shows it otherwise that too:\n"
     "-0.01 (the window shows 0.00).\n");
 
@@ -49,6 +49,8 @@ const std::vector<CommandSpec> &commandTable()
          "Without --set: asks the board on the line for its address (the request goes to\n"
          "address 250, which every board answers: with several boards on one line their\n"
          "answers collide, it says several boards may be answering; use scan there).\n"
+         "With --address given, asks the board at that address alone, by the same read\n"
+         "of register 0 at its address, so that the bus's other boards keep silent.\n"
          "  --set NEW   change the address of the board at --address to NEW (1 to 250):\n"
          "              only when a board answers at --address and none at NEW; confirmed\n"
          "              when the board answers the change or, that answer lost, when\n"
@@ -72,14 +74,23 @@ const std::vector<CommandSpec> &commandTable()
          "read. A word the window could not write is written with a comment saying so;\n"
          "apply refuses it.\n"),
          Talks, runDump},
-        {"apply", 1, 1, "apply [--dry-run] FILE",
+        {"apply", 1, 1, "apply [--dry-run] [--record DIR] FILE",
          VR_TEXT("cli", "write a profile's settings, each verified"),
          VR_TEXT("cli",
          "Every setting is checked before anything is sent, as the window checks it (lines\n"
-         "for rows 10 and 14 are refused); each is verified by reading it back; the first\n"
-         "failure stops it.\n"
+         "for rows 10, 14 and 19 are refused); each is verified by reading it back; the\n"
+         "first failure stops it.\n"
          "  --dry-run   show the frames, send nothing\n"),
-         Talks | OnApply, runApply},
+         Talks | OnApply | OnRecord, runApply},
+        {"verify", 1, 1, "verify [--record DIR] FILE",
+         VR_TEXT("cli", "compare the board's settings with a profile"),
+         VR_TEXT("cli",
+         "Reads the board and compares each setting the profile gives by the word the board\n"
+         "holds, not by its text: -0.5 and -0.50 agree. Rows the profile leaves out or\n"
+         "keeps as comments are not compared. Prints one line for each setting that\n"
+         "differs, NAME: board VALUE, profile VALUE (the board's value in the form a\n"
+         "profile writes it), and exits with 1; with 0 when all agree. Nothing is written.\n"),
+         Talks | OnRecord, runVerify},
         {"scan", 0, 0, "scan [--baud LIST|all] [--from N] [--to N]",
          VR_TEXT("cli", "find the boards on the bus"),
          VR_TEXT("cli",
@@ -94,10 +105,15 @@ const std::vector<CommandSpec> &commandTable()
         {"monitor", 0, 0, "monitor [--interval MS] [--count N] [--csv FILE]",
          VR_TEXT("cli", "poll cyclically; Ctrl-C ends it with a summary"),
          VR_TEXT("cli",
-         "  --interval MS   time between polls (default 1000)\n"
-         "  --count N       stop after N polls\n"
-         "  --csv FILE      also write every good poll to FILE: the time, the 24 values,\n"
-         "                  then the 24 words\n"
+         "  --interval MS     time between polls (default 1000)\n"
+         "  --count N         stop after N polls\n"
+         "  --csv FILE        also write every good poll to FILE: the time, the 24 values,\n"
+         "                    then the 24 words. A new part begins every hour and at\n"
+         "                    100 MB (FILE's name with its start time and number, e.g.\n"
+         "                    poll.2026-12-31_19-17-53.2.csv); closed parts are compressed\n"
+         "                    (.gz)\n"
+         "  --log-limit SIZE  the parts of FILE kept together, the oldest removed beyond it\n"
+         "                    (default 2G, or log-limit= of the settings file)\n"
          "Each poll is sent once (no --retries) and what came back is counted.\n"),
          Talks | OnMonitor, runMonitor},
     };
@@ -138,8 +154,9 @@ std::string helpText(const std::string &command)
                 + say("cli",
                       "Options of every command:\n"
                       "  --lang en|zh         messages in English or Chinese (default: lang= of\n"
-                      "                       the settings file, else English, with the refusals\n"
-                      "                       in Chinese on a Chinese locale)\n").str()
+                      "                       the settings file, else the locale's language:\n"
+                      "                       Chinese for zh, English for any other, C or "
+                      "none)\n").str()
                 + "\n"
                 + say("cli",
                       "Exit status: 0 done; 1 the board did not answer, refused, or a verification "
@@ -160,6 +177,17 @@ std::string helpText(const std::string &command)
                        + say("cli", "%1.").arg(summary).str() + "\n";
     if (*c->help)
         text += say("cli", c->help).str();
+    if (c->options & OnRecord)
+        text += say("cli",
+            "  --address N,N,...  several boards on the line, one after another; each has\n"
+            "                     its own exit status, and the worst is the command's\n"
+            "                     (4, then 3, 1, 0)\n"
+            "  --record DIR       write a commissioning record of each board into DIR (JSON)\n"
+            "                     and a summary row into DIR/records.csv, each whole or not\n"
+            "                     at all; a record that cannot be written is exit status 4\n"
+            "  --operator NAME    who did it, in the record (default: the login name)\n"
+            "  --serial TEXT      the serial number on the board's label, in the record; with\n"
+            "                     several addresses one each, separated by commas\n").str();
     if (c->options & Talks)
         text += "\n" + common;
     return text;

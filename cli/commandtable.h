@@ -18,6 +18,7 @@ enum OptionGroup : unsigned {
     OnApply = 1u << 4,
     OnScan = 1u << 5,
     OnMonitor = 1u << 6,
+    OnRecord = 1u << 7,  // apply and verify: several boards, each with a commissioning record
 };
 
 struct CommandSpec {

@@ -1,5 +1,7 @@
 #include "cli/line.h"
 
+#include "serial/receivethreshold.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "serial/lowlatency.h"
 
@@ -36,8 +37,7 @@ speed_t speedOf(int baud)
 
 OpenFailure failure(const std::string &path, int error)
 {
-    OpenFailure f{serial::openingFailure(path, error), path, std::strerror(error), std::nullopt,
-                  std::nullopt};
+    OpenFailure f{serial::openingFailure(path, error), path, error, std::nullopt, std::nullopt};
     if (f.reason == OpenFailure::Reason::NoRights)
         f.rights = serial::rightsAdvice(path);
     if (f.reason == OpenFailure::Reason::Busy)
@@ -123,7 +123,7 @@ std::string describe(const OpenFailure &failure, const std::string &device)
     case R::Other:
         break;
     }
-    return say("cli", "cannot open %1: %2").arg(device).arg(failure.detail);
+    return say("cli", "cannot open %1: %2").arg(device).arg(systemError(failure.error));
 }
 
 std::variant<std::unique_ptr<Line>, OpenFailure> Line::open(const std::string &device, int baud)
@@ -180,15 +180,15 @@ bool Line::setBaud(int baud)
     if (!configure(m_fd, baud))
         return false;
     m_baud = baud;
+    m_threshold = 1;  // as configure leaves it
     return true;
 }
 
-void Line::discardInput()
+void Line::setReceiveThreshold(int bytes)
 {
-    tcflush(m_fd, TCIFLUSH);
-    std::uint8_t buffer[256];
-    while (::read(m_fd, buffer, sizeof buffer) > 0) {
-    }
+    const int threshold = std::clamp(bytes, 1, serial::kMostHeldBack);
+    if (threshold != m_threshold && serial::setReceiveThreshold(m_fd, threshold))
+        m_threshold = threshold;
 }
 
 bool Line::write(const std::uint8_t *bytes, std::size_t n)

@@ -30,7 +30,7 @@ struct OpenFailure {
     using Reason = serial::OpeningFailure;
     Reason reason = Reason::Other;
     std::string path;    // the path the device was opened by
-    std::string detail;  // the system's words
+    int error = 0;       // the system's error number (errno)
     std::optional<serial::RightsAdvice> rights;  // NoRights: what to do about it
     std::optional<serial::PortHolder> holder;    // Busy: who holds it, where that can be found
 };
@@ -52,8 +52,9 @@ public:
     // One character (start, 8 data, stop bit) in microseconds.
     double characterMicros() const { return 10e6 / m_baud; }
 
-    // Throws away whatever has arrived and not been read.
-    void discardInput();
+    // Whatever comes is readable only once `bytes` have come (the terminal's own receive
+    // threshold), so that a wait wakes once for a reply; 1 for every byte.
+    void setReceiveThreshold(int bytes);
     // Writes all of `bytes` and waits until they have left.
     [[nodiscard]] bool write(const std::uint8_t *bytes, std::size_t n);
     // Appends what arrives to `into`, waiting until something comes or `deadline` passes. Returns
@@ -67,6 +68,7 @@ private:
     int m_fd;
     int m_baud;
     termios m_found;  // the terminal's settings as it was opened
+    int m_threshold = 1;
 };
 
 } // namespace cli

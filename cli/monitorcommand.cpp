@@ -3,9 +3,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "cli/output.h"
 #include "cli/responsetimes.h"
@@ -13,6 +17,9 @@
 #include "cli/texts.h"
 #include "cmdline/timestamp.h"
 #include "registers/registernames.h"
+#include "serial/settingsfile.h"
+#include "storage/backgroundlog.h"
+#include "storage/sizetext.h"
 
 namespace cli {
 
@@ -71,41 +78,96 @@ void sleepUntil(Clock::time_point when)
     }
 }
 
-// A line of monitor's CSV file, handed on at once; false with errno set when it was not written.
-bool writeCsvLine(std::FILE *csv, const std::string &line)
+// monitor's CSV file, in parts that its own thread writes (storage/backgroundlog.h): FILE the
+// first, the others named by FILE's name with their start and number; the limit --log-limit,
+// else log-limit= of the settings file. A FILE that is no regular file (a device, a pipe) is
+// written as one.
+std::uint64_t csvLimit(const Options &o)
 {
-    errno = 0;
-    if (std::fprintf(csv, "%s\n", line.c_str()) >= 0 && std::fflush(csv) == 0)
-        return true;
-    if (!errno)
-        errno = EIO;
-    return false;
+    return o.logLimit.value_or(
+        serial::readSettingsFile().logLimit.value_or(storage::kDefaultLogLimit));
+}
+
+std::unique_ptr<storage::BackgroundLog> csvLog(const Options &o, const std::string &header)
+{
+    const std::string folder = storage::folderOf(o.csvFile);
+    const std::string name = storage::nameOf(o.csvFile);
+    const std::size_t dot = name.rfind('.');
+    const bool extended = dot != std::string::npos && dot > 0;
+    storage::PartRules rules;
+    rules.limitBytes = csvLimit(o);
+    struct stat st {};
+    if (::stat(o.csvFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        rules.partBytes = std::numeric_limits<std::uint64_t>::max();
+        rules.partNs = std::numeric_limits<std::int64_t>::max();
+    }
+    storage::PartFile file{{folder, (extended ? name.substr(0, dot) : name) + ".",
+                            extended ? name.substr(dot) : std::string(), name},
+                           header};
+    return std::make_unique<storage::BackgroundLog>(storage::systemFiles(), rules,
+                                                    std::vector<storage::PartFile>{file},
+                                                    storage::BackgroundLog::Mode::Thread);
+}
+
+// What the CSV file's thread found: a write that failed ends the command (its message, exit 4);
+// the limit passed, a part left plain or the file removed are said, the first two once.
+std::optional<int> csvEvents(storage::BackgroundLog &csv, const Options &o, bool &limitSaid,
+                             bool &compressionSaid)
+{
+    const auto notice = [](const std::string &text) {
+        std::fprintf(stderr, "vr2750k: %s\n", text.c_str());
+    };
+    for (const storage::PartEvent &e : csv.takeEvents()) {
+        switch (e.kind) {
+        case storage::PartEvent::CannotWrite:
+            return fail(kOutputFailed, say("cli", "cannot write %1: %2")
+                                           .arg(e.path)
+                                           .arg(systemError(e.error)));
+        case storage::PartEvent::LimitPassed:
+            if (!std::exchange(limitSaid, true))
+                notice(say("cli", "the parts of %1 passed the log limit of %2 bytes; from now on "
+                                  "the oldest are removed, first %3")
+                           .arg(o.csvFile)
+                           .arg(storage::sizeText(csvLimit(o)))
+                           .arg(e.path));
+            break;
+        case storage::PartEvent::CannotCompress:
+            if (!std::exchange(compressionSaid, true))
+                notice(say("cli", "cannot compress %1: %2; it stays as it is")
+                           .arg(e.path)
+                           .arg(systemError(e.error)));
+            break;
+        case storage::PartEvent::Removed:
+            notice(say("cli", "%1 was removed; going on in %2")
+                       .arg(e.before.front())
+                       .arg(e.after.front()));
+            break;
+        }
+    }
+    return std::nullopt;
 }
 
 // Polls until --count or Ctrl-C. Every line goes out as it is made; output that cannot be written
 // (standard output or the CSV file) ends the run at once.
 int commandMonitor(const Options &o, Session &s)
 {
-    struct Closer {
-        void operator()(std::FILE *f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> csv;
-    const auto csvFailed = [&o] {
-        return fail(kOutputFailed,
-                    say("cli", "cannot write %1: %2").arg(o.csvFile).arg(std::strerror(errno)));
-    };
+    std::unique_ptr<storage::BackgroundLog> csv;
+    bool limitSaid = false, compressionSaid = false;
     if (!o.csvFile.empty()) {
-        csv.reset(std::fopen(o.csvFile.c_str(), "w"));
-        if (!csv)
-            return fail(kBadInput,
-                        say("cli", "cannot write %1: %2").arg(o.csvFile).arg(std::strerror(errno)));
-        std::string header = "time";
-        for (int r = 0; r < registers::kRegisterCount; ++r)
-            header += "," + std::string(registers::registerName(r));
+        std::string header = registers::valuesHeader();
         for (int r = 0; r < registers::kRegisterCount; ++r)
             header += "," + std::string(registers::registerName(r)) + "_word";
-        if (!writeCsvLine(csv.get(), header))
-            return csvFailed();
+        csv = csvLog(o, header);
+        if (!csv->open(cmdline::wallNs())) {  // FILE cannot be made: nothing is sent
+            for (const storage::PartEvent &e : csv->takeEvents()) {
+                if (e.kind == storage::PartEvent::CannotWrite)
+                    return fail(kBadInput, say("cli", "cannot write %1: %2")
+                                               .arg(o.csvFile)
+                                               .arg(systemError(e.error)));
+            }
+        }
+        if (const auto failed = csvEvents(*csv, o, limitSaid, compressionSaid))
+            return *failed;
     }
     installInterruptHandlers();
     Tally t;
@@ -140,8 +202,8 @@ int commandMonitor(const Options &o, Session &s)
             char ms[32];
             std::snprintf(ms, sizeof ms, "  (%.1f ms)", r.responseMs);
             line += ms;
-            if (csv && !writeCsvLine(csv.get(), values + words))
-                return csvFailed();
+            if (csv)
+                csv->append(0, values + words, cmdline::wallNs());
             break;
         }
         case Reason::NoReply:
@@ -157,6 +219,10 @@ int commandMonitor(const Options &o, Session &s)
         std::printf("%s\n", line.c_str());
         if (!flushOutput())
             return kOutputFailed;
+        if (csv) {
+            if (const auto failed = csvEvents(*csv, o, limitSaid, compressionSaid))
+                return *failed;
+        }
         if (r.kind == Outcome::LineFailed) {
             printSummary(t);
             return Session::failed(s.address(), r);
@@ -169,8 +235,11 @@ int commandMonitor(const Options &o, Session &s)
             sleepUntil(next);
     }
     printSummary(t);
-    if (csv && std::fclose(csv.release()) != 0)
-        return csvFailed();
+    if (csv) {
+        csv->close();
+        if (const auto failed = csvEvents(*csv, o, limitSaid, compressionSaid))
+            return *failed;
+    }
     return t.good > 0 ? kDone : kBoardFailed;
 }
 

@@ -8,6 +8,7 @@
 #include "cli/texts.h"
 #include "cmdline/arguments.h"
 #include "i18n/textmark.h"
+#include "storage/sizetext.h"
 
 namespace cli {
 
@@ -72,6 +73,25 @@ std::optional<std::vector<int>> baudList(const std::string &text)
     return bauds;
 }
 
+// apply's and verify's --address: the boards, each once, in the order given.
+Result addressList(Options &o, const std::string &name, const std::string &value)
+{
+    std::vector<int> addresses;
+    for (const std::string &item : cmdline::commaList(value)) {
+        const auto a = integer(item, 1, 255);
+        if (!a || std::find(addresses.begin(), addresses.end(), int(*a)) != addresses.end())
+            return takes(name, value,
+                         VR_TEXT("cli", "device addresses from 1 to 255, separated by commas, "
+                                        "each once"));
+        addresses.push_back(int(*a));
+    }
+    if (addresses.empty())
+        return takes(name, value, VR_TEXT("cli", "a device address from 1 to 255"));
+    o.addresses = addresses;
+    o.address = addresses.front();
+    return std::nullopt;
+}
+
 constexpr const char *kOneBaud = VR_TEXT("cli", "one of 2400, 4800, 9600, 19200, 38400");
 
 // Every option, by the commands that take it. --csv is two: a switch with read, a file with
@@ -103,12 +123,20 @@ const OptionInfo kOptions[] = {
          return std::nullopt;
      }},
     {"--address", true, Talks,
-     [](Options &o, const std::string &n, const std::string &v) {
-         return whole(o.address, n, v, 1, 255, VR_TEXT("cli", "a device address from 1 to 255"));
+     [](Options &o, const std::string &n, const std::string &v) -> Result {
+         if (o.command->options & OnRecord)
+             return addressList(o, n, v);
+         const Result error =
+             whole(o.address, n, v, 1, 255, VR_TEXT("cli", "a device address from 1 to 255"));
+         o.addressGiven = !error;
+         return error;
      }},
     {"--timeout", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) {
-         return whole(o.timeoutMs, n, v, 1, 60000, VR_TEXT("cli", "milliseconds from 1 to 60000"));
+         const Result error =
+             whole(o.timeoutMs, n, v, 1, 60000, VR_TEXT("cli", "milliseconds from 1 to 60000"));
+         o.timeoutGiven = !error;
+         return error;
      }},
     {"--retries", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) -> Result {
@@ -148,7 +176,7 @@ const OptionInfo kOptions[] = {
     {"--csv", true, OnMonitor,
      [](Options &o, const std::string &, const std::string &v) -> Result {
          if (v.empty())
-             return takes("--csv-file", v, VR_TEXT("cli", "a file name"));
+             return takes("--csv", v, VR_TEXT("cli", "a file name"));
          o.csvFile = v;
          return std::nullopt;
      }},
@@ -180,6 +208,32 @@ const OptionInfo kOptions[] = {
     {"--dry-run", false, OnApply,
      [](Options &o, const std::string &, const std::string &) -> Result {
          o.dryRun = true;
+         return std::nullopt;
+     }},
+    {"--record", true, OnRecord,
+     [](Options &o, const std::string &n, const std::string &v) -> Result {
+         if (v.empty())
+             return takes(n, v, VR_TEXT("cli", "a folder"));
+         o.recordDir = v;
+         return std::nullopt;
+     }},
+    {"--operator", true, OnRecord,
+     [](Options &o, const std::string &n, const std::string &v) -> Result {
+         if (v.empty())
+             return takes(n, v, VR_TEXT("cli", "a name"));
+         o.operatorName = v;
+         return std::nullopt;
+     }},
+    {"--serial", true, OnRecord,
+     [](Options &o, const std::string &, const std::string &v) -> Result {
+         o.labelSerials = {v};
+         return std::nullopt;
+     }},
+    {"--log-limit", true, OnMonitor,
+     [](Options &o, const std::string &n, const std::string &v) -> Result {
+         o.logLimit = storage::sizeFromText(v);
+         if (!o.logLimit)
+             return takes(n, v, VR_TEXT("cli", "a size such as 2G, 500M or 100k"));
          return std::nullopt;
      }},
     {"--from", true, OnScan,
@@ -348,6 +402,18 @@ std::variant<Options, std::string> parseArguments(const std::vector<std::string>
     }
     if (o.json && o.csv)
         return say("cli", "--json and --csv do not go together");
+    if (o.dryRun && o.recordDir)
+        return say("cli", "--record does not go with --dry-run: nothing is sent");
+    if ((o.operatorName || !o.labelSerials.empty()) && !o.recordDir)
+        return say("cli", "--operator and --serial go into a record: give --record DIR");
+    // With several boards, one label serial each, in the order of --address.
+    if (!o.labelSerials.empty() && o.addresses.size() > 1) {
+        o.labelSerials = cmdline::commaList(o.labelSerials.front());
+        if (o.labelSerials.size() != o.addresses.size())
+            return say("cli", "--serial gives %1 serials for %2 addresses")
+                .arg(o.labelSerials.size())
+                .arg(o.addresses.size());
+    }
     if (o.from > o.to)
         return say("cli", "--from %1 is above --to %2").arg(o.from).arg(o.to);
     if ((command->options & OnScan) && o.scanBauds.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,7 +23,9 @@ struct Options {
     std::string port = "COM1";
     int baud = 9600;
     int address = 1;
+    bool addressGiven = false;  // --address on the command line, not the default
     int timeoutMs = 500;
+    bool timeoutGiven = false;  // --timeout on the command line, not the default
     int retries = 2;
     bool retriesGiven = false;
     bool verbose = false;
@@ -38,6 +41,13 @@ struct Options {
     int intervalMs = 1000;                  // monitor
     std::optional<long> count;              // monitor
     std::string csvFile;                    // monitor --csv FILE
+    std::optional<std::uint64_t> logLimit;  // monitor --log-limit SIZE
+    // apply, verify: --address N[,N...] the boards in turn (`address` is the first);
+    // --record DIR, --operator NAME, --serial TEXT[,TEXT...] one for each board
+    std::vector<int> addresses{1};
+    std::optional<std::string> recordDir;
+    std::optional<std::string> operatorName;
+    std::vector<std::string> labelSerials;
 };
 
 // The options, or one line saying what is wrong with the command line.

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 
 #include "cli/texts.h"
 
@@ -59,8 +58,9 @@ int finishOutput(int status, int failedStatus)
         std::raise(SIGPIPE);
         return failedStatus;  // not reached
     }
-    std::fprintf(stderr, "vr2750k: %s\n",
-                 say("cli", "cannot write the output: %1").arg(std::strerror(g_failure)).str().c_str());
+    const std::string message =
+        say("cli", "cannot write the output: %1").arg(systemError(g_failure)).str();
+    std::fprintf(stderr, "vr2750k: %s\n", message.c_str());
     return failedStatus;
 }
 

@@ -31,6 +31,19 @@ bool writesBack(int r, std::uint16_t word)
     return write && write->word == word;
 }
 
+std::string liveReadingRefusal(int r)
+{
+    const std::string_view name = registers::registerName(r);
+    if (!registers::registerInfo(r).windowWrites)
+        return say("cli", "row %1 %2 is a live reading, which the window cannot write")
+            .arg(r)
+            .arg(name);
+    return say("cli", "row %1 %2 is a live reading, which the board overwrites with what it "
+                      "measures: its write could not be verified")
+        .arg(r)
+        .arg(name);
+}
+
 std::string reportedValue(int r, std::uint16_t word)
 {
     const std::string value = registers::valueText(r, word);
@@ -51,7 +64,7 @@ std::string writeProfile(const ProfileHeader &header,
         const std::string line = std::string(registers::registerName(r)) + " = "
                                  + registers::valueText(r, word);
         const std::string shown = registers::displayText(r, word);
-        if (registers::registerInfo(r).live)
+        if (!registers::holdsWhatIsWritten(r))
             out << "# " << line << "  (live reading, not applied)\n";
         else if (!writesBack(r, word))
             out << line << "  # word " << word
@@ -94,10 +107,8 @@ std::variant<std::vector<ProfileEntry>, std::string> readProfile(const std::stri
             return at(say("cli", "%1 is a measurement, not a setting").arg(name));
         if (!seen.insert(*r).second)
             return at(say("cli", "%1 is given twice").arg(name));
-        if (!registers::registerInfo(*r).windowWrites)
-            return at(say("cli", "row %1 %2 is a live reading, which the window cannot write")
-                          .arg(*r)
-                          .arg(name));
+        if (!registers::holdsWhatIsWritten(*r))
+            return at(liveReadingRefusal(*r));
         const auto checked = registers::checkSettingWrite(*r - registers::kFirstSetting, value, station);
         if (const auto *refusal = std::get_if<registers::SettingRefusal>(&checked))
             return at(say("cli", "row %1 %2 = %3: %4")

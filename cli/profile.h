@@ -15,7 +15,7 @@
 // word the window's checks refuse (row 7 holding 327.68) is dumped with a comment saying so,
 // and apply refuses the whole profile before sending anything. The live voltages (the register
 // map's live rows: 10, 14 and 19) are readings, not configuration: a dump writes them as comments,
-// so an apply leaves them, and a line for one the window cannot write (10 or 14) is refused.
+// so an apply leaves them, and a line for one is refused, as set refuses them.
 namespace cli {
 
 struct ProfileHeader {
@@ -44,6 +44,10 @@ std::variant<std::vector<ProfileEntry>, std::string> readProfile(const std::stri
 // Whether setting row r's write, with the window's checks, turns valueText(r, word) back into
 // `word`: false for the words no value the window takes reaches (row 7 above 10.00, say).
 bool writesBack(int r, std::uint16_t word);
+
+// Why setting row r, a live reading (registers::holdsWhatIsWritten is false), is not written: the
+// window cannot write it (10, 14), or its write could not be verified (19).
+std::string liveReadingRefusal(int r);
 
 // Row r's value as the command line reports it: valueText, and where the window shows the word
 // otherwise, that too: "-0.01 (the window shows 0.00)".

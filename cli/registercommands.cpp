@@ -14,9 +14,10 @@ namespace cli {
 
 namespace {
 
+// The caption beside row r's box, as the window shows it in the language chosen.
 std::string caption(int r)
 {
-    return std::string(registers::registerMap()[std::size_t(r)].caption);
+    return windowText("Registers", registers::registerMap()[std::size_t(r)].caption.data());
 }
 
 // A ROW or NAME argument: the register index, or nothing.
@@ -108,10 +109,8 @@ std::optional<int> settingRow(const std::string &text, std::string &error)
                     .arg(registers::kRegisterCount - 1);
         return std::nullopt;
     }
-    if (!registers::registerInfo(*r).windowWrites) {
-        error = say("cli", "row %1 %2 is a live reading, which the window cannot write")
-                    .arg(*r)
-                    .arg(registers::registerName(*r));
+    if (!registers::holdsWhatIsWritten(*r)) {
+        error = liveReadingRefusal(*r);
         return std::nullopt;
     }
     return r;

@@ -5,12 +5,13 @@
 #include <cstdio>
 
 #include "cli/texts.h"
+#include "master/linetiming.h"
+#include "modbus/frame.h"
+#include "modbus/framer.h"
 
 namespace cli {
 
 namespace {
-
-constexpr int kRequestBytes = 8;
 
 // "2400, 4800 and 9600".
 std::string baudList(const std::vector<int> &bauds)
@@ -26,8 +27,15 @@ std::string baudList(const std::vector<int> &bauds)
 
 double ScanPlan::silentRequestMs(int baud) const
 {
-    const double lineMs = kRequestBytes * 10 * 1000.0 / baud;
-    return (1 + retries) * (lineMs + timeoutMs);
+    master::LineTiming timing;
+    timing.baud = baud;
+    timing.replyTimeout = std::chrono::milliseconds(timeoutMs);
+    const modbus::Frame request = modbus::addressReadRequest();
+    const auto wait = timing.replyDue(
+        int(request.size()),
+        int(modbus::expectedReplyLength(modbus::Asked::AddressRead, request)))
+        + timing.guard();
+    return (1 + retries) * std::chrono::duration<double, std::milli>(wait).count();
 }
 
 double ScanPlan::addressReadsMs(std::size_t first) const

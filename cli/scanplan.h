@@ -7,13 +7,14 @@
 // What `scan` does and how long it takes: at each speed one address read (register 0 at address
 // 250, which every board answers), and a sweep of the addresses only at a speed where the address
 // read's replies collided. The estimates count every request as unanswered, its attempts each the
-// request's bytes on the line and the timeout: the longest a scan takes. Pure.
+// wait for its reply (the timeout given, or the master's time for a one-register read's reply at
+// that speed) and the guard after it: the longest a scan takes. Pure.
 namespace cli {
 
 struct ScanPlan {
     std::vector<int> bauds;
     int from = 1, to = 247;
-    int timeoutMs = 500;
+    int timeoutMs = 0;  // the wait for a reply; 0 for the master's own time for it
     int retries = 0;
 
     int addresses() const { return to - from + 1; }

@@ -35,10 +35,13 @@ std::string padded(const std::string &s, std::size_t width)
 
 std::string unit(int r)
 {
-    return std::string(registers::registerMap()[std::size_t(r)].unit);
+    return windowText("Registers", registers::registerMap()[std::size_t(r)].unit.data());
 }
 
-Session::Session(const Options &o) : m_options(o), m_device(resolvePort(o.port)) {}
+Session::Session(const Options &o)
+    : m_options(o), m_device(resolvePort(o.port)), m_address(std::uint8_t(o.address))
+{
+}
 
 Session::~Session() = default;
 
@@ -51,10 +54,18 @@ std::optional<int> Session::open()
     // Ctrl-C ends a wait early, and the line is closed as it was found.
     installInterruptHandlers();
     m_bus = std::make_unique<Bus>(*m_line, m_options.timeoutMs, m_options.verbose);
-    m_bus->setEcho(m_options.echo || echoDeclared(m_options.port), [port = m_options.port] {
-        return say("cli", "the adapter on %1 sends each request back before the reply (it "
-                          "echoes); from now on that echo is dropped. Give --echo, or put the "
-                          "line echo=%1 into %2")
+    m_bus->setEcho(m_options.echo || echoDeclared(m_options.port),
+                   [port = m_options.port](bool echoes) {
+        if (echoes)
+            return say("cli", "the adapter on %1 sends each request back before the reply (it "
+                              "echoes); from now on that echo is dropped. Give --echo, or put the "
+                              "line echo=%1 into %2")
+                .arg(port)
+                .arg(settingsFilePath())
+                .str();
+        return say("cli", "the adapter on %1 was said to echo each request, but the replies come "
+                          "without it; from now on no echo is expected. Leave out --echo, or the "
+                          "line echo=%1 in %2")
             .arg(port)
             .arg(settingsFilePath())
             .str();
@@ -88,25 +99,39 @@ int Session::failed(std::uint8_t address, const Outcome &o, const std::string &w
                 say("cli", "%1: address %2: %3").arg(what).arg(address).arg(describe(o)));
 }
 
-std::string writeAndVerify(Session &s, int r, std::uint16_t word)
+std::string writeAndVerify(Session &s, int r, std::uint16_t word,
+                           std::optional<std::uint16_t> *readBack)
 {
     const int k = r - registers::kFirstSetting;
     const modbus::Frame request = modbus::settingWriteRequest(s.address(), std::uint8_t(k), word);
     const Outcome written = s.exchange(request, Asked::SettingWrite);
-    if (!written.believed())
+    // A refusal is the board's answer; after an answer lost or not believed, the board may have
+    // carried out the write all the same: the read-back tells.
+    if (written.is(Reason::Exception) || written.kind != Outcome::Judged)
         return describe(written);
     Outcome read;
     const auto words = s.readRegisters(s.address(), read);
     if (!words)
-        return say("cli", "reading it back: %1").arg(describe(read));
+        return written.believed() ? say("cli", "reading it back: %1").arg(describe(read)).str()
+                                  : say("cli", "%1; reading it back: %2")
+                                        .arg(describe(written))
+                                        .arg(describe(read))
+                                        .str();
     const std::uint16_t held = (*words)[std::size_t(r)];
-    if (held != word)
-        return say("cli", "verification failed: the board holds %1 (word %2), not %3 (word %4)")
+    if (readBack)
+        *readBack = held;
+    if (held == word)
+        return {};
+    if (!written.believed())
+        return say("cli", "%1; the board holds %2 (word %3)")
+            .arg(describe(written))
             .arg(registers::valueText(r, held))
-            .arg(held)
-            .arg(registers::valueText(r, word))
-            .arg(word);
-    return {};
+            .arg(held);
+    return say("cli", "verification failed: the board holds %1 (word %2), not %3 (word %4)")
+        .arg(registers::valueText(r, held))
+        .arg(held)
+        .arg(registers::valueText(r, word))
+        .arg(word);
 }
 
 } // namespace cli

@@ -23,7 +23,7 @@ int fail(int code, const std::string &message);
 // `s` padded with blanks to `width` columns of a terminal, each UTF-8 character one column.
 std::string padded(const std::string &s, std::size_t width);
 
-// A register's unit as the window shows it ("°C", "%", or empty).
+// A register's unit as the window shows it in the language chosen ("℃" or "°C", "%", or empty).
 std::string unit(int r);
 
 // The board reached through one open port.
@@ -38,7 +38,11 @@ public:
 
     Bus &bus() { return *m_bus; }
     const std::string &device() const { return m_device; }
-    std::uint8_t address() const { return std::uint8_t(m_options.address); }
+    // The board the session talks to: --address, or the one of its list being worked on.
+    std::uint8_t address() const { return m_address; }
+    void setAddress(int address) { m_address = std::uint8_t(address); }
+    // What went over the line so far.
+    const ExchangeCounts &counts() const { return m_bus->counts(); }
 
     Outcome exchange(const modbus::Frame &request, Asked asked);
 
@@ -51,6 +55,7 @@ public:
 private:
     const Options &m_options;
     std::string m_device;
+    std::uint8_t m_address;
     std::unique_ptr<Line> m_line;
     std::unique_ptr<Bus> m_bus;
 };
@@ -66,7 +71,8 @@ int onBoard(const Options &o, Command command)
 }
 
 // Writes one checked setting and reads it back: an empty text when the register holds the word,
-// else why not.
-std::string writeAndVerify(Session &s, int r, std::uint16_t word);
+// else why not. `readBack`, when given, gets the word read back, where the read-back came.
+std::string writeAndVerify(Session &s, int r, std::uint16_t word,
+                           std::optional<std::uint16_t> *readBack = nullptr);
 
 } // namespace cli

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "i18n/systemerror.h"
 #include "i18n/textmark.h"
 #include "serial/settingsfile.h"
 
@@ -12,38 +12,21 @@ namespace cli {
 
 namespace {
 
-// Chinese by the locale that governs messages: LC_ALL, else LC_MESSAGES, else LANG.
-bool chineseLocale()
-{
-    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char *value = std::getenv(variable);
-        if (value && *value)
-            return std::string_view(value).substr(0, 2) == "zh";
-    }
-    return false;
-}
-
-struct Speech {
-    i18n::Language language = i18n::Language::English;
-    bool chineseRefusals = false;
-};
-
 std::optional<i18n::Language> &givenLanguage()
 {
     static std::optional<i18n::Language> given;
     return given;
 }
 
-// The language chosen, decided once, when the first text needs it.
-const Speech &speech()
+// The language chosen, decided once, when the first text needs it; the settings file is read
+// only when --lang is not given.
+i18n::Language speech()
 {
-    static const Speech chosen = [] {
-        std::optional<i18n::Language> language = givenLanguage();
-        if (!language)
-            language = i18n::languageNamed(serial::readSettingsFile().language);
-        if (!language)
-            return Speech{i18n::Language::English, chineseLocale()};
-        return Speech{*language, *language == i18n::Language::Chinese};
+    static const i18n::Language chosen = [] {
+        const std::optional<i18n::Language> given = givenLanguage();
+        const QString setting = given ? QString() : serial::readSettingsFile().language;
+        return i18n::chosenLanguage(i18n::Program::CommandLine, given, setting,
+                                    i18n::localeVariables());
     }();
     return chosen;
 }
@@ -52,7 +35,7 @@ const Speech &speech()
 bool catalogueLoaded()
 {
     static const bool loaded = [] {
-        const i18n::Language language = speech().language;
+        const i18n::Language language = speech();
         if (i18n::useLanguage(language))
             return true;
         std::fprintf(stderr, "vr2750k: the catalogue vr2750k_%s.qm is not installed; the texts "
@@ -80,7 +63,7 @@ void chooseLanguage(std::optional<i18n::Language> given)
 
 bool chineseRefusals()
 {
-    return speech().chineseRefusals;
+    return speech() == i18n::Language::Chinese;
 }
 
 std::string filled(std::string_view text, const std::vector<std::string> &args)
@@ -107,12 +90,28 @@ Text say(const char *context, const char *source)
     // Reading the settings file and the catalogue leaves errno as it was, for the message's
     // strerror(errno).
     const int error = errno;
-    const bool ownText = std::strcmp(context, "cli") == 0;
-    Text text((ownText && speech().language == i18n::Language::English) || !catalogueLoaded()
+    // The command line's own texts and the system's reasons are English sources.
+    const bool ownText =
+        std::strcmp(context, "cli") == 0 || std::strcmp(context, "SystemError") == 0;
+    Text text((ownText && speech() == i18n::Language::English) || !catalogueLoaded()
                   ? std::string(source)
                   : i18n::text(context, source));
     errno = error;
     return text;
+}
+
+std::string systemError(int error)
+{
+    if (const char *source = i18n::systemErrorSource(error))
+        return say("SystemError", source);
+    return i18n::englishSystemError(error);
+}
+
+std::string windowText(const char *context, const char *source)
+{
+    if (chineseRefusals() || *source == '\0')
+        return source;
+    return say(context, source);
 }
 
 std::string messageFor(registers::SettingRefusal refusal)
@@ -120,7 +119,7 @@ std::string messageFor(registers::SettingRefusal refusal)
     using R = registers::SettingRefusal;
     switch (refusal) {
     case R::NotNumeric:
-        return localised(refusal, VR_TEXT("cli", "the value is not a number (digits only, no letters)"));
+        return localised(refusal, VR_TEXT("cli", "the value is not a number (write it as 12, -3.5 or 0.25)"));
     case R::OutOfBound:
         return localised(refusal, VR_TEXT("cli", "the value is out of range: this setting takes -10 to 10"));
     case R::WordRange:

@@ -15,19 +15,19 @@
 // The command line's texts. Their source texts are English, in the catalogue's context "cli":
 // say("cli", "...") where a text is shown (lupdate reads `say` as QT_TRANSLATE_NOOP, so the call
 // closes after the source text and its arguments follow as .arg()), or VR_TEXT("cli", "...")
-// where a table holds it and say("cli", text) where it is shown. Which
-// language they are shown in: --lang; without it, the settings file's lang=; without that, the rule
-// of the locale: English, with the refusals of a setting write, an address change and the
-// calibration in the window's own Chinese where the locale that governs messages (LC_ALL, else
-// LC_MESSAGES, else LANG) is Chinese. What scripts read (register names, profile keys, data lines,
-// JSON and CSV, exit statuses) is no text of the catalogue and stays as it is.
+// where a table holds it and say("cli", text) where it is shown. Which language they are shown
+// in: --lang; without it, the settings file's lang=; without that, the locale's, as the window
+// reads it (i18n::chosenLanguage), English for C, POSIX or no locale. In Chinese the refusals of a
+// setting write, an address change and the calibration are the window's own Chinese texts. What
+// scripts read (register names, profile keys, data lines, JSON and CSV, exit statuses) is no text
+// of the catalogue and stays as it is.
 namespace cli {
 
 // The language --lang gives, or none. Called before any text is shown; the settings file and the
 // locale are read, and a catalogue loaded, only once a text needs them.
 void chooseLanguage(std::optional<i18n::Language> given);
 
-// Whether the refusals are shown in Chinese: in Chinese, or by the rule of the locale.
+// Whether the refusals are shown in the window's Chinese: the language chosen is Chinese.
 bool chineseRefusals();
 
 // `text` with %1, %2, ... %9 replaced by `args` in turn, in one pass (an argument's own "%1"
@@ -66,6 +66,15 @@ private:
 // none, `source` itself. The command line's own texts (context "cli") are English sources: in
 // English they need no catalogue. errno is left as it was.
 Text say(const char *context, const char *source);
+
+// The system's reason for the error number `error` in the language chosen: the catalogue's text
+// for a common one (i18n/systemerror.h), the system's English otherwise. errno is left as it was.
+std::string systemError(int error);
+
+// A text of the window's (its source is Chinese: a register's caption or unit, context
+// "Registers") as the command line shows it: as it is where the refusals are the window's Chinese
+// (chineseRefusals), else in the English the English window shows, from the catalogue.
+std::string windowText(const char *context, const char *source);
 
 std::string messageFor(registers::SettingRefusal refusal);
 std::string messageFor(registers::AddressRefusal refusal);

@@ -63,6 +63,14 @@ std::string localDateTime(std::int64_t wallNs, bool milliseconds)
     return text;
 }
 
+std::string localFileTime(std::int64_t wallNs)
+{
+    const Split s = split(wallNs, false);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &s.fields);
+    return text;
+}
+
 std::string localTimeOfDay(std::int64_t wallNs)
 {
     const Split s = split(wallNs, false);

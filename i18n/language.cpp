@@ -49,14 +49,50 @@ std::optional<Language> languageNamed(QStringView name)
     return std::nullopt;
 }
 
-QString languageName(Language language)
-{
-    return language == Language::Chinese ? QStringLiteral("zh") : QStringLiteral("en");
-}
-
 QString catalogueCode(Language language)
 {
-    return language == Language::Chinese ? QStringLiteral("zh_CN") : QStringLiteral("en");
+    switch (language) {
+    case Language::Chinese: return QStringLiteral("zh_CN");
+    case Language::English: return QStringLiteral("en");
+    }
+    Q_UNREACHABLE();
+}
+
+LocaleVariables localeVariables()
+{
+    return {qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
+            qEnvironmentVariable("LANG"), qEnvironmentVariable("LANGUAGE")};
+}
+
+Language chosenLanguage(Program program, std::optional<Language> option, QStringView setting,
+                        const LocaleVariables &locale)
+{
+    if (option)
+        return *option;
+    if (const auto set = languageNamed(setting))
+        return *set;
+    QStringView name;
+    for (const QString *variable : {&locale.lcAll, &locale.lcMessages, &locale.lang}) {
+        if (!variable->isEmpty()) {
+            name = *variable;
+            break;
+        }
+    }
+    // A locale name is language[_territory][.codeset][@modifier].
+    const auto languagePart = [](QStringView locale) {
+        qsizetype end = 0;
+        while (end < locale.size() && locale.at(end) != u'.' && locale.at(end) != u'@')
+            ++end;
+        return locale.left(end);
+    };
+    const QStringView base = languagePart(name);
+    if (base.isEmpty() || base == u"C" || base == u"POSIX")
+        return program == Program::Window ? Language::Chinese : Language::English;
+    for (const QStringView entry : QStringView(locale.language).split(u':')) {
+        if (const auto listed = languageNamed(languagePart(entry)))
+            return *listed;
+    }
+    return languageNamed(base).value_or(Language::English);
 }
 
 QString catalogueFolder()

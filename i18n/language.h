@@ -21,11 +21,33 @@ enum class Language { Chinese, English };
 // another name.
 std::optional<Language> languageNamed(QStringView name);
 
-// The language's short name, as --lang and the settings file's lang= take it: "zh", "en".
-QString languageName(Language language);
-
 // The language's code in catalogue file names: "zh_CN", "en".
 QString catalogueCode(Language language);
+
+// The program that speaks: the window, designed in Chinese, or the command line, written in
+// English. They differ only where the locale names no language.
+enum class Program { Window, CommandLine };
+
+// The environment variables that name the locale, as a program was started with them; a variable
+// that is not set is empty.
+struct LocaleVariables {
+    QString lcAll;       // LC_ALL
+    QString lcMessages;  // LC_MESSAGES
+    QString lang;        // LANG
+    QString language;    // LANGUAGE: languages in the order wanted, separated by ':'
+};
+
+// This program's own.
+LocaleVariables localeVariables();
+
+// The language `program` speaks: `option` (--lang) when given; else `setting` (lang= of the
+// settings file) when it names a language; else the locale's, read as gettext reads it. The first
+// of LC_ALL, LC_MESSAGES and LANG that is not empty names the locale; unless that locale is C or
+// POSIX (C.UTF-8 too), the first entry of LANGUAGE that names a language with a catalogue wins
+// over it. Chinese for zh, English for en and for every other language; for C, POSIX or no locale
+// at all the window's designed Chinese and the command line's English.
+Language chosenLanguage(Program program, std::optional<Language> option, QStringView setting,
+                        const LocaleVariables &locale);
 
 // The folder of the catalogues: $VR2750K_TRANSLATIONS when set; else "translations" beside the
 // program (the build tree); else ../share/vr2750k/translations from the program's folder (the

@@ -5,7 +5,8 @@
 #include <tuple>
 
 #include "modbus/frame.h"
-#include "modbus/replycheck.h"
+#include "modbus/framer.h"
+#include "modbus/reason.h"
 
 // An adapter that hears itself: some two-wire RS-485 adapters keep their receiver on while they
 // send, so every request comes back on the line ahead of the board's reply. The one place where

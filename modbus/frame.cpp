@@ -1,6 +1,5 @@
 #include "modbus/frame.h"
 
-#include "modbus/replycheck.h"
 
 namespace modbus {
 
@@ -66,11 +65,5 @@ Frame addressReadRequest()
     return closed({kAddressReadStation, kReadHoldingRegisters, 0, 0, 0, 1, 0, 0});
 }
 
-bool isReadReplyFrom(const std::uint8_t *data, std::size_t n, std::uint8_t address,
-                     std::uint8_t function)
-{
-    return n >= 1 && data[0] == address
-        && checkReadFrame(data, n, function, kAnnouncedByteCount).kind == ReadFrame::Whole;
-}
 
 } // namespace modbus

@@ -41,13 +41,4 @@ Frame settingWriteRequest(std::uint8_t address, std::uint8_t setting, std::uint1
 Frame addressChangeRequest(std::uint8_t oldAddress, std::uint8_t newAddress);
 Frame addressReadRequest();
 
-// Length of a read reply carrying `count` registers: address, function, byte count, data, CRC.
-constexpr int readReplyLength(int count) { return count * 2 + 5; }
-
-// True when data[0..n) is a whole read reply from `address` to `function`: byte 2 announces a byte
-// count that the received bytes hold, and the CRC after the data is right. Bytes after the CRC are
-// not looked at.
-bool isReadReplyFrom(const std::uint8_t *data, std::size_t n, std::uint8_t address,
-                     std::uint8_t function);
-
 } // namespace modbus

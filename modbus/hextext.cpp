@@ -32,7 +32,7 @@ std::string requestText(const Frame &frame)
     return text;
 }
 
-std::string echoText(const std::uint8_t *data, std::size_t n)
+std::string receivedText(const std::uint8_t *data, std::size_t n)
 {
     std::string text;
     text.reserve(n * 3);
@@ -45,14 +45,14 @@ std::string echoText(const std::uint8_t *data, std::size_t n)
 
 std::string ShowHex(const std::vector<std::uint8_t> &inx)
 {
-    return echoText(inx.data(), inx.size());
+    return receivedText(inx.data(), inx.size());
 }
 
 std::string ShowModbusDateHex(const std::vector<std::uint8_t> &inx)
 {
     if (inx.size() < 6)
         return {};
-    return echoText(inx.data() + 3, inx.size() - 5);
+    return receivedText(inx.data() + 3, inx.size() - 5);
 }
 
 } // namespace modbus

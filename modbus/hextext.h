@@ -15,8 +15,8 @@ std::string FormatHex(std::uint8_t bb);
 // The request text: each frame byte's two digits followed by one blank (24 characters).
 std::string requestText(const Frame &frame);
 
-// The echo text of received bytes: one blank before each byte's two digits; empty for no bytes.
-std::string echoText(const std::uint8_t *data, std::size_t n);
+// The text of received bytes: one blank before each byte's two digits; empty for no bytes.
+std::string receivedText(const std::uint8_t *data, std::size_t n);
 
 // The echo text of a whole byte array.
 std::string ShowHex(const std::vector<std::uint8_t> &inx);

@@ -1,21 +1,10 @@
 #include "modbus/replycheck.h"
 
 #include <algorithm>
-#include <array>
 
 namespace modbus {
 
 namespace {
-
-constexpr std::size_t kExceptionLength = 5;
-constexpr std::size_t kShortWriteLength = 6;
-constexpr std::size_t kWriteEchoLength = 8;
-
-bool crcHolds(const std::uint8_t *data, std::size_t length)
-{
-    const std::uint16_t crc = crc16(data, length - 2);
-    return data[length - 2] == (crc & 0xFFu) && data[length - 1] == (crc >> 8);
-}
 
 bool isRead(Asked asked)
 {
@@ -24,284 +13,162 @@ bool isRead(Asked asked)
 
 Verdict rejected(Reason reason, std::size_t length, int code = 0)
 {
-    return {reason, false, length, code};
+    return {reason, 0, false, length, code};
 }
 
-Verdict believed(std::size_t length)
+Verdict believed(std::size_t length, bool mayGrow = false)
 {
-    return {Reason::Believed, false, length, 0};
+    return {Reason::Believed, 0, mayGrow, length, 0};
 }
 
-// A read reply's frame fault, as a reason; Whole is none.
-Reason frameReason(ReadFrame::Kind kind)
+// Whether `sender` may answer: the device asked, any device for the address read, and the old or
+// the new address for an address change held to whole frames.
+bool admits(Asked asked, const Frame &request, Strictness strictness, std::uint8_t sender)
 {
-    switch (kind) {
-    case ReadFrame::Whole: return Reason::Believed;
-    case ReadFrame::Incomplete: return Reason::Short;
-    case ReadFrame::OtherFunction: return Reason::OtherFunction;
-    case ReadFrame::BadCount: return Reason::BadCount;
-    case ReadFrame::Exception:  // from the device asked, taken as an exception before this
-    case ReadFrame::BadCrc: return Reason::BadCrc;
+    if (asked == Asked::AddressRead)
+        return true;
+    if (asked == Asked::AddressChange && strictness == Strictness::WholeFrame)
+        return sender == request[0] || sender == request[5];
+    return sender == request[0];
+}
+
+// A whole read reply: its sender and its byte count.
+Verdict confirmRead(Asked asked, const Frame &request, Strictness strictness,
+                    const std::uint8_t *r, std::size_t length)
+{
+    const std::size_t byteCount = r[2];
+    const std::size_t asks = 2 * std::size_t(request[4] << 8 | request[5]);
+    if (asked == Asked::AddressRead) {
+        if (byteCount != asks)
+            return rejected(Reason::BadCount, length);
+        if (strictness == Strictness::BoardForm && (r[0] < 1 || r[0] > kHighestAddress))
+            return rejected(Reason::BadAddress, length);
+        return believed(length);
     }
-    return Reason::BadCrc;
-}
-
-// ----- the board's form ----------------------------------------------------------------------
-
-// An exception reply to `function` from `address`, as far as its bytes came: its code, or -1
-// when it was cut off before it.
-bool exceptionFrom(const std::uint8_t *r, std::size_t n, std::uint8_t address,
-                   std::uint8_t function, int &code)
-{
-    if (n < 2 || r[0] != address || r[1] != (function | 0x80u))
-        return false;
-    code = n >= 3 ? r[2] : -1;
-    return true;
-}
-
-Verdict exception(std::size_t n, int code)
-{
-    return rejected(Reason::Exception, std::min(n, kExceptionLength), code);
-}
-
-// A read's reply from the device asked, named as another device's before its frame is looked at.
-Verdict boardRead(Asked asked, const Frame &request, const std::uint8_t *r, std::size_t n)
-{
-    const bool fromDevice = n >= 1 && r[0] == request[0];
-    const ReadFrame frame = checkReadFrame(r, n, request[1], kAnnouncedByteCount);
-    int code = 0;
-    if (fromDevice && frame.kind == ReadFrame::Whole) {
-        if (asked == Asked::VoltageRead && r[2] < 2)
-            return rejected(Reason::NoData, frame.length);
-        return believed(frame.length);
-    }
-    if (exceptionFrom(r, n, request[0], request[1], code))
-        return exception(n, code);
-    if (n < 5)
-        return rejected(Reason::Short, n);
-    if (!fromDevice)
-        return rejected(Reason::OtherAddress, n, r[0]);
-    return rejected(frameReason(frame.kind), frame.kind == ReadFrame::BadCrc ? frame.length : n);
-}
-
-// The address read's answer: one register read from any device address there can be.
-Verdict boardAddressRead(const Frame &request, const std::uint8_t *r, std::size_t n)
-{
-    int code = 0;
-    if (n >= 1 && exceptionFrom(r, n, r[0], request[1], code))
-        return exception(n, code);
-    if (n < 3)
-        return rejected(Reason::Short, n);
-    const ReadFrame frame = checkReadFrame(r, n, request[1], 2);
-    if (frame.kind != ReadFrame::Whole)
-        return rejected(frameReason(frame.kind), frame.kind == ReadFrame::BadCrc ? frame.length : n);
-    if (r[0] < 1 || r[0] > kHighestAddress)
-        return rejected(Reason::BadAddress, frame.length);
-    return believed(frame.length);
-}
-
-// A setting write's answer: the request's address, function and register, as far as they go.
-Verdict boardSettingWrite(const Frame &request, const std::uint8_t *r, std::size_t n)
-{
-    int code = 0;
-    if (exceptionFrom(r, n, request[0], request[1], code))
-        return exception(n, code);
-    if (n < 4)
-        return rejected(Reason::Short, n);
-    if (r[0] != request[0])
-        return rejected(Reason::OtherAddress, n, r[0]);
-    if (r[1] != request[1])
-        return rejected(Reason::OtherFunction, n);
-    if (r[2] != request[2] || r[3] != request[3])
-        return rejected(Reason::OtherRegister, n);
-    return believed(n);
-}
-
-// An address change's answer: D 06 0B D and the CRC of those four bytes, D the new address.
-Verdict boardAddressChange(const Frame &request, const std::uint8_t *r, std::size_t n)
-{
-    const std::uint8_t newAddress = request[5];
-    int code = 0;
-    if (exceptionFrom(r, n, request[0], request[1], code))
-        return exception(n, code);
-    if (n < kShortWriteLength)
-        return rejected(Reason::Short, n);
-    if (r[1] != kWriteSingleRegister)
-        return rejected(Reason::OtherFunction, n);
-    if (r[2] != kAddressRegisterHigh)
-        return rejected(Reason::OtherRegister, n);
-    if (r[0] != newAddress || r[3] != newAddress)
-        return rejected(Reason::OtherAddress, n, r[0] != newAddress ? r[0] : r[3]);
-    if (!crcHolds(r, kShortWriteLength))
-        return rejected(Reason::BadCrc, kShortWriteLength);
-    return believed(kShortWriteLength);
-}
-
-// ----- whole frames ----------------------------------------------------------------------------
-
-// The addresses a whole frame may come from; none: any.
-struct Senders {
-    std::array<std::uint8_t, 2> addresses{};
-    std::size_t count = 0;
-
-    bool admit(std::uint8_t address) const
-    {
-        return count == 0
-               || std::find(addresses.begin(), addresses.begin() + std::ptrdiff_t(count), address)
-                      != addresses.begin() + std::ptrdiff_t(count);
-    }
-};
-
-Senders sendersFor(Asked asked, const Frame &request)
-{
-    switch (asked) {
-    case Asked::AddressRead: return {};
-    case Asked::AddressChange: return {{request[0], request[5]}, 2};
-    default: return {{request[0], 0}, 1};
-    }
-}
-
-// A whole frame of `length` bytes: its CRC, then its sender.
-Verdict wholeFrame(const Senders &from, const std::uint8_t *r, std::size_t length, Reason good)
-{
-    if (!crcHolds(r, length))
-        return rejected(Reason::BadCrc, length);
-    if (!from.admit(r[0]))
+    if (!admits(asked, request, strictness, r[0]))
         return rejected(Reason::OtherAddress, length, r[0]);
-    return {good, false, length, good == Reason::Exception ? r[2] : 0};
+    if (strictness == Strictness::WholeFrame && byteCount != asks)
+        return rejected(Reason::BadCount, length);
+    if (asked == Asked::VoltageRead && byteCount < 2)
+        return rejected(Reason::NoData, length);
+    return believed(length);
 }
 
-Verdict wholeRead(const Frame &request, const Senders &from, const std::uint8_t *r, std::size_t n)
+// A whole write answer: its sender, its register and, in the eight-byte form, its value; an
+// address change's in the board's form names the new address.
+Verdict confirmWrite(Asked asked, const Frame &request, Strictness strictness,
+                     const std::uint8_t *r, const Framing &frame)
 {
-    const int registers = request[4] << 8 | request[5];
-    const ReadFrame frame = checkReadFrame(r, n, request[1], 2 * registers);
-    switch (frame.kind) {
-    case ReadFrame::Incomplete: return rejected(Reason::Short, n);
-    case ReadFrame::OtherFunction: return rejected(Reason::OtherFunction, n);
-    case ReadFrame::BadCount: return rejected(Reason::BadCount, n);
-    case ReadFrame::BadCrc: return rejected(Reason::BadCrc, frame.length);
-    case ReadFrame::Exception:
-    case ReadFrame::Whole: break;
+    const std::size_t length = frame.length;
+    const bool standard = length == kWriteAnswerLength;
+    if (asked == Asked::AddressChange && strictness == Strictness::BoardForm) {
+        const std::uint8_t newAddress = request[5];
+        if (standard && std::equal(r, r + kWriteAnswerLength, request.begin()))
+            return rejected(Reason::StandardAnswer, length);
+        if (r[2] != kAddressRegisterHigh)
+            return rejected(Reason::OtherRegister, length);
+        if (standard || r[0] != newAddress || r[3] != newAddress)
+            return rejected(Reason::OtherAddress, length, r[0] != newAddress ? r[0] : r[3]);
+        return believed(length);
     }
-    if (!from.admit(r[0]))
-        return rejected(Reason::OtherAddress, frame.length, r[0]);
-    if (frame.kind == ReadFrame::Exception)
-        return rejected(Reason::Exception, frame.length, r[2]);
-    return believed(frame.length);
+    if (!admits(asked, request, strictness, r[0]))
+        return rejected(Reason::OtherAddress, length, r[0]);
+    if (r[2] != request[2] || (standard && r[3] != request[3]))
+        return rejected(Reason::OtherRegister, length);
+    if (standard && asked == Asked::SettingWrite && (r[4] != request[4] || r[5] != request[5]))
+        return rejected(Reason::OtherValue, length);
+    return believed(length, frame.mayGrow);
 }
 
-// The 8-byte echo or the board's 6-byte frame, whichever the bytes are.
-Verdict wholeWrite(const Frame &request, const Senders &from, const std::uint8_t *r, std::size_t n)
+// Bytes that ended before they made a frame: an exception from the device asked is one, in the
+// board's form, however few of its bytes came; and the board's six bytes of an address change,
+// which the standard answer from the old address cannot begin like, have a bad CRC.
+Verdict endedShort(Asked asked, const Frame &request, Strictness strictness,
+                   const std::uint8_t *r, std::size_t n)
 {
-    const std::uint8_t function = request[1];
-    if (n < 2)
-        return rejected(Reason::Short, n);
-    if (r[1] == (function | 0x80u)) {
-        if (n < kExceptionLength)
-            return rejected(Reason::Short, n);
-        return wholeFrame(from, r, kExceptionLength, Reason::Exception);
-    }
-    if (r[1] != function)
-        return rejected(Reason::OtherFunction, n);
-
-    const bool shortFrame = n >= kShortWriteLength && r[2] == request[2]
-                            && crcHolds(r, kShortWriteLength);
-    if (n >= kWriteEchoLength) {
-        const Verdict echo = wholeFrame(from, r, kWriteEchoLength, Reason::Believed);
-        if (echo.believed() || !shortFrame)
-            return echo;
-    }
-    if (shortFrame) {
-        Verdict frame = wholeFrame(from, r, kShortWriteLength, Reason::Believed);
-        frame.mayGrow = frame.believed() && n < kWriteEchoLength;
-        return frame;
+    if (strictness == Strictness::BoardForm) {
+        const bool exception = n >= 2 && r[1] == (request[1] | 0x80u)
+            && (asked == Asked::AddressRead || r[0] == request[0]);
+        if (exception)
+            return rejected(Reason::Exception, n, n >= 3 ? r[2] : -1);
+        const std::uint8_t newAddress = request[5];
+        if (asked == Asked::AddressChange && n >= kShortWriteLength && r[0] == newAddress
+            && r[1] == kWriteSingleRegister && r[2] == kAddressRegisterHigh && r[3] == newAddress
+            && newAddress != request[0])
+            return rejected(Reason::BadCrc, kShortWriteLength);
     }
     return rejected(Reason::Short, n);
 }
 
-// The words of each reason, in any order: each row names its reason.
-constexpr ReasonWords kWords[] = {
-    {Reason::Believed, "ok", ""},
-    {Reason::NoRequest, "no request", ""},
-    {Reason::NoReply, "no reply", "no reply"},
-    {Reason::Short, "short", "incomplete"},
-    {Reason::OtherAddress, "other address", "other address"},
-    {Reason::Exception, "exception", "exception"},
-    {Reason::OtherFunction, "other function", "malformed"},
-    {Reason::BadCrc, "bad CRC", "bad CRC"},
-    {Reason::NoData, "no data", ""},
-    {Reason::OtherRegister, "other register", ""},
-    {Reason::BadCount, "bad byte count", "malformed"},
-    {Reason::BadAddress, "bad address", ""},
-    {Reason::Echo, "echo", "echo"},
-};
-
-constexpr bool eachReasonOnce()
-{
-    for (int reason = 0; reason < kReasonCount; ++reason) {
-        int rows = 0;
-        for (const ReasonWords &w : kWords)
-            rows += int(w.reason) == reason;
-        if (rows != 1)
-            return false;
-    }
-    return true;
-}
-static_assert(std::size(kWords) == kReasonCount && eachReasonOnce(),
-              "every reason has its one row of words");
-
 } // namespace
 
-ReadFrame checkReadFrame(const std::uint8_t *data, std::size_t n, std::uint8_t function,
-                         int byteCount)
-{
-    if (n < 2)
-        return {};
-    if (data[1] != function) {
-        if (data[1] != (function | 0x80u))
-            return {ReadFrame::OtherFunction, 0};
-        if (n < kExceptionLength)
-            return {};
-        return {crcHolds(data, kExceptionLength) ? ReadFrame::Exception : ReadFrame::BadCrc,
-                kExceptionLength};
-    }
-    if (n < 3)
-        return {};
-    if (byteCount != kAnnouncedByteCount && data[2] != byteCount)
-        return {ReadFrame::BadCount, 0};
-    const std::size_t length = 5 + std::size_t{data[2]};
-    if (n < length)
-        return {};
-    return {crcHolds(data, length) ? ReadFrame::Whole : ReadFrame::BadCrc, length};
-}
-
 Verdict judgeReply(Asked asked, const Frame &request, Strictness strictness,
-                   const std::uint8_t *data, std::size_t n)
+                   const std::uint8_t *data, std::size_t n, bool ended)
 {
     if (asked == Asked::Nothing)
         return rejected(Reason::NoRequest, n);
-    if (strictness == Strictness::WholeFrame) {
-        const Senders from = sendersFor(asked, request);
-        return isRead(asked) ? wholeRead(request, from, data, n)
-                             : wholeWrite(request, from, data, n);
+    const Framing frame = frameReply(asked, request, data, n);
+    switch (frame.kind) {
+    case Framing::NeedMore:
+        if (!ended)
+            return {Reason::Short, frame.length, false, n, 0};
+        return endedShort(asked, request, strictness, data, n);
+    case Framing::Invalid:
+        return rejected(frame.reason, frame.length);
+    case Framing::Whole:
+        break;
     }
-    switch (asked) {
-    case Asked::Read:
-    case Asked::VoltageRead: return boardRead(asked, request, data, n);
-    case Asked::AddressRead: return boardAddressRead(request, data, n);
-    case Asked::SettingWrite: return boardSettingWrite(request, data, n);
-    case Asked::AddressChange: return boardAddressChange(request, data, n);
-    case Asked::Nothing: break;
+    if (frame.exception) {
+        if (!admits(asked, request, strictness, data[0]))
+            return rejected(Reason::OtherAddress, frame.length, data[0]);
+        return rejected(Reason::Exception, frame.length, data[2]);
     }
-    return rejected(Reason::NoRequest, n);
+    return isRead(asked) ? confirmRead(asked, request, strictness, data, frame.length)
+                         : confirmWrite(asked, request, strictness, data, frame);
 }
 
-const ReasonWords &wordsFor(Reason reason)
+std::string_view sessionWord(Reason reason)
 {
-    for (const ReasonWords &w : kWords)
-        if (w.reason == reason)
-            return w;
-    return kWords[0];  // not reached: every reason has its row
+    switch (reason) {
+    case Reason::Believed: return "ok";
+    case Reason::NoRequest: return "no request";
+    case Reason::NoReply: return "no reply";
+    case Reason::Short: return "short";
+    case Reason::OtherAddress: return "other address";
+    case Reason::Exception: return "exception";
+    case Reason::OtherFunction: return "other function";
+    case Reason::BadCrc: return "bad CRC";
+    case Reason::NoData: return "no data";
+    case Reason::OtherRegister: return "other register";
+    case Reason::OtherValue: return "other value";
+    case Reason::BadCount: return "bad byte count";
+    case Reason::BadAddress: return "bad address";
+    case Reason::Echo: return "echo";
+    case Reason::StandardAnswer: return "standard answer";
+    }
+    return {};
+}
+
+std::string_view traceWord(Reason reason)
+{
+    switch (reason) {
+    case Reason::Believed: return "";
+    case Reason::NoRequest: return "no request";
+    case Reason::NoReply: return "no reply";
+    case Reason::Short: return "incomplete";
+    case Reason::OtherAddress: return "other address";
+    case Reason::Exception: return "exception";
+    case Reason::OtherFunction:
+    case Reason::BadCount:
+    case Reason::OtherRegister:
+    case Reason::OtherValue:
+    case Reason::NoData:
+    case Reason::BadAddress:
+    case Reason::StandardAnswer: return "malformed";
+    case Reason::BadCrc: return "bad CRC";
+    case Reason::Echo: return "echo";
+    }
+    return {};
 }
 
 } // namespace modbus

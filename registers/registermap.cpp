@@ -55,8 +55,13 @@ std::optional<std::uint16_t> encodeSetting(int setting, float x)
         return std::nullopt;
     const int scale = registerInfo(setting + kFirstSetting).writeScale;
     float word = x * static_cast<float>(scale);
-    if (word < 0.0f)
+    // A negative word is wrapped once, as a signed 16-bit word: one below -32768 would wrap into
+    // the positive half as the word of another value, so none is made of it.
+    if (word < 0.0f) {
+        if (std::nearbyint(word) < -32768.0f)
+            return std::nullopt;
         word = word + 65536.0f;
+    }
     word = std::nearbyint(word);  // the default rounding mode: nearest, ties to even
     if (!(word >= 0.0f && word <= 65535.0f))
         return std::nullopt;

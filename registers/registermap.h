@@ -212,6 +212,15 @@ constexpr int registerNamed(std::string_view name)
     return -1;
 }
 
+// Whether a write of register r is carried out and then held, so that reading it back verifies it:
+// a setting that is no live reading (the board overwrites rows 10, 14 and 19 with what it
+// measures). The command line writes only these, since it verifies every write; the window writes
+// row 19 all the same.
+constexpr bool holdsWhatIsWritten(int r)
+{
+    return registerInfo(r).setting != kNoSetting && !registerInfo(r).live;
+}
+
 // How many steps of a value's last digit make one under `rule`: 100 for "#0.00", 10000 for
 // "#0.0000", 1 for whole numbers.
 constexpr int stepsPerUnit(DisplayRule rule)
@@ -269,7 +278,9 @@ bool isWithinBound(int setting, float x);
 
 // The register word that setting k carries for the entered value x: scaled in single precision,
 // negative results wrapped by 65536, rounded to the nearest integer with ties to even. Nothing when x
-// is not finite or the word falls outside 0 to 65535.
+// is not finite, the scaled value rounds below -32768 (it would wrap twice: -65535 is no word 1),
+// or the word falls outside 0 to 65535 (so -0.5 unscaled, which wraps to 65535.5 and rounds to
+// 65536, is refused as well).
 std::optional<std::uint16_t> encodeSetting(int setting, float x);
 
 // The entered number in single precision, or nothing when it is not finite or beyond single

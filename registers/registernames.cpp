@@ -18,4 +18,12 @@ std::optional<int> registerByName(std::string_view name)
     return std::nullopt;
 }
 
+std::string valuesHeader(int count)
+{
+    std::string header = "time";
+    for (int r = 0; r < count; ++r)
+        header += "," + std::string(registerName(r));
+    return header;
+}
+
 } // namespace registers

@@ -13,7 +13,8 @@ namespace registers {
 enum class SettingRefusal {
     NotNumeric,   // refusals::kNotDigits
     OutOfBound,   // settings 0 and 1 only: refusals::kSettingRange
-    WordRange,    // beyond single precision, or no word from 0 to 65535: refusals::kWordRange
+    WordRange,    // beyond single precision, or no word from -32768 (wrapped once) to 65535:
+                  // refusals::kWordRange
     BadStation,   // the device address does not round to 0 to 255: refusals::kBadStation
 };
 

@@ -1,6 +1,7 @@
 #include "serial/portholder.h"
 
 #include "serial/deviceopening.h"
+#include "serial/printabletext.h"
 
 #include <algorithm>
 #include <climits>
@@ -73,12 +74,14 @@ bool lives(const std::string &procRoot, pid_t pid)
     return ::stat(processFolder(procRoot, pid).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The command name as it may be printed: whatever bytes a program gives itself (prctl) are
+// printed as printableText has them, an escape sequence never colouring the terminal.
 std::string commandOf(const std::string &procRoot, pid_t pid)
 {
     std::string command = readFile(processFolder(procRoot, pid) + "/comm").value_or(std::string());
     while (!command.empty() && command.back() == '\n')
         command.pop_back();
-    return command;
+    return printableText(command);
 }
 
 // Whether one of the process's descriptors leads to `path`; false when they may not be read.

@@ -17,7 +17,8 @@ struct PortHolder {
         OpenDescriptor,  // a process with a descriptor open on the device
     };
     pid_t pid = 0;
-    std::string command;  // its command name as PROC/PID/comm gives it; empty when unreadable
+    std::string command;  // its command name as PROC/PID/comm gives it, made printable
+                          // (serial/printabletext.h); empty when unreadable
     Found found = Found::LockFile;
 };
 

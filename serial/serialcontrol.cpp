@@ -1,7 +1,10 @@
 #include "serial/serialcontrol.h"
 
+#include "i18n/systemerror.h"
+#include "serial/porterrornumber.h"
 #include "serial/portnames.h"
 #include "serial/ports.h"
+#include "serial/receivethreshold.h"
 #include "serial/settingsfile.h"
 #ifndef Q_OS_WIN
 #include "serial/deviceopening.h"
@@ -72,7 +75,7 @@ QString busyFailure(const QString &port, const QString &device,
         return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3）。")
             .arg(port, device, pid);
     return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3，%4）。")
-        .arg(port, device, pid, QString::fromLocal8Bit(holder->command));
+        .arg(port, device, pid, QString::fromStdString(holder->command));
 }
 #endif
 
@@ -167,6 +170,7 @@ bool SerialControl::open()
     (void)m_port.setStopBits(QSerialPort::OneStop);
     (void)m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_port.setReadBufferSize(kReadChunk);
+    errno = 0;
     if (!m_port.open(QIODevice::ReadWrite)) {
         fail(openFailure());
         m_port.clearError();
@@ -181,8 +185,8 @@ bool SerialControl::open()
     (void)m_port.setRequestToSend(false);
     // A fresh opening starts with nothing waiting, also nothing from before it was opened.
     (void)m_port.clear(QSerialPort::AllDirections);
-    m_waiting.clear();
-    m_lastReceived = {};
+    m_threshold = 1;
+    (void)setReceiveThreshold(m_port.handle(), m_threshold);
     m_port.clearError();
     return true;
 }
@@ -194,41 +198,11 @@ void SerialControl::close()
         return;
     m_port.close();
     m_port.clearError();
-    m_waiting.clear();
 }
 
 bool SerialControl::isOpen() const
 {
     return m_port.isOpen();
-}
-
-int SerialControl::bytesWaiting() const
-{
-    return static_cast<int>(m_waiting.size());
-}
-
-bool SerialControl::discardInput()
-{
-    if (!m_port.isOpen())
-        return true;
-    // Both what the control holds and what the system still holds for the device.
-    m_waiting.clear();
-    if (!m_port.clear(QSerialPort::Input)) {
-        fail(tr("串口 %1 无法丢弃接收的数据（%2）。")
-                 .arg(portLabel(), m_port.errorString()));
-        m_port.clearError();
-        return false;
-    }
-    return true;
-}
-
-void SerialControl::expectReply(int bytes)
-{
-    m_replyBytes = std::max(bytes, 0);
-    // Enough bytes may already wait: the event then follows once the caller's handler is done,
-    // never from inside this call.
-    if (m_replyBytes > 0 && bytesWaiting() >= m_replyBytes)
-        QMetaObject::invokeMethod(this, [this] { raiseReplyIfDue(); }, Qt::QueuedConnection);
 }
 
 bool SerialControl::write(const QByteArray &bytes)
@@ -246,8 +220,9 @@ bool SerialControl::write(const QByteArray &bytes)
                  .arg(portLabel(), QString::number(waiting), QString::number(kOutBufferSize)));
         return false;
     }
+    errno = 0;
     if (m_port.write(bytes) != bytes.size()) {
-        fail(tr("串口 %1 发送失败（%2）。").arg(portLabel(), m_port.errorString()));
+        fail(tr("串口 %1 发送失败（%2）。").arg(portLabel(), portError()));
         m_port.clearError();
         return false;
     }
@@ -322,26 +297,45 @@ QString SerialControl::openFailure() const
     }
 #endif
     return tr("串口 %1 无法打开：设备 %2 出错（%3）。")
-        .arg(port, device, m_port.errorString());
+        .arg(port, device, portError());
+}
+
+QString SerialControl::portError() const
+{
+    return m_systemError != 0 ? i18n::systemErrorText(m_systemError) : m_port.errorString();
 }
 
 void SerialControl::onReadyRead()
 {
     const QByteArray bytes = m_port.readAll();
     if (!bytes.isEmpty())
-        m_lastReceived = std::chrono::steady_clock::now();
-    m_waiting += bytes;
-    const qint64 excess = m_waiting.size() - kInBufferSize;
-    if (excess > 0)
-        m_waiting.remove(0, excess);
-    raiseReplyIfDue();
+        emit received(bytes);
+}
+
+void SerialControl::readPending()
+{
+    if (m_port.isOpen())
+        (void)m_port.waitForReadyRead(0);  // reads, and hands over, what is readable now
+}
+
+// The terminal holds back what comes until that many bytes are there; lowered, what it holds
+// is ready to be read at once.
+void SerialControl::holdBack(int bytes)
+{
+    const int threshold = std::clamp(bytes, 1, kMostHeldBack);
+    if (!m_port.isOpen() || threshold == m_threshold)
+        return;
+    if (setReceiveThreshold(m_port.handle(), threshold))
+        m_threshold = threshold;
 }
 
 void SerialControl::onErrorOccurred(QSerialPort::SerialPortError error)
 {
+    // Read first, before anything here makes a call of its own; clearing the error clears it.
+    m_systemError = error == QSerialPort::NoError ? 0 : portErrorNumber();
     if (!mayMeanDeviceGone(error) || !m_port.isOpen())
         return;
-    const QString why = m_port.errorString();
+    const QString why = portError();
     if (!deviceGone()) {
         // Only busy (a full output queue) or a passing fault: the port goes on. What waits to be
         // written goes out as the device takes it; reading, which the port stops after such an
@@ -393,15 +387,6 @@ bool SerialControl::deviceHasRoom() const
     pollfd state{m_port.handle(), POLLOUT, 0};
     return ::poll(&state, 1, 0) == 1 && (state.revents & POLLOUT);
 #endif
-}
-
-void SerialControl::raiseReplyIfDue()
-{
-    if (m_replyBytes <= 0 || bytesWaiting() < m_replyBytes)
-        return;
-    const QByteArray received = std::exchange(m_waiting, {});
-    (void)discardInput();  // what the system still holds; failing that is harmless here
-    emit replyReady(received);
 }
 
 } // namespace serial

@@ -3,6 +3,8 @@
 #include "i18n/language.h"
 #include "serial/diagnostics.h"
 #include "serial/portnames.h"
+#include "serial/printabletext.h"
+#include "storage/sizetext.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,14 +41,25 @@ SettingsFile parseSettingsFile(const QString &text)
         auto problem = [&](const QString &reason) {
             file.problems.append({number, reason, line});
         };
-        if (equals < 0) {
+        // No path, folder or name holds a NUL byte: the line is no setting, whatever it says.
+        if (line.contains(QChar(u'\0'))) {
+            problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "the line holds a NUL byte")));
+        } else if (equals < 0) {
             problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "expected COMn=DEVICE, log=DIR, "
-                                                            "lang=en|zh or echo=PORT")));
+                                                            "log-limit=SIZE, lang=en|zh or "
+                                                            "echo=PORT")));
         } else if (key == QLatin1String("log")) {
             if (value.isEmpty())
                 problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "log= names no folder")));
             else
                 file.logDirectory = value;
+        } else if (key == QLatin1String("log-limit")) {
+            if (const auto limit = storage::sizeFromText(value.toStdString()))
+                file.logLimit = limit;
+            else
+                problem(shown(QT_TRANSLATE_NOOP("SettingsFile", "log-limit= takes a size such as "
+                                                                "2G, 500M or 100k, not \"%1\""))
+                            .arg(value));
         } else if (key == QLatin1String("lang")) {
             if (i18n::languageNamed(value))
                 file.language = value;
@@ -77,7 +90,8 @@ SettingsFile parseSettingsFile(const QString &text)
         } else {
             problem(shown(QT_TRANSLATE_NOOP("SettingsFile",
                                             "unknown setting \"%1\" (expected COMn=DEVICE, "
-                                            "log=DIR, lang=en|zh or echo=PORT)"))
+                                            "log=DIR, log-limit=SIZE, lang=en|zh or "
+                                            "echo=PORT)"))
                         .arg(key));
         }
     }
@@ -117,11 +131,14 @@ SettingsFile readSettingsFile()
     }
     SettingsFile settings = parseSettingsFile(QString::fromUtf8(file.readAll()));
     QStringList lines;
-    for (const SettingsProblem &problem : settings.problems)
+    for (const SettingsProblem &problem : settings.problems) {
+        // The line as written, a NUL byte or an escape sequence in it shown as \xHH.
+        const QString text = QString::fromStdString(printableText(problem.text.toStdString()));
         lines.append(shown(QT_TRANSLATE_NOOP("SettingsFile", "%1:%2: %3, line skipped: %4"))
                          .arg(path)
                          .arg(problem.line)
-                         .arg(problem.reason, problem.text));
+                         .arg(problem.reason, text));
+    }
     report(lines);
     return settings;
 }

@@ -4,6 +4,9 @@
 #include <QMap>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 #include "serial/portnames.h"
 
 namespace serial {
@@ -20,6 +23,7 @@ struct SettingsProblem
 // # ignored, blanks around the key, the = and the value ignored.
 //   COMn=DEVICE   the device that COMn (1 to 25) stands for; the path may hold blanks
 //   log=DIR       the folder of the session log
+//   log-limit=SIZE  how much the parts of a log (the session log, monitor's CSV) may take
 //   lang=en|zh    the language of the window and the command line
 //   echo=COMn     the adapter of COMn echoes: each request comes back before the reply
 //   echo=DEVICE   the adapter that is DEVICE echoes, whichever port names it
@@ -28,6 +32,7 @@ struct SettingsFile
 {
     QMap<int, QString> ports;  // port number (1 means COM1) -> device, as written
     QString logDirectory;      // as written; empty when not set
+    std::optional<std::uint64_t> logLimit;  // in bytes; none when not set
     QString language;          // "en", "zh" (as i18n::languageNamed takes them); empty when not set
     EchoingAdapters echoing;   // the echo lines, devices as written
     QList<SettingsProblem> problems;

@@ -44,8 +44,9 @@ void appendCrc(std::vector<std::uint8_t> &bytes)
     bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
 }
 
-Board::Board(std::uint8_t address, const RegisterWords &words, std::optional<Measurements> live)
-    : address_(address), words_(words), live_(std::move(live))
+Board::Board(std::uint8_t address, const RegisterWords &words, std::optional<Measurements> live,
+             bool readOnly)
+    : address_(address), words_(words), live_(std::move(live)), readOnly_(readOnly)
 {
     if (live_)
         live_->centreOn(words_);
@@ -78,6 +79,8 @@ Answer Board::answer(const std::uint8_t *data, std::size_t n)
     if (function == modbus::kReadHoldingRegisters)
         return read(addressRead ? Outcome::AddressRead : Outcome::Read, operand(data, 2),
                     operand(data, 4));
+    if (readOnly_)
+        return exception(function, kIllegalFunction);
     return write(data, operand(data, 2), operand(data, 4));
 }
 
@@ -109,6 +112,8 @@ Answer Board::write(const std::uint8_t *frame, unsigned reg, unsigned value)
         if (value < 1 || value > modbus::kHighestAddress)
             return exception(modbus::kWriteSingleRegister, kIllegalDataValue);
         address_ = static_cast<std::uint8_t>(value);
+        if (standardAddressAnswer_)
+            return {Outcome::AddressChange, std::vector<std::uint8_t>(frame, frame + kRequestLength)};
         // Byte 3 carries the new address: the tool reads it from there.
         Answer a{Outcome::AddressChange,
                  {address_, modbus::kWriteSingleRegister, modbus::kAddressRegisterHigh, address_}};

@@ -43,7 +43,9 @@ class Board final
 {
 public:
     // With `live` the measurements move with every read; without, every word stays as it is.
-    Board(std::uint8_t address, const RegisterWords &words, std::optional<Measurements> live);
+    // A `readOnly` board refuses every write with an exception reply.
+    Board(std::uint8_t address, const RegisterWords &words, std::optional<Measurements> live,
+          bool readOnly = false);
 
     std::uint8_t address() const { return address_; }
     const RegisterWords &words() const { return words_; }
@@ -54,6 +56,10 @@ public:
     // Judges one frame (data[0..n)) as the board does and carries it out.
     Answer answer(const std::uint8_t *data, std::size_t n);
 
+    // Answers an address change as other Modbus devices answer a write, by the request's own
+    // eight bytes from the old address, instead of its own six naming the new one.
+    void answerAddressChangeInStandardForm() { standardAddressAnswer_ = true; }
+
 private:
     Answer read(Outcome outcome, unsigned start, unsigned count);
     Answer write(const std::uint8_t *frame, unsigned reg, unsigned value);
@@ -62,6 +68,8 @@ private:
     std::uint8_t address_;
     RegisterWords words_;
     std::optional<Measurements> live_;
+    bool standardAddressAnswer_ = false;
+    bool readOnly_;
 };
 
 // Appends the CRC-16/MODBUS of the bytes so far, low-order byte first.

@@ -74,7 +74,7 @@ void appendQuoted(std::string &out, std::string_view s)
 std::string hexText(const std::uint8_t *data, std::size_t n)
 {
     // The echo text without its leading blank.
-    std::string s = modbus::echoText(data, n);
+    std::string s = modbus::receivedText(data, n);
     return s.empty() ? s : s.substr(1);
 }
 

@@ -1,5 +1,6 @@
 // vr2750k-sim: the display board on a pseudo-terminal, for trying the tool without a board.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -82,7 +83,12 @@ int main(int argc, char *argv[])
         std::optional<sim::Measurements> live;
         if (!options->fixed)
             live.emplace(options->seed + i, options->cold);
-        boards.emplace_back(static_cast<std::uint8_t>(options->addresses[i]), words, live);
+        const int address = options->addresses[i];
+        const bool readOnly = std::find(options->readOnly.begin(), options->readOnly.end(),
+                                        address) != options->readOnly.end();
+        boards.emplace_back(static_cast<std::uint8_t>(address), words, live, readOnly);
+        if (options->standardAnswers)
+            boards.back().answerAddressChangeInStandardForm();
     }
     sim::FaultPlan faults(options->faults, options->every, options->rate,
                           options->seed ^ kFaultSeedMix);

@@ -112,6 +112,7 @@ const std::vector<Setter> &setters()
         flag("--cold", &SimOptions::cold),
         flag("--echo", &SimOptions::echo),
         flag("--ignore-writes", &SimOptions::ignoreWrites),
+        flag("--standard-answers", &SimOptions::standardAnswers),
         path("--link", &SimOptions::link),
         path("--log", &SimOptions::logFile),
         path("--registers", &SimOptions::registersFile),
@@ -122,6 +123,15 @@ const std::vector<Setter> &setters()
                  return "addresses from 1 to " + std::to_string(modbus::kHighestAddress)
                         + ", separated by commas, each once";
              o.addresses = *addresses;
+             return std::nullopt;
+         }},
+        {"--read-only", Takes::Value,
+         [](SimOptions &o, const std::string &v) -> std::optional<std::string> {
+             const std::optional<std::vector<int>> addresses = toAddresses(v);
+             if (!addresses)
+                 return "addresses from 1 to " + std::to_string(modbus::kHighestAddress)
+                        + ", separated by commas, each once";
+             o.readOnly = *addresses;
              return std::nullopt;
          }},
         {"--baud", Takes::Value,
@@ -240,6 +250,13 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string> &args, std
             break;
         }
     }
+    for (const int a : o.readOnly) {
+        if (std::find(o.addresses.begin(), o.addresses.end(), a) == o.addresses.end()) {
+            error = "--read-only " + std::to_string(a) + ": expected the address of a board on "
+                    "the line (--address)";
+            return std::nullopt;
+        }
+    }
     return o;
 }
 
@@ -292,6 +309,12 @@ answer; the log shows it with the outcome "busy".
                        request line says "echoed")
   --ignore-writes      the boards neither carry out nor answer a write (a setting or the
                        address; outcome "write-ignored"); reads are answered as usual
+  --standard-answers   the boards answer an address change as a write is answered in
+                       general, by the request's own 8 bytes from the old address, instead
+                       of their own 6 bytes naming the new one
+  --read-only N[,N...] the boards at these addresses (of --address) refuse every write, a
+                       setting or the address, with exception 1 (illegal function) and
+                       keep their words; the others carry writes out as usual
   --log FILE           the event log, one JSON line per request and per reply
                        (default: standard output, after the path)
   --help               this text

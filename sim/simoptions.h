@@ -29,6 +29,9 @@ struct SimOptions {
     bool echo = false;              // --echo: the master's adapter echoes, each request comes
                                     // back on the line before the reply
     bool ignoreWrites = false;      // --ignore-writes: writes are neither carried out nor answered
+    bool standardAnswers = false;   // --standard-answers: an address change answered by the
+                                    // request's own bytes from the old address
+    std::vector<int> readOnly;      // --read-only N[,N...]: these boards refuse every write
     bool help = false;              // --help
 
     // The baud rate the line times are reckoned at: --baud, or 9600 without it.

@@ -50,21 +50,32 @@ public:
     virtual void setText(Control control, const QString &text, int index = 0) = 0;
 
     virtual void showRequest(const QString &text) = 0;  // txtCommand
-    // txtState; empty clears it. `rejection`: why the bytes were not believed (the text then in
-    // dark red, the reason its tooltip); empty for bytes believed, in black.
-    virtual void showEcho(const QString &text, const QString &rejection) = 0;
-    // txtValue(0) on, one text per box, each then in black; the boxes beyond keep their texts, and
-    // so does a box the technician has edited since a reply last set it.
-    virtual void showValues(const QStringList &texts) = 0;
+    // txtState: the received bytes in hex; empty clears it. `rejection`: why the bytes were not
+    // believed (the text then in dark red, the reason its tooltip); empty for bytes believed, in
+    // black. `note`: what else the technician should know of them, the tooltip of bytes believed.
+    virtual void showReceived(const QString &text, const QString &rejection,
+                              const QString &note = QString()) = 0;
+    // txtValue(firstRow) on, one text per box, each then in black; the other boxes keep their
+    // texts, and so does a box that is the technician's (entered, or edited since a reply last
+    // set it).
+    virtual void showValues(int firstRow, const QStringList &texts) = 0;
+    // The rows a poll asked for got no believed reply: their boxes keep what they show, drawn as
+    // no longer current until a reply sets them again.
+    virtual void showStale(int firstRow, int count) = 0;
     // The probe calibration's slope into the box of its row, txtValue(7), and its intercept into
     // txtValue(8) (registers::kSlopeRow and kInterceptRow), both then counted as edited: polls
     // leave them for the technician to read off.
     virtual void showCalibration(const QString &slope, const QString &intercept) = 0;
-    // The write of txtValue(row) as `written` has been answered, or its time is up: the box goes
-    // back to showing what polls read, unless the technician has changed it since.
+    // The write of txtValue(row) as `written` has been answered and believed: the box goes back to
+    // showing what polls read, unless the technician has changed it since.
     virtual void releaseValue(int row, const QString &written) = 0;
+    // The write of txtValue(row) as `written` was not confirmed, for the reason `why`: the box
+    // stays the technician's, unless they have changed it since, and says why.
+    virtual void showUnconfirmedValue(int row, const QString &written, const QString &why) = 0;
     virtual void showVoltage(ProbePoint point, const QString &text) = 0;
     virtual void showAddress(const QString &text) = 0;   // txtSetID(0) and txtStationID
+    // The address boxes' tooltip: an address change that was not confirmed; empty for none.
+    virtual void showAddressNote(const QString &note) = 0;
     virtual void showPollCount(qint64 polls) = 0;        // lblCounter
     virtual void showReceiveCount(int receives) = 0;     // lblErrCounter
     virtual void showLamp(Lamp lamp) = 0;
@@ -84,6 +95,11 @@ public:
     // unusable (empty while it is open).
     virtual void showPortState(const QString &port, const QString &device,
                                const QString &reason) = 0;
+    // The lamp's tooltip, below the port's state: what did not go right lately on the line (the
+    // last poll, the last request not confirmed), newest first; empty when all went right.
+    virtual void showLineNotes(const QStringList &notes) = 0;
+    // Whether cyclic polling runs: cmdOneM "循环" shows it.
+    virtual void showCyclicPolling(bool running) = 0;
 };
 
 // The number typed into a box, by the one test of numbers every job uses; nothing when the text

@@ -1,9 +1,12 @@
 #include "transactions/polling.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "modbus/frame.h"
 #include "registers/numbertext.h"
+#include "registers/registermap.h"
+#include "transactions/linenotes.h"
 #include "transactions/messages.h"
 #include "transactions/notices.h"
 #include "transactions/panel.h"
@@ -20,12 +23,13 @@ constexpr qint64 kCounterWrap = 65535;
 
 } // namespace
 
-Polling::Polling(Transaction &transaction, Panel &panel, Notices &notices, PollTimer::Now now,
-                 QObject *parent)
+Polling::Polling(Transaction &transaction, Panel &panel, Notices &notices, LineNotes &notes,
+                 PollTimer::Now now, QObject *parent)
     : QObject(parent)
     , m_transaction(transaction)
     , m_panel(panel)
     , m_notices(notices)
+    , m_notes(notes)
     , m_pollTimer(std::move(now))
 {
     connect(&m_pollTimer, &PollTimer::timeout, this, &Polling::tick);
@@ -42,8 +46,25 @@ void Polling::portFoundClosed()
 {
     m_notices.showPortClosed();
     m_panel.showLamp(Lamp::imgNotConnected);
-    m_enabled = false;
+    setEnabled(false);
     emit cyclicEnded();
+}
+
+void Polling::enable()
+{
+    setEnabled(true);
+}
+
+void Polling::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    showRunning();
+}
+
+// "循环" shows cyclic polling running while its ticks send polls.
+void Polling::showRunning()
+{
+    m_panel.showCyclicPolling(m_enabled && m_pollTimer.isActive());
 }
 
 void Polling::singlePoll()
@@ -59,7 +80,7 @@ void Polling::poll(bool byTick)
     using namespace messages;
     const auto refused = [this, byTick](bool refuse, const Message &message) {
         if (refuse && byTick) {
-            m_enabled = false;
+            setEnabled(false);
             emit cyclicEnded();
         }
         return m_notices.refused(refuse, message);
@@ -82,8 +103,9 @@ void Polling::poll(bool byTick)
     const auto address = numbertext::floorToByte(*station);
     if (refused(!address, kBadStation))
         return;
+    // A poll reads: any other function would make of the poll a write, sent at every tick.
     const auto functionCode = numbertext::roundToByte(*function);
-    if (refused(!functionCode, kBadFunction))
+    if (refused(functionCode != modbus::kReadHoldingRegisters, kBadFunction))
         return;
     const auto count = numbertext::floorToByte(*length);
     if (refused(!count, kLengthRange))
@@ -92,36 +114,48 @@ void Polling::poll(bool byTick)
     if (refused(!startAddress, kBadStart))
         return;
 
-    m_panel.showEcho(QString(), QString());
+    m_panel.showReceived(QString(), QString());
     ++m_polls;
     m_panel.showPollCount(m_polls);
     // A poll whose reply has not come yet holds the next one back.
     if (m_transaction.receiveCount() > m_polls)
         return;
+    // The rows the poll reads, for the boxes there are.
+    const int firstRow = std::min<int>(*startAddress, registers::kRegisterCount);
+    const int rows = std::min<int>(*count, registers::kRegisterCount - firstRow);
     const Submitted submitted = m_transaction.guardedSend(
-        ReplyKind::Poll, modbus::pollRequest(*address, *functionCode, *startAddress, *count));
-    if (!m_notices.refusedWhenFull(submitted) && submitted == Submitted::PortClosed)
-        portFoundClosed();
+        ReplyKind::Poll, modbus::pollRequest(*address, *functionCode, *startAddress, *count),
+        [this, firstRow, rows](const RequestOutcome &outcome) {
+            if (!outcome.confirmed())
+                m_panel.showStale(firstRow, rows);
+            m_notes.pollDone(outcome);
+        });
+    if (m_notices.refusedWhenFull(submitted) || submitted != Submitted::PortClosed)
+        return;
+    m_panel.showStale(firstRow, rows);
+    portFoundClosed();
 }
 
+// A start refused for its interval leaves polling as it was, and "循环" showing so.
 void Polling::startCyclic()
 {
     using namespace messages;
     resetCounters();
     const auto interval = enteredNumber(m_panel, Control::txtTimerSet);
     if (m_notices.refused(!interval, kIntervalNotNumber))
-        return;
+        return showRunning();
     const double floored = std::floor(*interval);
     if (m_notices.refused(floored < kMinInterval || floored > kMaxInterval, kIntervalRange))
-        return;
-    m_enabled = true;
+        return showRunning();
     m_pollTimer.start(int(std::nearbyint(*interval)));
+    setEnabled(true);
 }
 
 // Stops the ticks and drops the requests still waiting for the line.
 void Polling::stopCyclic()
 {
     m_pollTimer.stop();
+    showRunning();
     m_transaction.dropWaiting();
     emit cyclicEnded();
 }

@@ -6,6 +6,7 @@
 
 namespace transactions {
 
+class LineNotes;
 class Notices;
 class Panel;
 class Transaction;
@@ -13,14 +14,16 @@ class Transaction;
 // Polling: the single poll of the Modbus settings group, cyclic polling with its timer, and the
 // report of a read (a poll or a probe read) that found the port closed, after which ticks send
 // nothing until polling is enabled again; so do ticks whose poll is refused for what the boxes
-// hold, after one message. The poll counter is kept here and shown in lblCounter; a poll whose
-// reply has not come yet (more receive events counted than polls) holds the next one back.
+// hold, after one message. A poll only reads (function 3). The poll counter is kept here and
+// shown in lblCounter; a poll whose reply has not come yet (more receive events counted than
+// polls) holds the next one back. The rows of a poll that got no believed reply are shown as no
+// longer current, and the lamp's tooltip says why; "循环" shows while cyclic polling runs.
 class Polling : public QObject
 {
     Q_OBJECT
 
 public:
-    Polling(Transaction &transaction, Panel &panel, Notices &notices,
+    Polling(Transaction &transaction, Panel &panel, Notices &notices, LineNotes &notes,
             PollTimer::Now now = {}, QObject *parent = nullptr);
 
     void singlePoll();   // comDoOnce "单次"
@@ -33,7 +36,7 @@ public:
     void portFoundClosed();
 
     // Whether the ticks of cyclic polling send polls.
-    void enable() { m_enabled = true; }
+    void enable();
     bool isEnabled() const { return m_enabled; }
     // Both counters back to 1, shown.
     void resetCounters();
@@ -49,10 +52,13 @@ signals:
 
 private:
     void poll(bool byTick);
+    void setEnabled(bool enabled);
+    void showRunning();
 
     Transaction &m_transaction;
     Panel &m_panel;
     Notices &m_notices;
+    LineNotes &m_notes;
     PollTimer m_pollTimer;
     bool m_enabled = false;
     qint64 m_polls = 0;

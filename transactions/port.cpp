@@ -45,8 +45,7 @@ void Port::startUp()
     selectBaud();
 
     m_comm.setPortNumber(1);
-    m_comm.expectReply(1);
-    tolerate(m_comm.setBaud(m_baud));
+    (void)m_comm.setBaud(m_baud);  // the closed port takes any speed
 
     m_panel.setPortSelection(m_comm.portNumber() - 1);
     selectPort();
@@ -56,20 +55,19 @@ void Port::startUp()
 // message box, the red lamp and the reason on standard error; the next send reports it.
 void Port::selectPort()
 {
-    m_transaction.abandon();
+    m_transaction.abandon(GiveUp::PortChanged);
     m_comm.close();
     const int position = m_panel.portSelection();
     if (m_notices.refused(position == -1, messages::kSelectPort))
         return;
     m_comm.setPortNumber(position + 1);
-    tolerate(m_comm.setBaud(m_baud));
+    (void)m_comm.setBaud(m_baud);  // the closed port takes any speed
     if (m_comm.open()) {
         portOpened();
     } else {
         m_panel.showLamp(Lamp::imgNotConnected);
         reportOpeningFailure();
     }
-    listenForAnyByte();
     m_polling.enable();
 }
 
@@ -79,14 +77,14 @@ void Port::selectPort()
 void Port::selectBaud()
 {
     m_baud = m_panel.baudSelection().toInt();
-    m_transaction.abandon();
+    m_transaction.abandon(GiveUp::PortChanged);
     if (m_baud > 0) {
-        modbus::LineTiming timing = m_transaction.lineTiming();
+        master::LineTiming timing = m_transaction.lineTiming();
         timing.baud = m_baud;
         m_transaction.setLineTiming(timing);
     }
     if (!m_comm.isOpen()) {
-        tolerate(m_comm.setBaud(m_baud));
+        (void)m_comm.setBaud(m_baud);  // taken at the next opening
         return;
     }
     m_comm.close();
@@ -102,7 +100,7 @@ void Port::selectBaud()
 // Pressed while the port is open, it reopens the port as it stands.
 void Port::openPort()
 {
-    m_transaction.abandon();
+    m_transaction.abandon(GiveUp::PortChanged);
     bool opened = false;
     if (m_comm.isOpen()) {
         m_panel.showLamp(Lamp::imgConnected);
@@ -124,7 +122,7 @@ void Port::openPort()
 // A port already closed keeps the reason it was closed for.
 void Port::closePort()
 {
-    m_transaction.abandon();
+    m_transaction.abandon(GiveUp::PortClosed);
     m_panel.showLamp(Lamp::imgNotConnected);
     if (!m_comm.isOpen())
         return;
@@ -137,7 +135,7 @@ void Port::closePort()
 // as usual.
 void Port::portLost(const QString &reason)
 {
-    m_transaction.abandon();
+    m_transaction.abandon(GiveUp::PortLost);
     m_panel.showLamp(Lamp::imgNotConnected);
     serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + reason);
     showState(reason);
@@ -159,7 +157,7 @@ QString Port::reportOpeningFailure()
 // its device is.
 void Port::portOpened()
 {
-    m_transaction.setEchoDeclared(serial::echoDeclared({m_comm.portNumber(), m_comm.device()}));
+    m_transaction.portOpened(serial::echoDeclared({m_comm.portNumber(), m_comm.device()}));
     showState(QString());
 }
 
@@ -169,12 +167,6 @@ void Port::showState(const QString &reason)
 {
     m_notices.setPortReason(reason);
     m_panel.showPortState(serial::portName(m_comm.portNumber()), m_comm.device(), reason);
-}
-
-// A freshly opened port raises a receive event for any byte that comes.
-void Port::listenForAnyByte()
-{
-    m_comm.expectReply(1);
 }
 
 } // namespace transactions

@@ -44,7 +44,6 @@ public:
 private:
     void portOpened();
     void portLost(const QString &reason);
-    void listenForAnyByte();
     QString reportOpeningFailure();
     void showState(const QString &reason);
 

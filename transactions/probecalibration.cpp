@@ -1,7 +1,10 @@
 #include "transactions/probecalibration.h"
 
+#include <QCoreApplication>
+
 #include "registers/calibration.h"
 #include "registers/numbertext.h"
+#include "transactions/linenotes.h"
 #include "transactions/messages.h"
 #include "transactions/notices.h"
 #include "transactions/panel.h"
@@ -16,9 +19,16 @@ void ProbeCalibration::readProbe(ReplyKind kind)
     const auto address = station ? numbertext::floorToByte(*station) : std::nullopt;
     if (m_notices.refused(!address, messages::kBadStation))
         return;
-    m_panel.showEcho(QString(), QString());
-    const Submitted submitted =
-        m_transaction.guardedSend(kind, registers::probeVoltageRequest(*address));
+    m_panel.showReceived(QString(), QString());
+    const bool low = kind == ReplyKind::ProbeLow;
+    const Submitted submitted = m_transaction.guardedSend(
+        kind, registers::probeVoltageRequest(*address), [this, low](const RequestOutcome &outcome) {
+            m_notes.requestDone(
+                low ? LineNotes::ProbeLow : LineNotes::ProbeHigh,
+                low ? QCoreApplication::translate("LineNotes", "读低温电压")
+                    : QCoreApplication::translate("LineNotes", "读高温电压"),
+                outcome);
+        });
     if (!m_notices.refusedWhenFull(submitted) && submitted == Submitted::PortClosed)
         m_polling.portFoundClosed();
 }

@@ -4,6 +4,7 @@
 
 namespace transactions {
 
+class LineNotes;
 class Notices;
 class Panel;
 class Polling;
@@ -15,8 +16,13 @@ class Transaction;
 class ProbeCalibration
 {
 public:
-    ProbeCalibration(Transaction &transaction, Polling &polling, Panel &panel, Notices &notices)
-        : m_transaction(transaction), m_polling(polling), m_panel(panel), m_notices(notices)
+    ProbeCalibration(Transaction &transaction, Polling &polling, Panel &panel, Notices &notices,
+                     LineNotes &notes)
+        : m_transaction(transaction)
+        , m_polling(polling)
+        , m_panel(panel)
+        , m_notices(notices)
+        , m_notes(notes)
     {
     }
 
@@ -31,6 +37,7 @@ private:
     Polling &m_polling;
     Panel &m_panel;
     Notices &m_notices;
+    LineNotes &m_notes;
 };
 
 } // namespace transactions

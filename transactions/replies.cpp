@@ -1,5 +1,7 @@
 #include "transactions/replies.h"
 
+#include <algorithm>
+
 #include "modbus/adapterecho.h"
 #include "modbus/hextext.h"
 #include "registers/registermap.h"
@@ -13,7 +15,8 @@ QString latin1(const std::string &text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-// What a reply of `kind` answers, for the judgement.
+} // namespace
+
 modbus::Asked askedBy(ReplyKind kind)
 {
     switch (kind) {
@@ -28,28 +31,34 @@ modbus::Asked askedBy(ReplyKind kind)
     return modbus::Asked::Nothing;
 }
 
-} // namespace
-
 DecodedReply decodeReply(ReplyKind kind, QByteArrayView bytes, const modbus::Frame &request,
                          bool echoExpected)
 {
     const auto *r = reinterpret_cast<const std::uint8_t *>(bytes.data());
-    auto n = std::size_t(bytes.size());
-    DecodedReply reply;
-    reply.kind = kind;
+    const auto n = std::size_t(bytes.size());
     const modbus::EchoSplit split = modbus::splitEcho(askedBy(kind), request, echoExpected, r, n);
-    r += split.echo;
-    n -= split.echo;
-    reply.adapterEcho = int(split.echo);
-    reply.echo = latin1(modbus::echoText(r, n));
+    const QByteArrayView reply = bytes.sliced(qsizetype(split.echo));
+    modbus::Verdict verdict;
     if (split.kind == modbus::EchoSplit::Unexpected || split.needsMore()) {
         // The echo alone, or a read's bytes behind an echo nobody expected: no reply in them.
-        reply.reason = split.needsMore() ? modbus::Reason::Short : modbus::Reason::Echo;
-        return reply;
+        verdict.reason = split.needsMore() ? modbus::Reason::Short : modbus::Reason::Echo;
+        verdict.length = n;
+    } else {
+        verdict = modbus::judgeReply(askedBy(kind), request, modbus::Strictness::BoardForm,
+                                     r + split.echo, n - split.echo);
     }
+    DecodedReply decoded = decodeReply(kind, reply, request, verdict);
+    decoded.adapterEcho = int(split.echo);
+    return decoded;
+}
 
-    const modbus::Verdict verdict =
-        modbus::judgeReply(askedBy(kind), request, modbus::Strictness::BoardForm, r, n);
+DecodedReply decodeReply(ReplyKind kind, QByteArrayView bytes, const modbus::Frame &request,
+                         const modbus::Verdict &verdict)
+{
+    const auto *r = reinterpret_cast<const std::uint8_t *>(bytes.data());
+    DecodedReply reply;
+    reply.kind = kind;
+    reply.hexText = latin1(modbus::receivedText(r, std::size_t(bytes.size())));
     reply.reason = verdict.reason;
     if (verdict.reason == modbus::Reason::Exception)
         reply.exceptionCode = verdict.code;
@@ -58,12 +67,16 @@ DecodedReply decodeReply(ReplyKind kind, QByteArrayView bytes, const modbus::Fra
 
     switch (kind) {
     case ReplyKind::Poll: {
-        // Register pairs as far as the byte count reaches, at most one per box.
+        // Register pairs as far as the byte count reaches: word i of a read from register s is
+        // register s + i's, for the boxes there are.
+        const int start = request[2] << 8 | request[3];
         const int byteCount = r[2];
-        for (int i = 3, reg = 0; i <= byteCount + 1 && reg < registers::kRegisterCount;
+        reply.firstRow = std::min(start, registers::kRegisterCount);
+        for (int i = 3, reg = start; i <= byteCount + 1 && reg < registers::kRegisterCount;
              i += 2, ++reg) {
             const auto word = std::uint16_t(r[i] << 8 | r[i + 1]);
             reply.values.append(latin1(registers::displayText(reg, word)));
+            reply.words.append(word);
         }
         break;
     }

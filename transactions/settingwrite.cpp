@@ -1,8 +1,11 @@
 #include "transactions/settingwrite.h"
 
+#include <QCoreApplication>
+
 #include "modbus/frame.h"
 #include "registers/registermap.h"
 #include "registers/settingcheck.h"
+#include "transactions/linenotes.h"
 #include "transactions/notices.h"
 #include "transactions/panel.h"
 #include "transactions/transaction.h"
@@ -21,11 +24,20 @@ void SettingWrite::writeSetting(int k)
     const auto *write = m_notices.passed(checked);
     if (!write)
         return;
-    // The box stays the technician's until the board has answered the write, or its time is up.
+    const QString what =
+        QCoreApplication::translate("LineNotes", "“%1”写入 %2")
+            .arg(QCoreApplication::translate("Registers", registers::registerInfo(row).caption.data()),
+                 typed);
     const Submitted submitted = m_transaction.plainSend(
         ReplyKind::SettingWrite,
-        modbus::settingWriteRequest(write->address, std::uint8_t(k), write->word), 6,
-        [this, row, typed] { m_panel.releaseValue(row, typed); });
+        modbus::settingWriteRequest(write->address, std::uint8_t(k), write->word),
+        [this, row, typed, what](const RequestOutcome &outcome) {
+            if (outcome.confirmed())
+                m_panel.releaseValue(row, typed);
+            else
+                m_panel.showUnconfirmedValue(row, typed, outcome.phrase);
+            m_notes.requestDone(row, what, outcome);
+        });
     (void)m_notices.refusedWhenFull(submitted);
 }
 

@@ -5,6 +5,7 @@
 
 #include "modbus/frame.h"
 #include "transactions/replies.h"
+#include "transactions/requestoutcome.h"
 
 namespace transactions {
 
@@ -38,13 +39,26 @@ QString sendOutcomeText(SendOutcome outcome);
 QString reasonText(modbus::Reason reason, int exceptionCode = 0);
 
 // What the received bytes were taken as, for a log line: the reason of the reply they were
-// decoded into ("ok" for a reply checked and believed); "not checked" for an event without bytes,
-// which is not decoded.
+// decoded into ("ok" for a reply checked and believed, "ok, late" for one that came after its
+// time, before the line was given up, "ok, too late" for the reply of a request given up before
+// it came), "no request" for stray bytes, "echo" for a late echo alone, "trailing" for bytes
+// after a reply before the line fell quiet; "not checked" for an event without bytes.
 QString verdictText(const DecodedReply *reply);
+
+// That the adapter of `port` ("COM1", standing for `device`) was found to echo each request, or,
+// declared to echo, found not to; with what to set for it. For standard error and the receive
+// box's tooltip.
+QString echoFoundText(const QString &port, const QString &device);
+QString echoGoneText(const QString &port, const QString &device);
 
 // Why the received bytes were not believed, as the receive box's tooltip tells the technician;
 // empty for bytes that were believed. `port` ("COM1"), the port they came on, is named where the
 // technician is told what to set for it (an echoing adapter).
 QString rejectionReason(const DecodedReply &reply, const QString &port = {});
+
+// Why a request was not confirmed, as a phrase for the tooltips that name it: "设备没有回复",
+// why its reply was not believed (as rejectionReason says), that it was not sent or given up and
+// why. Empty for a request answered.
+QString unconfirmedPhrase(const RequestOutcome &outcome, const QString &port = {});
 
 } // namespace transactions

@@ -6,21 +6,19 @@
 
 #include <QCoreApplication>
 
-#include "modbus/adapterecho.h"
 #include "modbus/hextext.h"
 #include "serial/commcontrol.h"
 #include "serial/diagnostics.h"
 #include "serial/portnames.h"
-#include "serial/settingsfile.h"
 #include "transactions/traffic.h"
 
 namespace transactions {
 
 namespace {
 
-QByteArray bytesOf(const modbus::Frame &frame)
+QByteArray bytesOf(const std::uint8_t *bytes, std::size_t n)
 {
-    return QByteArray(reinterpret_cast<const char *>(frame.data()), int(frame.size()));
+    return QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(n));
 }
 
 QString latin1(const std::string &text)
@@ -28,266 +26,183 @@ QString latin1(const std::string &text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-// The whole reply the board sends to a request, for the time it is due: a read reply of the
-// registers asked, or the answer to a write (the standard echo, the longest form a board gives).
-int replyBytes(ReplyKind kind, const modbus::Frame &request)
+// The guarded send's requests: polls and probe reads.
+bool isGuarded(ReplyKind kind)
 {
-    constexpr int kWriteAnswer = 8;
-    if (kind == ReplyKind::Poll || request[1] == modbus::kReadHoldingRegisters)
-        return modbus::readReplyLength(request[5]);
-    return kWriteAnswer;
+    return kind == ReplyKind::Poll || kind == ReplyKind::ProbeLow || kind == ReplyKind::ProbeHigh;
+}
+
+Taken takenAs(master::Received::Kind kind)
+{
+    switch (kind) {
+    case master::Received::Reply: return Taken::Reply;
+    case master::Received::LateReply: return Taken::LateReply;
+    case master::Received::Trailing: return Taken::Trailing;
+    case master::Received::Stray: return Taken::Stray;
+    }
+    return Taken::Stray;
 }
 
 } // namespace
+
+// The serial control as the master's port: its writes, and its receive threshold.
+class Transaction::Line final : public master::Port
+{
+public:
+    explicit Line(serial::CommControl &comm) : m_comm(comm) {}
+
+    bool write(const std::uint8_t *bytes, std::size_t n) override
+    {
+        return m_comm.write(bytesOf(bytes, n));
+    }
+    void expectBytes(std::size_t bytes) override { m_comm.holdBack(int(std::min<std::size_t>(bytes, INT_MAX))); }
+
+private:
+    serial::CommControl &m_comm;
+};
 
 Transaction::Transaction(serial::CommControl &comm, Panel &panel, Now now)
     : m_comm(comm)
     , m_panel(panel)
     , m_now(now ? std::move(now) : Now(&Clock::now))
     , m_byHand(bool(now))
+    , m_line(std::make_unique<Line>(comm))
+    , m_master(*m_line, modbus::Strictness::BoardForm, kMostWaiting)
 {
+    m_master.setObserver(this);
     m_lineTimer.setSingleShot(true);
     m_lineTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_lineTimer, &QTimer::timeout, &m_lineTimer, [this] { lineTimeUp(); });
 }
 
-// Discards a late reply to an earlier request and keeps receive events off while a request is built.
-void Transaction::prepareLine()
+Transaction::~Transaction() = default;
+
+Submitted Transaction::guardedSend(ReplyKind kind, const modbus::Frame &request, Done done)
 {
-    tolerate(m_comm.discardInput());
-    m_comm.expectReply(0);
+    if (!m_comm.isOpen())
+        return Submitted::PortClosed;
+    return submit(kind, request, std::move(done));
 }
 
-void Transaction::record(ReplyKind kind, const modbus::Frame &request)
+// On a closed port nothing waits: the request is shown at once, and not sent.
+Submitted Transaction::plainSend(ReplyKind kind, const modbus::Frame &request, Done done)
 {
+    if (m_comm.isOpen())
+        return submit(kind, request, std::move(done));
     m_replyKind = kind;
-    m_request = request;
-}
-
-Submitted Transaction::guardedSend(ReplyKind kind, const modbus::Frame &request)
-{
-    return submit({kind, request, modbus::readReplyLength(request[5]), true, {}});
-}
-
-Submitted Transaction::plainSend(ReplyKind kind, const modbus::Frame &request,
-                                 int expectedBytes, std::function<void()> answered)
-{
-    return submit({kind, request, expectedBytes, false, std::move(answered)});
-}
-
-Submitted Transaction::submit(Request request)
-{
-    giveUpIfDue();
-    sendWaiting();
-    if (!m_comm.isOpen()) {
-        // Nothing waits while the port is closed: the plain send shows the request at once.
-        if (request.guarded)
-            return Submitted::PortClosed;
-        sendNow(std::move(request));
-        return Submitted::Sent;
+    m_panel.showReceived(QString(), QString());
+    m_panel.showRequest(latin1(modbus::requestText(request)));
+    m_panel.showLamp(Lamp::imgNotConnected);
+    tellSent(request, SendOutcome::PortClosed);
+    if (done) {
+        RequestOutcome outcome{RequestOutcome::PortClosed};
+        outcome.phrase = unconfirmedPhrase(outcome);
+        done(outcome);
     }
-    if (!m_waiting.empty() || replyHolds(request.kind, false) || inFrameGap()) {
-        // A poll waiting for the frame gap alone is replaced by the next, as it would have been
-        // on the line.
-        if (request.kind == ReplyKind::Poll && !m_waiting.empty() && m_waiting.back().replaces) {
-            request.replaces = true;
-            m_waiting.back() = std::move(request);
-            return Submitted::Waiting;
-        }
-        if (int(m_waiting.size()) >= kMostWaiting)
-            return Submitted::Full;
-        request.replaces = m_waiting.empty() && !replyHolds(request.kind, false);
-        m_waiting.push_back(std::move(request));
-        armLineTimer();
-        return Submitted::Waiting;
-    }
-    sendNow(std::move(request));
     return Submitted::Sent;
 }
 
-// Whether the reply due holds back a request of `kind`. A poll may replace a poll, unless it has
-// waited its turn behind others: then it waits for the poll's reply too, so that requests pressed
-// one after the other each get their answer.
-bool Transaction::replyHolds(ReplyKind kind, bool waitedItsTurn) const
+Submitted Transaction::submit(ReplyKind kind, const modbus::Frame &request, Done done)
 {
-    return m_awaited
-        && (m_awaited->kind != ReplyKind::Poll || kind != ReplyKind::Poll || waitedItsTurn);
+    master::Request r;
+    r.frame = request;
+    r.asked = askedBy(kind);
+    r.replaceable = kind == ReplyKind::Poll;
+    r.tag = int(kind);
+    const auto told = [this, done = std::move(done)](const master::Outcome &outcome) {
+        if (done)
+            done(outcomeOf(outcome, &m_lastReply));
+    };
+    const bool accepted = m_master.submit(r, told, m_now());
+    armLineTimer();
+    if (!accepted)
+        return Submitted::Full;
+    const bool waits = m_master.waitingAny([&r](const master::Request &waiting) {
+        return waiting.tag == r.tag && waiting.frame == r.frame;
+    });
+    return waits ? Submitted::Waiting : Submitted::Sent;
 }
 
-// Whether the line has not yet been silent for the frame gap since the last byte heard.
-bool Transaction::inFrameGap() const
+RequestOutcome Transaction::outcomeOf(const master::Outcome &outcome,
+                                      const DecodedReply *reply) const
 {
-    const Clock::time_point heard = m_comm.lastReceived();
-    return heard != Clock::time_point{} && m_now() < heard + m_timing.frameGap();
-}
-
-void Transaction::sendNow(Request request)
-{
-    if (request.guarded)
-        writeGuarded(request);
-    else
-        writePlain(request);
-}
-
-void Transaction::writeGuarded(const Request &request)
-{
-    m_panel.showLamp(Lamp::ImgYellow);
-    prepareLine();
-    m_comm.expectReply(request.expectedBytes + modbus::echoBytes(lineEchoes()));
-    record(request.kind, request.frame);
-    const bool written = m_comm.write(bytesOf(request.frame));
-    tolerate(written);
-    tellSent(request.frame, written ? SendOutcome::Written : SendOutcome::WriteFailed);
-    m_panel.showRequest(latin1(modbus::requestText(request.frame)));
-    if (written)
-        awaitReply(request);
-}
-
-void Transaction::writePlain(const Request &request)
-{
-    m_panel.showEcho(QString(), QString());
-    prepareLine();
-    record(request.kind, request.frame);
-    m_comm.expectReply(request.expectedBytes + modbus::echoBytes(lineEchoes()));
-    m_panel.showRequest(latin1(modbus::requestText(request.frame)));
-    if (!m_comm.isOpen()) {
-        m_panel.showLamp(Lamp::imgNotConnected);
-        tellSent(request.frame, SendOutcome::PortClosed);
-        return;
+    RequestOutcome told;
+    switch (outcome.kind) {
+    case master::Outcome::Answered: told.kind = RequestOutcome::Answered; break;
+    case master::Outcome::Rejected: told.kind = RequestOutcome::Rejected; break;
+    case master::Outcome::NoReply: told.kind = RequestOutcome::NoReply; break;
+    case master::Outcome::WriteFailed:
+        told.kind = m_comm.isOpen() ? RequestOutcome::WriteFailed : RequestOutcome::PortClosed;
+        break;
+    case master::Outcome::GivenUp: told.kind = RequestOutcome::GivenUp; break;
     }
-    m_panel.showLamp(Lamp::imgConnected);
-    const bool written = m_comm.write(bytesOf(request.frame));
-    tolerate(written);
-    tellSent(request.frame, written ? SendOutcome::Written : SendOutcome::WriteFailed);
-    if (written)
-        awaitReply(request);
+    if (told.kind == RequestOutcome::Answered || told.kind == RequestOutcome::Rejected)
+        told.reply = reply;
+    told.sent = outcome.sent;
+    told.why = outcome.why;
+    told.echoOnly = outcome.echoOnly;
+    told.late = outcome.late;
+    told.phrase = unconfirmedPhrase(told, serial::portName(m_comm.portNumber()));
+    return told;
 }
 
-// Its reply is due from now, the request written.
-void Transaction::awaitReply(const Request &request)
+void Transaction::bytesReceived(const QByteArray &bytes)
 {
-    modbus::LineTiming timing = m_timing;
-    timing.echoes = lineEchoes();
-    const auto due = timing.replyDue(int(request.frame.size()),
-                                     replyBytes(request.kind, request.frame));
-    m_awaited = Awaited{request.kind, request.frame, m_now() + due, request.answered};
+    m_master.received(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                      std::size_t(bytes.size()), m_now());
     armLineTimer();
 }
 
-void Transaction::tellSent(const modbus::Frame &request, SendOutcome outcome)
-{
-    if (m_observer)
-        m_observer->requestSent(request, outcome);
-}
-
-// A reply whose time is up will not be waited for any longer. The lamp stays as the send left it.
-void Transaction::giveUpIfDue()
-{
-    if (!m_awaited || m_now() < m_awaited->due)
-        return;
-    const Awaited missed = *std::exchange(m_awaited, std::nullopt);
-    if (m_observer)
-        m_observer->noReply(missed.frame);
-    if (missed.answered)
-        missed.answered();
-}
-
-void Transaction::replyIn()
-{
-    if (!m_awaited)
-        return;
-    const Awaited answered = *std::exchange(m_awaited, std::nullopt);
-    if (answered.answered)
-        answered.answered();
-}
-
-// The requests that wait go out while the line is free for them: one, as a rule, since each then
-// awaits its reply.
-void Transaction::sendWaiting()
-{
-    while (!m_waiting.empty()) {
-        if (!m_comm.isOpen()) {
-            abandon();
-            return;
-        }
-        const Request &next = m_waiting.front();
-        if (replyHolds(next.kind, !next.replaces) || inFrameGap())
-            return;
-        Request request = std::move(m_waiting.front());
-        m_waiting.pop_front();
-        m_panel.showEcho(QString(), QString());
-        sendNow(std::move(request));
-    }
-}
-
+// What the port has brought is taken in before the clock is looked at: a reply that has come is
+// never given up for a byte not read yet.
 void Transaction::lineTimeUp()
 {
-    giveUpIfDue();
-    sendWaiting();
+    m_comm.readPending();
+    m_master.advance(m_now());
     armLineTimer();
 }
 
-// Wakes the line when its next moment comes: the time of the reply due, or else the end of the
-// frame gap for what waits.
+// Wakes the line when the master asked to be woken.
 void Transaction::armLineTimer()
 {
     if (m_byHand)
         return;
-    Clock::time_point next;
-    if (m_awaited)
-        next = m_awaited->due;
-    else if (!m_waiting.empty())
-        next = m_comm.lastReceived() + m_timing.frameGap();
-    else {
+    const std::optional<master::Time> next = m_master.nextWake();
+    if (!next) {
         m_lineTimer.stop();
         return;
     }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - m_now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - m_now());
     m_lineTimer.start(int(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
 }
 
-bool Transaction::lineEchoes() const
+void Transaction::portOpened(bool echoDeclared)
 {
-    return m_echoDeclared || m_echoingPorts.count(m_comm.portNumber()) > 0;
-}
-
-// A read's bytes began with its request on a port not known to echo: from now on it does.
-void Transaction::echoFound()
-{
-    m_echoingPorts.insert(m_comm.portNumber());
-    serial::reportDiagnostic(
-        QStringLiteral("vr2750k-tool: ")
-        + QCoreApplication::translate(
-              "Transaction",
-              "串口 %1（%2）的适配器会回送发出的请求：此后先去掉回送，再判断回复。"
-              "请在设置文件 %3 中写一行 echo=%1，或用选项 --echo %1 启动。")
-              .arg(serial::portName(m_comm.portNumber()), m_comm.device(),
-                   serial::settingsFilePath()));
+    m_master.declareEcho(echoDeclared || m_echoingPorts.count(m_comm.portNumber()) > 0);
 }
 
 bool Transaction::holdsPolls() const
 {
-    return !m_waiting.empty() || (m_awaited && m_awaited->kind != ReplyKind::Poll);
+    const master::Request *current = m_master.current();
+    return m_master.waitingCount() > 0 || (current && ReplyKind(current->tag) != ReplyKind::Poll);
 }
 
 void Transaction::dropWaiting()
 {
-    if (m_waiting.empty())
+    if (m_master.waitingCount() == 0)
         return;
-    m_waiting.clear();
+    m_master.dropWaiting(GiveUp::Stopped);
     armLineTimer();
     m_panel.showRequest(QString());
 }
 
-void Transaction::abandon()
+void Transaction::abandon(GiveUp why)
 {
-    const bool any = !m_waiting.empty() || m_awaited;
-    m_waiting.clear();
-    m_awaited.reset();
+    const bool any = m_master.awaiting() || m_master.waitingCount() > 0;
+    m_master.abandon(why);
     m_lineTimer.stop();
-    if (!any)
-        return;
-    m_panel.showRequest(QString());
+    if (any)
+        m_panel.showRequest(QString());
 }
 
 void Transaction::resetReceiveCount()
@@ -302,35 +217,73 @@ void Transaction::rewindReceiveCount(qint64 polls)
     m_panel.showReceiveCount(m_receiveCount);
 }
 
-void Transaction::dispatch(const QByteArray &received)
+// A request goes out: the send box shows it, the receive box is cleared, and the lamp shows
+// yellow while a read awaits its reply, green after a write.
+void Transaction::requestSent(const master::Request &request, bool written, master::Time)
 {
-    m_receiveCount = m_receiveCount == INT_MAX ? INT_MIN : m_receiveCount + 1;
-    m_panel.showReceiveCount(m_receiveCount);
-    if (received.isEmpty()) {
-        if (m_observer)
-            m_observer->received(received, nullptr);
-    } else {
-        const DecodedReply reply = decodeReply(m_replyKind, received, m_request, lineEchoes());
-        if (reply.reason == modbus::Reason::Echo)
-            echoFound();
+    const ReplyKind kind = ReplyKind(request.tag);
+    m_replyKind = kind;
+    m_panel.showReceived(QString(), QString());
+    m_panel.showLamp(isGuarded(kind) ? Lamp::ImgYellow : Lamp::imgConnected);
+    tellSent(request.frame, written ? SendOutcome::Written : SendOutcome::WriteFailed);
+    m_panel.showRequest(latin1(modbus::requestText(request.frame)));
+}
+
+// A receive event: counted, shown and decoded by the kind of the request it answers. The
+// trailing bytes of a reply are logged, not shown.
+void Transaction::received(const master::Received &received)
+{
+    const QByteArray bytes = bytesOf(received.bytes, received.length);
+    const ReplyKind kind = received.request ? ReplyKind(received.request->tag) : ReplyKind::None;
+    const modbus::Frame request = received.request ? received.request->frame : modbus::Frame{};
+    DecodedReply reply =
+        decodeReply(kind, QByteArrayView(bytes).sliced(qsizetype(received.echo)), request,
+                    received.verdict);
+    reply.taken = takenAs(received.kind);
+    reply.late = received.late;
+    reply.adapterEcho = int(received.echo);
+    if (reply.taken != Taken::Trailing) {
+        m_receiveCount = m_receiveCount == INT_MAX ? INT_MIN : m_receiveCount + 1;
+        m_panel.showReceiveCount(m_receiveCount);
         show(reply);
         m_panel.showLamp(Lamp::imgConnected);
-        if (m_observer)
-            m_observer->received(received, &reply);
     }
-    replyIn();
-    sendWaiting();
-    armLineTimer();
+    if (m_observer)
+        m_observer->received(bytes, &reply);
+    m_lastReply = std::move(reply);
+}
+
+void Transaction::noReply(const master::Request &request, master::Time)
+{
+    if (m_observer)
+        m_observer->noReply(request.frame);
+}
+
+// The master found the current port echoing, or, declared so, not echoing after all: standard
+// error says it, once each time.
+void Transaction::echoChanged(bool echoes, master::Time)
+{
+    const QString port = serial::portName(m_comm.portNumber());
+    if (echoes) {
+        m_echoingPorts.insert(m_comm.portNumber());
+        serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + echoFoundText(port, m_comm.device()));
+        return;
+    }
+    m_echoingPorts.erase(m_comm.portNumber());
+    m_echoGone = echoGoneText(port, m_comm.device());
+    serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + m_echoGone);
 }
 
 void Transaction::show(const DecodedReply &reply)
 {
-    m_panel.showEcho(reply.echo, rejectionReason(reply, serial::portName(m_comm.portNumber())));
+    const QString rejection = rejectionReason(reply, serial::portName(m_comm.portNumber()));
+    m_panel.showReceived(reply.hexText, rejection,
+                         rejection.isEmpty() ? std::exchange(m_echoGone, QString()) : QString());
     if (!reply.believed())
         return;
     switch (reply.kind) {
     case ReplyKind::Poll:
-        m_panel.showValues(reply.values);
+        m_panel.showValues(reply.firstRow, reply.values);
         break;
     case ReplyKind::ProbeLow:
     case ReplyKind::ProbeHigh:
@@ -345,6 +298,12 @@ void Transaction::show(const DecodedReply &reply)
     case ReplyKind::None:
         break;
     }
+}
+
+void Transaction::tellSent(const modbus::Frame &request, SendOutcome outcome)
+{
+    if (m_observer)
+        m_observer->requestSent(request, outcome);
 }
 
 } // namespace transactions

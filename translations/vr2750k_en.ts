@@ -22,6 +22,10 @@
         <source>已修改：轮询不再改写此框，按 Esc 恢复。</source>
         <translation>Edited: polling no longer overwrites this box; press Esc to restore.</translation>
     </message>
+    <message>
+        <source>写入 %1 未得到确认（%2）。轮询不再改写此框，按 Esc 恢复。</source>
+        <translation>Writing %1 not confirmed (%2). Polling no longer overwrites this box; press Esc to restore.</translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>
@@ -99,7 +103,7 @@
     </message>
     <message>
         <source>功 能 码</source>
-        <translation>Function</translation>
+        <translation>Function code</translation>
     </message>
     <message>
         <source>超始地址</source>
@@ -199,6 +203,41 @@
     </message>
 </context>
 <context>
+    <name>LineNotes</name>
+    <message>
+        <source>地址修改 %1 → %2</source>
+        <translation>Address change %1 → %2</translation>
+    </message>
+    <message>
+        <source>%1 未得到确认（%2）。设备可能仍在原地址，也可能已改到新地址：请按“读地址”查询。</source>
+        <translation>%1 not confirmed (%2). The board may still be at its old address or already at the new one: press &quot;Read address&quot; to find out.</translation>
+    </message>
+    <message>
+        <source>读地址</source>
+        <translation>Read address</translation>
+    </message>
+    <message>
+        <source>最近一次轮询失败（%1）。</source>
+        <translation>The last poll failed (%1).</translation>
+    </message>
+    <message>
+        <source>%1 未得到确认（%2）。</source>
+        <translation>%1 not confirmed (%2).</translation>
+    </message>
+    <message>
+        <source>读低温电压</source>
+        <translation>Reading the low-temperature voltage</translation>
+    </message>
+    <message>
+        <source>读高温电压</source>
+        <translation>Reading the high-temperature voltage</translation>
+    </message>
+    <message>
+        <source>“%1”写入 %2</source>
+        <translation>Writing %2 to &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>请选择端口</source>
@@ -206,11 +245,11 @@
     </message>
     <message>
         <source>串口已打开或被占用！</source>
-        <translation>The port is already open or in use!</translation>
+        <translation>The port cannot be opened.</translation>
     </message>
     <message>
         <source>打开串口出错，请确定串口是否已被占用</source>
-        <translation>Error opening the port: check whether it is in use</translation>
+        <translation>The port is not open: press “Open port” first.</translation>
     </message>
     <message>
         <source>已有24个请求等待发送，请等设备回复后再按！</source>
@@ -218,7 +257,7 @@
     </message>
     <message>
         <source>串口 %1 已按“关闭串口”关闭。</source>
-        <translation>Port %1 was closed with “Close Port”.</translation>
+        <translation>Port %1 was closed with “Close port”.</translation>
     </message>
     <message>
         <source>你输入的功能码格式有误!</source>
@@ -276,6 +315,10 @@ Try &apos;%1 --help&apos;.
 </translation>
     </message>
     <message>
+        <source>--log-limit takes a size such as 2G, 500M or 100k, not &apos;%1&apos;.</source>
+        <translation>--log-limit takes a size such as 2G, 500M or 100k, not &apos;%1&apos;.</translation>
+    </message>
+    <message>
         <source>Usage: %1 [options]
 The service tool of the VR2750K display board: reads, sets and calibrates the
 board over a serial line (Modbus RTU).
@@ -286,8 +329,14 @@ Options:
   --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks
                         included. Repeatable.
   --log DIR             Write the session log into the folder DIR.
-  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en
-                        (English); else lang= of the settings file.
+  --log-limit SIZE      Keep the session log&apos;s parts within SIZE (2G, 500M,
+                        100k; default 2G, or log-limit= of the settings file):
+                        beyond it the oldest parts are removed.
+  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese) or en (English); else
+                        lang= of the settings file; else the language of
+                        the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE as
+                        gettext reads them): Chinese for zh, English for any
+                        other; Chinese for C, POSIX or none.
   --echo COMn           The adapter of COMn echoes: each request comes back on
                         the line before the reply, and is dropped. Repeatable;
                         the settings file&apos;s echo=COMn or echo=DEVICE lines do
@@ -299,7 +348,8 @@ COMn stands for the first of:
   2. --port COMn=DEVICE;
   3. a line COMn=DEVICE in the settings file $XDG_CONFIG_HOME/vr2750k/ports.conf
      (~/.config/vr2750k/ports.conf without XDG_CONFIG_HOME), which may also
-     hold log=DIR, lang=LANGUAGE and echo=COMn or echo=DEVICE;
+     hold log=DIR, log-limit=SIZE, lang=LANGUAGE and echo=COMn or
+     echo=DEVICE;
   4. the n-th serial port present: built-in ports first, then USB adapters in
      the order of their /dev/serial/by-id names;
   5. /dev/ttyS&lt;n-1&gt;.
@@ -316,8 +366,14 @@ Options:
   --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks
                         included. Repeatable.
   --log DIR             Write the session log into the folder DIR.
-  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en
-                        (English); else lang= of the settings file.
+  --log-limit SIZE      Keep the session log&apos;s parts within SIZE (2G, 500M,
+                        100k; default 2G, or log-limit= of the settings file):
+                        beyond it the oldest parts are removed.
+  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese) or en (English); else
+                        lang= of the settings file; else the language of
+                        the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE as
+                        gettext reads them): Chinese for zh, English for any
+                        other; Chinese for C, POSIX or none.
   --echo COMn           The adapter of COMn echoes: each request comes back on
                         the line before the reply, and is dropped. Repeatable;
                         the settings file&apos;s echo=COMn or echo=DEVICE lines do
@@ -329,7 +385,8 @@ COMn stands for the first of:
   2. --port COMn=DEVICE;
   3. a line COMn=DEVICE in the settings file $XDG_CONFIG_HOME/vr2750k/ports.conf
      (~/.config/vr2750k/ports.conf without XDG_CONFIG_HOME), which may also
-     hold log=DIR, lang=LANGUAGE and echo=COMn or echo=DEVICE;
+     hold log=DIR, log-limit=SIZE, lang=LANGUAGE and echo=COMn or
+     echo=DEVICE;
   4. the n-th serial port present: built-in ports first, then USB adapters in
      the order of their /dev/serial/by-id names;
   5. /dev/ttyS&lt;n-1&gt;.
@@ -380,7 +437,7 @@ again at every opening.
     <name>Refusals</name>
     <message>
         <source>你输入的值有误，请输入0-9的数据，不能含字母！</source>
-        <translation>The value you entered is not valid. Enter digits 0 to 9 only, no letters!</translation>
+        <translation>The value you entered is not a number. Enter one such as 12, -3.5 or 0.25 (decimals after a point, not a comma).</translation>
     </message>
     <message>
         <source>你输入的值有误，正确的值范围为-10到10!</source>
@@ -423,7 +480,7 @@ again at every opening.
     <name>Registers</name>
     <message>
         <source>温度值</source>
-        <translation>Temperature</translation>
+        <translation>Air temperature</translation>
     </message>
     <message>
         <source>℃</source>
@@ -431,7 +488,7 @@ again at every opening.
     </message>
     <message>
         <source>湿度值</source>
-        <translation>Humidity</translation>
+        <translation>Air humidity</translation>
     </message>
     <message>
         <source>%Rh</source>
@@ -511,11 +568,11 @@ again at every opening.
     </message>
     <message>
         <source>土壤水分显示最小值</source>
-        <translation>Soil moisture display minimum</translation>
+        <translation>Soil moisture display, minimum</translation>
     </message>
     <message>
         <source>土壤水分显示最大值</source>
-        <translation>Soil moisture display maximum</translation>
+        <translation>Soil moisture display, maximum</translation>
     </message>
     <message>
         <source>二氧化碳电压实时值</source>
@@ -531,11 +588,11 @@ again at every opening.
     </message>
     <message>
         <source>二氧化碳显示最小值</source>
-        <translation>CO2 display minimum</translation>
+        <translation>CO2 display, minimum</translation>
     </message>
     <message>
         <source>二氧化碳显示最大值</source>
-        <translation>CO2 display maximum</translation>
+        <translation>CO2 display, maximum</translation>
     </message>
 </context>
 <context>
@@ -551,6 +608,14 @@ again at every opening.
     <message>
         <source>vr2750k-tool: the session log cannot be written: %1: %2; going on without it.</source>
         <translation>vr2750k-tool: the session log cannot be written: %1: %2; going on without it.</translation>
+    </message>
+    <message>
+        <source>vr2750k-tool: the session log&apos;s parts in %1 passed their limit of %2 bytes; from now on its oldest parts are removed, first %3.</source>
+        <translation>vr2750k-tool: the session log&apos;s parts in %1 passed their limit of %2 bytes; from now on its oldest parts are removed, first %3.</translation>
+    </message>
+    <message>
+        <source>vr2750k-tool: the session log&apos;s part %1 cannot be compressed: %2; it stays as it is.</source>
+        <translation>vr2750k-tool: the session log&apos;s part %1 cannot be compressed: %2; it stays as it is.</translation>
     </message>
 </context>
 <context>
@@ -584,12 +649,20 @@ again at every opening.
         <translation>echo= names no port or device</translation>
     </message>
     <message>
-        <source>expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT</source>
-        <translation>expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT</translation>
+        <source>the line holds a NUL byte</source>
+        <translation>the line holds a NUL byte</translation>
     </message>
     <message>
-        <source>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT)</source>
-        <translation>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT)</translation>
+        <source>expected COMn=DEVICE, log=DIR, log-limit=SIZE, lang=en|zh or echo=PORT</source>
+        <translation>expected COMn=DEVICE, log=DIR, log-limit=SIZE, lang=en|zh or echo=PORT</translation>
+    </message>
+    <message>
+        <source>log-limit= takes a size such as 2G, 500M or 100k, not &quot;%1&quot;</source>
+        <translation>log-limit= takes a size such as 2G, 500M or 100k, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, log-limit=SIZE, lang=en|zh or echo=PORT)</source>
+        <translation>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, log-limit=SIZE, lang=en|zh or echo=PORT)</translation>
     </message>
 </context>
 <context>
@@ -612,11 +685,11 @@ again at every opening.
     </message>
     <message>
         <source>电压最小值</source>
-        <translation>Min. volt.</translation>
+        <translation>V min.</translation>
     </message>
     <message>
         <source>电压最大值</source>
-        <translation>Max. volt.</translation>
+        <translation>V max.</translation>
     </message>
     <message>
         <source>低温电阻值</source>
@@ -632,19 +705,19 @@ again at every opening.
     </message>
     <message>
         <source>土壤温度</source>
-        <translation>Soil temp.</translation>
+        <translation>Soil T</translation>
     </message>
     <message>
         <source>土壤水分</source>
-        <translation>Moisture</translation>
+        <translation>Soil M</translation>
     </message>
     <message>
         <source>环境温度校准</source>
-        <translation>Air temp. cal.</translation>
+        <translation>Air T cal.</translation>
     </message>
     <message>
         <source>环境湿度校准</source>
-        <translation>Humidity cal.</translation>
+        <translation>Air RH cal.</translation>
     </message>
     <message>
         <source>土壤温度系数</source>
@@ -664,7 +737,7 @@ again at every opening.
     </message>
     <message>
         <source>土壤水分系数</source>
-        <translation>Soil M coefficient</translation>
+        <translation>Soil M coeff.</translation>
     </message>
     <message>
         <source>土壤水分电压实时值</source>
@@ -680,15 +753,82 @@ again at every opening.
     </message>
     <message>
         <source>土壤水分显示最小值</source>
-        <translation>Soil M display min.</translation>
+        <translation>Soil M display, min.</translation>
     </message>
     <message>
         <source>土壤水分显示最大值</source>
-        <translation>Soil M display max.</translation>
+        <translation>Soil M display, max.</translation>
     </message>
     <message>
         <source>波特率</source>
         <translation>Baud</translation>
+    </message>
+    <message>
+        <source>温度值</source>
+        <translation>Air T</translation>
+    </message>
+    <message>
+        <source>湿度值</source>
+        <translation>Air RH</translation>
+    </message>
+    <message>
+        <source>土壤水分偏移值</source>
+        <translation>Soil M offset</translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最小值</source>
+        <translation>CO2 voltage, min.</translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最大值</source>
+        <translation>CO2 voltage, max.</translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最小值</source>
+        <translation>CO2 display, min.</translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最大值</source>
+        <translation>CO2 display, max.</translation>
+    </message>
+    <message>
+        <source>功 能 码</source>
+        <translation>Func.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>No such file or directory</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Inappropriate ioctl for device</source>
+        <translation>Inappropriate ioctl for device</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>No such device</translation>
     </message>
 </context>
 <context>
@@ -741,12 +881,80 @@ again at every opening.
         <source>收到的是刚发出的请求本身：串口 %1 的适配器会回送发出的数据。此后先去掉回送，再判断回复。要从一开始就这样，请在设置文件 %2 中写一行 echo=%1，或用选项 --echo %1 启动。</source>
         <translation>The bytes received are the request just sent: the adapter of %1 echoes what it sends. From now on the echo is dropped before the reply is checked. To have this from the start, add the line echo=%1 to the settings file %2, or start with --echo %1.</translation>
     </message>
+    <message>
+        <source>设备以标准形式回答了地址修改（原地址送回请求本身），没有确认新地址：地址框保持不变</source>
+        <translation>The board answered the address change in the standard form (the request itself, from the old address), which does not confirm the new address: the address boxes keep what they showed</translation>
+    </message>
+    <message>
+        <source>设备没有回复</source>
+        <translation>the board did not answer</translation>
+    </message>
+    <message>
+        <source>串口已关闭，请求没有发出</source>
+        <translation>the port is closed; the request was not sent</translation>
+    </message>
+    <message>
+        <source>串口不接受数据，请求没有发出</source>
+        <translation>the port did not take the bytes; the request was not sent</translation>
+    </message>
+    <message>
+        <source>等待回复时按了“停止”</source>
+        <translation>&quot;Stop&quot; was pressed while the answer was awaited</translation>
+    </message>
+    <message>
+        <source>等待回复时按了“关闭串口”</source>
+        <translation>&quot;Close port&quot; was pressed while the answer was awaited</translation>
+    </message>
+    <message>
+        <source>等待回复时串口或波特率换了，或串口重新打开了</source>
+        <translation>the port or baud rate was changed, or the port reopened, while the answer was awaited</translation>
+    </message>
+    <message>
+        <source>等待回复时串口设备断开了</source>
+        <translation>the port&apos;s device went away while the answer was awaited</translation>
+    </message>
+    <message>
+        <source>请求等待发送时按了“停止”，没有发出</source>
+        <translation>&quot;Stop&quot; was pressed while the request waited; it was not sent</translation>
+    </message>
+    <message>
+        <source>请求等待发送时按了“关闭串口”，没有发出</source>
+        <translation>&quot;Close port&quot; was pressed while the request waited; it was not sent</translation>
+    </message>
+    <message>
+        <source>请求等待发送时串口或波特率换了，或串口重新打开了，没有发出</source>
+        <translation>the port or baud rate was changed, or the port reopened, while the request waited; it was not sent</translation>
+    </message>
+    <message>
+        <source>请求等待发送时串口设备断开了，没有发出</source>
+        <translation>the port&apos;s device went away while the request waited; it was not sent</translation>
+    </message>
+    <message>
+        <source>回复残缺或相互冲突：可能有几个设备同时回答了读地址。读地址时总线上只能接一个设备</source>
+        <translation>Bytes cut short or colliding: several boards may have answered &quot;Read address&quot; at once. Only one board may be on the bus to read its address</translation>
+    </message>
+    <message>
+        <source>回复的值与写入的不符</source>
+        <translation>the answer names another value than the one written</translation>
+    </message>
+    <message>
+        <source>只收回了请求本身，当作适配器的回送：设备没有另行回复，也可能已写入</source>
+        <translation>only the request&apos;s own bytes came back, taken as the adapter&apos;s echo: no other answer came, and the board may have written it</translation>
+    </message>
+    <message>
+        <source>等待发送时被新的轮询取代，没有发出</source>
+        <translation>replaced by a newer poll while it waited; not sent</translation>
+    </message>
 </context>
 <context>
     <name>Transaction</name>
     <message>
         <source>串口 %1（%2）的适配器会回送发出的请求：此后先去掉回送，再判断回复。请在设置文件 %3 中写一行 echo=%1，或用选项 --echo %1 启动。</source>
         <translation>The adapter of %1 (%2) echoes each request: from now on the echo is dropped before the reply is checked. Add the line echo=%1 to the settings file %3, or start with --echo %1.</translation>
+    </message>
+    <message>
+        <source>串口 %1（%2）设为回送请求的适配器，但回复之前没有回送：此后不再等待回送。请从设置文件 %3 中去掉 echo=%1 一行，或启动时不用选项 --echo %1。</source>
+        <translation>Port %1 (%2) is set up for an adapter that echoes each request, but the replies come without the echo: from now on none is expected. Remove the line echo=%1 from the settings file %3, or start without --echo %1.</translation>
     </message>
 </context>
 <context>
@@ -986,22 +1194,6 @@ again at every opening.
         <translation>malformed reply (%1)</translation>
     </message>
     <message>
-        <source>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
-its name as read prints it. set makes the window&apos;s checks, writes, then reads
-the register back; rows 10 and 14, live readings the window cannot write, are
-refused. The value printed is the word the board holds, as set writes it
-back, and where the window shows it otherwise that too:
--0.01 (the window shows 0.00).
-</source>
-        <translation>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
-its name as read prints it. set makes the window&apos;s checks, writes, then reads
-the register back; rows 10 and 14, live readings the window cannot write, are
-refused. The value printed is the word the board holds, as set writes it
-back, and where the window shows it otherwise that too:
--0.01 (the window shows 0.00).
-</translation>
-    </message>
-    <message>
         <source>this overview, or one command&apos;s options</source>
         <translation>this overview, or one command&apos;s options</translation>
     </message>
@@ -1038,24 +1230,6 @@ window shows a word otherwise (0xFFFF shows as zero) the line says so.
     <message>
         <source>read the board&apos;s address, or change it and confirm</source>
         <translation>read the board&apos;s address, or change it and confirm</translation>
-    </message>
-    <message>
-        <source>Without --set: asks the board on the line for its address (the request goes to
-address 250, which every board answers: with several boards on one line their
-answers collide, it says several boards may be answering; use scan there).
-  --set NEW   change the address of the board at --address to NEW (1 to 250):
-              only when a board answers at --address and none at NEW; confirmed
-              when the board answers the change or, that answer lost, when
-              --address falls silent and NEW answers
-</source>
-        <translation>Without --set: asks the board on the line for its address (the request goes to
-address 250, which every board answers: with several boards on one line their
-answers collide, it says several boards may be answering; use scan there).
-  --set NEW   change the address of the board at --address to NEW (1 to 250):
-              only when a board answers at --address and none at NEW; confirmed
-              when the board answers the change or, that answer lost, when
-              --address falls silent and NEW answers
-</translation>
     </message>
     <message>
         <source>the soil-temperature probe voltage</source>
@@ -1100,18 +1274,6 @@ apply refuses it.
         <translation>write a profile&apos;s settings, each verified</translation>
     </message>
     <message>
-        <source>Every setting is checked before anything is sent, as the window checks it (lines
-for rows 10 and 14 are refused); each is verified by reading it back; the first
-failure stops it.
-  --dry-run   show the frames, send nothing
-</source>
-        <translation>Every setting is checked before anything is sent, as the window checks it (lines
-for rows 10 and 14 are refused); each is verified by reading it back; the first
-failure stops it.
-  --dry-run   show the frames, send nothing
-</translation>
-    </message>
-    <message>
         <source>find the boards on the bus</source>
         <translation>find the boards on the bus</translation>
     </message>
@@ -1138,20 +1300,6 @@ No retries unless --retries is given.
         <translation>poll cyclically; Ctrl-C ends it with a summary</translation>
     </message>
     <message>
-        <source>  --interval MS   time between polls (default 1000)
-  --count N       stop after N polls
-  --csv FILE      also write every good poll to FILE: the time, the 24 values,
-                  then the 24 words
-Each poll is sent once (no --retries) and what came back is counted.
-</source>
-        <translation>  --interval MS   time between polls (default 1000)
-  --count N       stop after N polls
-  --csv FILE      also write every good poll to FILE: the time, the 24 values,
-                  then the 24 words
-Each poll is sent once (no --retries) and what came back is counted.
-</translation>
-    </message>
-    <message>
         <source>usage: vr2750k COMMAND [OPTIONS]
 
 The VR2750K board from the command line.
@@ -1163,18 +1311,6 @@ Commands:
 The VR2750K board from the command line.
 
 Commands:
-</translation>
-    </message>
-    <message>
-        <source>Options of every command:
-  --lang en|zh         messages in English or Chinese (default: lang= of
-                       the settings file, else English, with the refusals
-                       in Chinese on a Chinese locale)
-</source>
-        <translation>Options of every command:
-  --lang en|zh         messages in English or Chinese (default: lang= of
-                       the settings file, else English, with the refusals
-                       in Chinese on a Chinese locale)
 </translation>
     </message>
     <message>
@@ -1451,10 +1587,6 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
         <translation>verification failed: the board holds %1 (word %2), not %3 (word %4)</translation>
     </message>
     <message>
-        <source>the value is not a number (digits only, no letters)</source>
-        <translation>the value is not a number (digits only, no letters)</translation>
-    </message>
-    <message>
         <source>the value is out of range: this setting takes -10 to 10</source>
         <translation>the value is out of range: this setting takes -10 to 10</translation>
     </message>
@@ -1564,6 +1696,232 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
         <source>the adapter on %1 sends each request back before the reply (it echoes); from now on that echo is dropped. Give --echo, or put the line echo=%1 into %2</source>
         <translation>the adapter on %1 sends each request back before the reply (it echoes); from now on that echo is dropped. Give --echo, or put the line echo=%1 into %2</translation>
     </message>
+    <message>
+        <source>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
+its name as read prints it. set makes the window&apos;s checks, writes, then reads
+the register back; rows 10, 14 and 19, live readings the board makes itself,
+are refused. The value printed is the word the board holds, as set writes it
+back, and where the window shows it otherwise that too:
+-0.01 (the window shows 0.00).
+</source>
+        <translation>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
+its name as read prints it. set makes the window&apos;s checks, writes, then reads
+the register back; rows 10, 14 and 19, live readings the board makes itself,
+are refused. The value printed is the word the board holds, as set writes it
+back, and where the window shows it otherwise that too:
+-0.01 (the window shows 0.00).
+</translation>
+    </message>
+    <message>
+        <source>Without --set: asks the board on the line for its address (the request goes to
+address 250, which every board answers: with several boards on one line their
+answers collide, it says several boards may be answering; use scan there).
+With --address given, asks the board at that address alone, by the same read
+of register 0 at its address, so that the bus&apos;s other boards keep silent.
+  --set NEW   change the address of the board at --address to NEW (1 to 250):
+              only when a board answers at --address and none at NEW; confirmed
+              when the board answers the change or, that answer lost, when
+              --address falls silent and NEW answers
+</source>
+        <translation>Without --set: asks the board on the line for its address (the request goes to
+address 250, which every board answers: with several boards on one line their
+answers collide, it says several boards may be answering; use scan there).
+With --address given, asks the board at that address alone, by the same read
+of register 0 at its address, so that the bus&apos;s other boards keep silent.
+  --set NEW   change the address of the board at --address to NEW (1 to 250):
+              only when a board answers at --address and none at NEW; confirmed
+              when the board answers the change or, that answer lost, when
+              --address falls silent and NEW answers
+</translation>
+    </message>
+    <message>
+        <source>row %1 %2 is a live reading, which the board overwrites with what it measures: its write could not be verified</source>
+        <translation>row %1 %2 is a live reading, which the board overwrites with what it measures: its write could not be verified</translation>
+    </message>
+    <message>
+        <source>cannot read %1: is not a regular file</source>
+        <translation>cannot read %1: is not a regular file</translation>
+    </message>
+    <message>
+        <source>cannot read %1: larger than a profile can be (at most %2 bytes)</source>
+        <translation>cannot read %1: larger than a profile can be (at most %2 bytes)</translation>
+    </message>
+    <message>
+        <source>Every setting is checked before anything is sent, as the window checks it (lines
+for rows 10, 14 and 19 are refused); each is verified by reading it back; the
+first failure stops it.
+  --dry-run   show the frames, send nothing
+</source>
+        <translation>Every setting is checked before anything is sent, as the window checks it (lines
+for rows 10, 14 and 19 are refused); each is verified by reading it back; the
+first failure stops it.
+  --dry-run   show the frames, send nothing
+</translation>
+    </message>
+    <message>
+        <source>no reply but the request&apos;s own bytes, taken as the adapter&apos;s echo: the board may have carried it out (%1)</source>
+        <translation>no reply but the request&apos;s own bytes, taken as the adapter&apos;s echo: the board may have carried it out (%1)</translation>
+    </message>
+    <message>
+        <source>the adapter on %1 was said to echo each request, but the replies come without it; from now on no echo is expected. Leave out --echo, or the line echo=%1 in %2</source>
+        <translation>the adapter on %1 was said to echo each request, but the replies come without it; from now on no echo is expected. Leave out --echo, or the line echo=%1 in %2</translation>
+    </message>
+    <message>
+        <source>%1; reading it back: %2</source>
+        <translation>%1; reading it back: %2</translation>
+    </message>
+    <message>
+        <source>%1; the board holds %2 (word %3)</source>
+        <translation>%1; the board holds %2 (word %3)</translation>
+    </message>
+    <message>
+        <source>Options of every command:
+  --lang en|zh         messages in English or Chinese (default: lang= of
+                       the settings file, else the locale&apos;s language:
+                       Chinese for zh, English for any other, C or none)
+</source>
+        <translation>Options of every command:
+  --lang en|zh         messages in English or Chinese (default: lang= of
+                       the settings file, else the locale&apos;s language:
+                       Chinese for zh, English for any other, C or none)
+</translation>
+    </message>
+    <message>
+        <source>the value is not a number (write it as 12, -3.5 or 0.25)</source>
+        <translation>the value is not a number (write it as 12, -3.5 or 0.25)</translation>
+    </message>
+    <message>
+        <source>compare the board&apos;s settings with a profile</source>
+        <translation>compare the board&apos;s settings with a profile</translation>
+    </message>
+    <message>
+        <source>Reads the board and compares each setting the profile gives by the word the board
+holds, not by its text: -0.5 and -0.50 agree. Rows the profile leaves out or
+keeps as comments are not compared. Prints one line for each setting that
+differs, NAME: board VALUE, profile VALUE (the board&apos;s value in the form a
+profile writes it), and exits with 1; with 0 when all agree. Nothing is written.
+</source>
+        <translation>Reads the board and compares each setting the profile gives by the word the board
+holds, not by its text: -0.5 and -0.50 agree. Rows the profile leaves out or
+keeps as comments are not compared. Prints one line for each setting that
+differs, NAME: board VALUE, profile VALUE (the board&apos;s value in the form a
+profile writes it), and exits with 1; with 0 when all agree. Nothing is written.
+</translation>
+    </message>
+    <message>
+        <source>  --interval MS     time between polls (default 1000)
+  --count N         stop after N polls
+  --csv FILE        also write every good poll to FILE: the time, the 24 values,
+                    then the 24 words. A new part begins every hour and at
+                    100 MB (FILE&apos;s name with its start time and number, e.g.
+                    poll.2026-12-31_19-17-53.2.csv); closed parts are compressed
+                    (.gz)
+  --log-limit SIZE  the parts of FILE kept together, the oldest removed beyond it
+                    (default 2G, or log-limit= of the settings file)
+Each poll is sent once (no --retries) and what came back is counted.
+</source>
+        <translation>  --interval MS     time between polls (default 1000)
+  --count N         stop after N polls
+  --csv FILE        also write every good poll to FILE: the time, the 24 values,
+                    then the 24 words. A new part begins every hour and at
+                    100 MB (FILE&apos;s name with its start time and number, e.g.
+                    poll.2026-12-31_19-17-53.2.csv); closed parts are compressed
+                    (.gz)
+  --log-limit SIZE  the parts of FILE kept together, the oldest removed beyond it
+                    (default 2G, or log-limit= of the settings file)
+Each poll is sent once (no --retries) and what came back is counted.
+</translation>
+    </message>
+    <message>
+        <source>  --address N,N,...  several boards on the line, one after another; each has
+                     its own exit status, and the worst is the command&apos;s
+                     (4, then 3, 1, 0)
+  --record DIR       write a commissioning record of each board into DIR (JSON)
+                     and a summary row into DIR/records.csv, each whole or not
+                     at all; a record that cannot be written is exit status 4
+  --operator NAME    who did it, in the record (default: the login name)
+  --serial TEXT      the serial number on the board&apos;s label, in the record; with
+                     several addresses one each, separated by commas
+</source>
+        <translation>  --address N,N,...  several boards on the line, one after another; each has
+                     its own exit status, and the worst is the command&apos;s
+                     (4, then 3, 1, 0)
+  --record DIR       write a commissioning record of each board into DIR (JSON)
+                     and a summary row into DIR/records.csv, each whole or not
+                     at all; a record that cannot be written is exit status 4
+  --operator NAME    who did it, in the record (default: the login name)
+  --serial TEXT      the serial number on the board&apos;s label, in the record; with
+                     several addresses one each, separated by commas
+</translation>
+    </message>
+    <message>
+        <source>the parts of %1 passed the log limit of %2 bytes; from now on the oldest are removed, first %3</source>
+        <translation>the parts of %1 passed the log limit of %2 bytes; from now on the oldest are removed, first %3</translation>
+    </message>
+    <message>
+        <source>cannot compress %1: %2; it stays as it is</source>
+        <translation>cannot compress %1: %2; it stays as it is</translation>
+    </message>
+    <message>
+        <source>%1 was removed; going on in %2</source>
+        <translation>%1 was removed; going on in %2</translation>
+    </message>
+    <message>
+        <source>device addresses from 1 to 255, separated by commas, each once</source>
+        <translation>device addresses from 1 to 255, separated by commas, each once</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>a name</source>
+        <translation>a name</translation>
+    </message>
+    <message>
+        <source>a size such as 2G, 500M or 100k</source>
+        <translation>a size such as 2G, 500M or 100k</translation>
+    </message>
+    <message>
+        <source>--record does not go with --dry-run: nothing is sent</source>
+        <translation>--record does not go with --dry-run: nothing is sent</translation>
+    </message>
+    <message>
+        <source>--operator and --serial go into a record: give --record DIR</source>
+        <translation>--operator and --serial go into a record: give --record DIR</translation>
+    </message>
+    <message>
+        <source>--serial gives %1 serials for %2 addresses</source>
+        <translation>--serial gives %1 serials for %2 addresses</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>1 setting differs from the profile</source>
+        <translation>1 setting differs from the profile</translation>
+    </message>
+    <message>
+        <source>%1 settings differ from the profile</source>
+        <translation>%1 settings differ from the profile</translation>
+    </message>
+    <message>
+        <source>cannot write records into %1: %2</source>
+        <translation>cannot write records into %1: %2</translation>
+    </message>
+    <message>
+        <source>the port %1 could not be opened</source>
+        <translation>the port %1 could not be opened</translation>
+    </message>
+    <message>
+        <source>cannot write %1: its lock file cannot be made</source>
+        <translation>cannot write %1: its lock file cannot be made</translation>
+    </message>
+    <message>
+        <source>cannot add to %1: its columns are not those of this version; move it away</source>
+        <translation>cannot add to %1: its columns are not those of this version; move it away</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -1628,10 +1986,6 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
     <message>
         <source>串口 %1 已经打开。</source>
         <translation>Port %1 is already open.</translation>
-    </message>
-    <message>
-        <source>串口 %1 无法丢弃接收的数据（%2）。</source>
-        <translation>Port %1 cannot discard the data received (%2).</translation>
     </message>
     <message>
         <source>串口未打开，不能发送。</source>

@@ -22,6 +22,10 @@
         <source>已修改：轮询不再改写此框，按 Esc 恢复。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>写入 %1 未得到确认（%2）。轮询不再改写此框，按 Esc 恢复。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>
@@ -199,6 +203,41 @@
     </message>
 </context>
 <context>
+    <name>LineNotes</name>
+    <message>
+        <source>地址修改 %1 → %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 未得到确认（%2）。设备可能仍在原地址，也可能已改到新地址：请按“读地址”查询。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最近一次轮询失败（%1）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 未得到确认（%2）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读低温电压</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读高温电压</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”写入 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>请选择端口</source>
@@ -274,6 +313,10 @@ Try &apos;%1 --help&apos;.
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>--log-limit takes a size such as 2G, 500M or 100k, not &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage: %1 [options]
 The service tool of the VR2750K display board: reads, sets and calibrates the
 board over a serial line (Modbus RTU).
@@ -284,8 +327,14 @@ Options:
   --port COMn=DEVICE    Let COMn (1 to %2) stand for DEVICE, any path, blanks
                         included. Repeatable.
   --log DIR             Write the session log into the folder DIR.
-  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese, the default) or en
-                        (English); else lang= of the settings file.
+  --log-limit SIZE      Keep the session log&apos;s parts within SIZE (2G, 500M,
+                        100k; default 2G, or log-limit= of the settings file):
+                        beyond it the oldest parts are removed.
+  --lang LANGUAGE       Speak LANGUAGE: zh (Chinese) or en (English); else
+                        lang= of the settings file; else the language of
+                        the locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE as
+                        gettext reads them): Chinese for zh, English for any
+                        other; Chinese for C, POSIX or none.
   --echo COMn           The adapter of COMn echoes: each request comes back on
                         the line before the reply, and is dropped. Repeatable;
                         the settings file&apos;s echo=COMn or echo=DEVICE lines do
@@ -297,7 +346,8 @@ COMn stands for the first of:
   2. --port COMn=DEVICE;
   3. a line COMn=DEVICE in the settings file $XDG_CONFIG_HOME/vr2750k/ports.conf
      (~/.config/vr2750k/ports.conf without XDG_CONFIG_HOME), which may also
-     hold log=DIR, lang=LANGUAGE and echo=COMn or echo=DEVICE;
+     hold log=DIR, log-limit=SIZE, lang=LANGUAGE and echo=COMn or
+     echo=DEVICE;
   4. the n-th serial port present: built-in ports first, then USB adapters in
      the order of their /dev/serial/by-id names;
   5. /dev/ttyS&lt;n-1&gt;.
@@ -511,15 +561,23 @@ again at every opening.
     <name>SessionLog</name>
     <message>
         <source>the folder cannot be made</source>
-        <translation type="unfinished"></translation>
+        <translation>无法创建该文件夹</translation>
     </message>
     <message>
         <source>vr2750k-tool: the session log %1 was removed; going on in %2 and %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>vr2750k-tool: 会话日志 %1 已被删除，改为继续写入 %2 和 %3。</translation>
     </message>
     <message>
         <source>vr2750k-tool: the session log cannot be written: %1: %2; going on without it.</source>
-        <translation type="unfinished"></translation>
+        <translation>vr2750k-tool: 会话日志无法写入：%1：%2；此后不再记录。</translation>
+    </message>
+    <message>
+        <source>vr2750k-tool: the session log&apos;s parts in %1 passed their limit of %2 bytes; from now on its oldest parts are removed, first %3.</source>
+        <translation>vr2750k-tool: %1 中会话日志的各部分已超过 %2 字节的上限；此后删除其中最早的部分，先删 %3。</translation>
+    </message>
+    <message>
+        <source>vr2750k-tool: the session log&apos;s part %1 cannot be compressed: %2; it stays as it is.</source>
+        <translation>vr2750k-tool: 会话日志的部分 %1 无法压缩：%2；保持原样。</translation>
     </message>
 </context>
 <context>
@@ -553,11 +611,19 @@ again at every opening.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT</source>
+        <source>the line holds a NUL byte</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT)</source>
+        <source>expected COMn=DEVICE, log=DIR, log-limit=SIZE, lang=en|zh or echo=PORT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>log-limit= takes a size such as 2G, 500M or 100k, not &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot; (expected COMn=DEVICE, log=DIR, log-limit=SIZE, lang=en|zh or echo=PORT)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -659,6 +725,73 @@ again at every opening.
         <source>波特率</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>温度值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>湿度值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>土壤水分偏移值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳电压最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最小值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二氧化碳显示最大值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>功 能 码</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>No such file or directory</source>
+        <translation>没有该文件或目录</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>权限不足</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>设备或资源忙</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>输入/输出错误</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>设备上没有空间</translation>
+    </message>
+    <message>
+        <source>Inappropriate ioctl for device</source>
+        <translation>对设备不适当的 ioctl 操作</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>没有该设备或地址</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>没有该设备</translation>
+    </message>
 </context>
 <context>
     <name>Traffic</name>
@@ -710,11 +843,79 @@ again at every opening.
         <source>收到的是刚发出的请求本身：串口 %1 的适配器会回送发出的数据。此后先去掉回送，再判断回复。要从一开始就这样，请在设置文件 %2 中写一行 echo=%1，或用选项 --echo %1 启动。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>设备以标准形式回答了地址修改（原地址送回请求本身），没有确认新地址：地址框保持不变</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备没有回复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口已关闭，请求没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口不接受数据，请求没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待回复时按了“停止”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待回复时按了“关闭串口”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待回复时串口或波特率换了，或串口重新打开了</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待回复时串口设备断开了</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求等待发送时按了“停止”，没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求等待发送时按了“关闭串口”，没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求等待发送时串口或波特率换了，或串口重新打开了，没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求等待发送时串口设备断开了，没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回复残缺或相互冲突：可能有几个设备同时回答了读地址。读地址时总线上只能接一个设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回复的值与写入的不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只收回了请求本身，当作适配器的回送：设备没有另行回复，也可能已写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待发送时被新的轮询取代，没有发出</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Transaction</name>
     <message>
         <source>串口 %1（%2）的适配器会回送发出的请求：此后先去掉回送，再判断回复。请在设置文件 %3 中写一行 echo=%1，或用选项 --echo %1 启动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1（%2）设为回送请求的适配器，但回复之前没有回送：此后不再等待回送。请从设置文件 %3 中去掉 echo=%1 一行，或启动时不用选项 --echo %1。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -955,16 +1156,6 @@ again at every opening.
         <translation>应答格式错误（%1）</translation>
     </message>
     <message>
-        <source>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
-its name as read prints it. set makes the window&apos;s checks, writes, then reads
-the register back; rows 10 and 14, live readings the window cannot write, are
-refused. The value printed is the word the board holds, as set writes it
-back, and where the window shows it otherwise that too:
--0.01 (the window shows 0.00).
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>this overview, or one command&apos;s options</source>
         <translation type="unfinished"></translation>
     </message>
@@ -995,17 +1186,6 @@ window shows a word otherwise (0xFFFF shows as zero) the line says so.
     </message>
     <message>
         <source>read the board&apos;s address, or change it and confirm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Without --set: asks the board on the line for its address (the request goes to
-address 250, which every board answers: with several boards on one line their
-answers collide, it says several boards may be answering; use scan there).
-  --set NEW   change the address of the board at --address to NEW (1 to 250):
-              only when a board answers at --address and none at NEW; confirmed
-              when the board answers the change or, that answer lost, when
-              --address falls silent and NEW answers
-</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1042,14 +1222,6 @@ apply refuses it.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Every setting is checked before anything is sent, as the window checks it (lines
-for rows 10 and 14 are refused); each is verified by reading it back; the first
-failure stops it.
-  --dry-run   show the frames, send nothing
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>find the boards on the bus</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1069,28 +1241,11 @@ No retries unless --retries is given.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>  --interval MS   time between polls (default 1000)
-  --count N       stop after N polls
-  --csv FILE      also write every good poll to FILE: the time, the 24 values,
-                  then the 24 words
-Each poll is sent once (no --retries) and what came back is counted.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>usage: vr2750k COMMAND [OPTIONS]
 
 The VR2750K board from the command line.
 
 Commands:
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Options of every command:
-  --lang en|zh         messages in English or Chinese (default: lang= of
-                       the settings file, else English, with the refusals
-                       in Chinese on a Chinese locale)
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -1364,10 +1519,6 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
         <translation>校验失败：设备中为 %1（字 %2），而不是 %3（字 %4）</translation>
     </message>
     <message>
-        <source>the value is not a number (digits only, no letters)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the value is out of range: this setting takes -10 to 10</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1468,6 +1619,185 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
         <source>the adapter on %1 sends each request back before the reply (it echoes); from now on that echo is dropped. Give --echo, or put the line echo=%1 into %2</source>
         <translation>%1 上的适配器在回复之前先回送每个请求；此后先去掉回送。请加 --echo，或在 %2 中写一行 echo=%1</translation>
     </message>
+    <message>
+        <source>ROW is the register&apos;s row as the window numbers it (settings: 6 to 23); NAME is
+its name as read prints it. set makes the window&apos;s checks, writes, then reads
+the register back; rows 10, 14 and 19, live readings the board makes itself,
+are refused. The value printed is the word the board holds, as set writes it
+back, and where the window shows it otherwise that too:
+-0.01 (the window shows 0.00).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Without --set: asks the board on the line for its address (the request goes to
+address 250, which every board answers: with several boards on one line their
+answers collide, it says several boards may be answering; use scan there).
+With --address given, asks the board at that address alone, by the same read
+of register 0 at its address, so that the bus&apos;s other boards keep silent.
+  --set NEW   change the address of the board at --address to NEW (1 to 250):
+              only when a board answers at --address and none at NEW; confirmed
+              when the board answers the change or, that answer lost, when
+              --address falls silent and NEW answers
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>row %1 %2 is a live reading, which the board overwrites with what it measures: its write could not be verified</source>
+        <translation>第 %1 行 %2 是实时读数，设备会用测得的值覆盖它：写入无法验证</translation>
+    </message>
+    <message>
+        <source>cannot read %1: is not a regular file</source>
+        <translation>无法读取 %1：不是普通文件</translation>
+    </message>
+    <message>
+        <source>cannot read %1: larger than a profile can be (at most %2 bytes)</source>
+        <translation>无法读取 %1：超过配置文件可能的大小（最多 %2 字节）</translation>
+    </message>
+    <message>
+        <source>Every setting is checked before anything is sent, as the window checks it (lines
+for rows 10, 14 and 19 are refused); each is verified by reading it back; the
+first failure stops it.
+  --dry-run   show the frames, send nothing
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no reply but the request&apos;s own bytes, taken as the adapter&apos;s echo: the board may have carried it out (%1)</source>
+        <translation>只收回了请求本身，当作适配器的回送：设备可能已执行（%1）</translation>
+    </message>
+    <message>
+        <source>the adapter on %1 was said to echo each request, but the replies come without it; from now on no echo is expected. Leave out --echo, or the line echo=%1 in %2</source>
+        <translation>%1 上的适配器设为回送请求，但回复之前没有回送；此后不再等待回送。请去掉 --echo，或去掉 %2 中的 echo=%1 一行</translation>
+    </message>
+    <message>
+        <source>%1; reading it back: %2</source>
+        <translation>%1；回读：%2</translation>
+    </message>
+    <message>
+        <source>%1; the board holds %2 (word %3)</source>
+        <translation>%1；设备保存的是 %2（原始值 %3）</translation>
+    </message>
+    <message>
+        <source>Options of every command:
+  --lang en|zh         messages in English or Chinese (default: lang= of
+                       the settings file, else the locale&apos;s language:
+                       Chinese for zh, English for any other, C or none)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the value is not a number (write it as 12, -3.5 or 0.25)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>compare the board&apos;s settings with a profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the board and compares each setting the profile gives by the word the board
+holds, not by its text: -0.5 and -0.50 agree. Rows the profile leaves out or
+keeps as comments are not compared. Prints one line for each setting that
+differs, NAME: board VALUE, profile VALUE (the board&apos;s value in the form a
+profile writes it), and exits with 1; with 0 when all agree. Nothing is written.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --interval MS     time between polls (default 1000)
+  --count N         stop after N polls
+  --csv FILE        also write every good poll to FILE: the time, the 24 values,
+                    then the 24 words. A new part begins every hour and at
+                    100 MB (FILE&apos;s name with its start time and number, e.g.
+                    poll.2026-12-31_19-17-53.2.csv); closed parts are compressed
+                    (.gz)
+  --log-limit SIZE  the parts of FILE kept together, the oldest removed beyond it
+                    (default 2G, or log-limit= of the settings file)
+Each poll is sent once (no --retries) and what came back is counted.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  --address N,N,...  several boards on the line, one after another; each has
+                     its own exit status, and the worst is the command&apos;s
+                     (4, then 3, 1, 0)
+  --record DIR       write a commissioning record of each board into DIR (JSON)
+                     and a summary row into DIR/records.csv, each whole or not
+                     at all; a record that cannot be written is exit status 4
+  --operator NAME    who did it, in the record (default: the login name)
+  --serial TEXT      the serial number on the board&apos;s label, in the record; with
+                     several addresses one each, separated by commas
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the parts of %1 passed the log limit of %2 bytes; from now on the oldest are removed, first %3</source>
+        <translation>%1 的各部分已超过日志上限 %2 字节；此后删除最旧的部分，首先是 %3</translation>
+    </message>
+    <message>
+        <source>cannot compress %1: %2; it stays as it is</source>
+        <translation>无法压缩 %1：%2；保持原样</translation>
+    </message>
+    <message>
+        <source>%1 was removed; going on in %2</source>
+        <translation>%1 已被删除；改为写入 %2</translation>
+    </message>
+    <message>
+        <source>device addresses from 1 to 255, separated by commas, each once</source>
+        <translation>1 到 255 的设备地址，以逗号分隔，每个只出现一次</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>a name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>a size such as 2G, 500M or 100k</source>
+        <translation>大小，如 2G、500M 或 100k</translation>
+    </message>
+    <message>
+        <source>--record does not go with --dry-run: nothing is sent</source>
+        <translation>--record 不能与 --dry-run 同时使用：什么也不发送</translation>
+    </message>
+    <message>
+        <source>--operator and --serial go into a record: give --record DIR</source>
+        <translation>--operator 和 --serial 写入记录：请给出 --record DIR</translation>
+    </message>
+    <message>
+        <source>--serial gives %1 serials for %2 addresses</source>
+        <translation>--serial 给出了 %1 个序列号，而地址有 %2 个</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>1 setting differs from the profile</source>
+        <translation>1 项设置与配置文件不符</translation>
+    </message>
+    <message>
+        <source>%1 settings differ from the profile</source>
+        <translation>%1 项设置与配置文件不符</translation>
+    </message>
+    <message>
+        <source>cannot write records into %1: %2</source>
+        <translation>无法将记录写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>the port %1 could not be opened</source>
+        <translation>无法打开端口 %1</translation>
+    </message>
+    <message>
+        <source>cannot write %1: its lock file cannot be made</source>
+        <translation>无法写入 %1：无法创建其锁文件</translation>
+    </message>
+    <message>
+        <source>cannot add to %1: its columns are not those of this version; move it away</source>
+        <translation>无法追加到 %1：其列与本版本不同；请将其移走</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -1531,10 +1861,6 @@ vr2750k help COMMAND shows one command&apos;s options; man vr2750k tells more.
     </message>
     <message>
         <source>串口 %1 已经打开。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>串口 %1 无法丢弃接收的数据（%2）。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -24,7 +24,7 @@ struct EditBench : WindowBench {
     {
         jobs.startUp();
         comm.written.clear();
-        window.showValues(allValues(QStringLiteral("5")));
+        window.showValues(0, allValues(QStringLiteral("5")));
     }
     QLineEdit *box(int row) const { return get<QLineEdit>("txtValue", row); }
     void type(int row, const QString &text) const
@@ -36,7 +36,7 @@ struct EditBench : WindowBench {
     // The texts of the value boxes after a poll reply showing `text` in every one.
     QStringList afterReply(const QString &text)
     {
-        window.showValues(allValues(text));
+        window.showValues(0, allValues(text));
         QStringList texts;
         for (int r = 0; r < 24; ++r)
             texts.append(box(r)->text());
@@ -95,6 +95,12 @@ void TestEditedValues::editEnds_data()
     QTest::newRow("write sent, not yet answered") << "sent" << false << "12";
     QTest::newRow("write refused") << "refused" << false << "12x";
     QTest::newRow("edited again before the answer") << "retyped" << false << "123";
+    // Answered by another register's answer: not confirmed. The box stays the technician's, also
+    // when another box is edited, until Escape.
+    QTest::newRow("write not confirmed") << "unconfirmed" << false << "12";
+    QTest::newRow("write not confirmed, another box edited") << "unconfirmed other" << false
+                                                             << "12";
+    QTest::newRow("write not confirmed, Escape") << "unconfirmed escape" << true << "5";
 }
 
 void TestEditedValues::editEnds()
@@ -120,14 +126,23 @@ void TestEditedValues::editEnds()
         QCOMPARE(bench.comm.written, QList<QByteArray>{write});
         if (end == u"retyped")
             bench.type(9, QStringLiteral("123"));
-        if (end != u"sent")
+        if (end.startsWith(u"unconfirmed")) {
+            bench.comm.receive(withCrc(hex("01 06 0A 04 00 0C")));
+            // Not believed: taken once the line has been quiet for the frame gap.
+            QTRY_VERIFY(bench.box(9)->toolTip().contains(u"未得到确认"));
+        } else if (end != u"sent") {
             bench.comm.receive(write);
+        }
+        if (end == u"unconfirmed other")
+            bench.type(11, QStringLiteral("7"));
+        if (end == u"unconfirmed escape")
+            QTest::keyClick(bench.box(9), Qt::Key_Escape);
     }
     QCOMPARE(bench.box(9)->text(), shownAtOnce);
     QCOMPARE(!bench.window.valueEdited(9), released);
     QCOMPARE(bench.afterReply(QStringLiteral("6")).at(9), released ? "6" : shownAtOnce);
     QCOMPARE(bench.box(9)->font().italic(), !released);
-    if (end == u"other")
+    if (end.endsWith(u"other"))
         QCOMPARE(bench.box(11)->text(), QStringLiteral("7"));
 }
 

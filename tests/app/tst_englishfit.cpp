@@ -1,17 +1,21 @@
 // The window in English fits: at the window's fonts and 96 dpi, every visible text of a label, a
 // button, a frame's title, a list's entry or a check box fits its control wherever the Chinese
-// text does; an English text too long for its control is shown in a short form, its full text
-// the control's tooltip. The Chinese texts are measured and reported, not changed.
+// text does, and a label stands clear of the box beside it as its Chinese caption does; an English
+// text too long for its control is shown in a short form, its full text the control's tooltip,
+// with one form of abbreviation throughout the value grid. The Chinese texts are measured and
+// reported, not changed.
 #include <QtTest>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -137,6 +141,74 @@ QString row(const QString &control, const Measure &m)
                             : QStringLiteral("  TOO WIDE"));
 }
 
+// The box a label names: the nearest text box or list right of the label's start on its line, in
+// the same container; none for a label without one.
+QWidget *boxOf(const QLabel *label)
+{
+    QWidget *box = nullptr;
+    for (QWidget *w : label->parentWidget()->findChildren<QWidget *>(
+             QString(), Qt::FindDirectChildrenOnly)) {
+        const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w);
+        if (!field || !w->isVisibleTo(label->window()) || w->x() <= label->x()
+            || w->y() > label->geometry().bottom() || w->geometry().bottom() < label->y())
+            continue;
+        if (!box || w->x() < box->x())
+            box = w;
+    }
+    return box;
+}
+
+// The last column of the label's text as drawn, in the label's coordinates: the last one with a
+// pixel an eighth of the way or more from the background (the label's most common colour) to the
+// text's colour; -1 for none. A faint edge of a glyph counts, as it reads as touching.
+int inkRight(const QLabel *label)
+{
+    const QImage image = const_cast<QLabel *>(label)->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    const QColor text = label->palette().color(
+        label->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    const int least = std::max(1, std::abs(qGray(background) - qGray(text.rgb())) / 8);
+    for (int x = image.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(background)) >= least)
+                return x;
+        }
+    }
+    return -1;
+}
+
+// The clear pixels between each label's text and its box, by the label's name; negative where the
+// text runs under the box. Labels without a box are left out.
+std::map<QString, int> gapsToBoxes(const frmMain &window)
+{
+    std::map<QString, int> gaps;
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (!visible(label, &window) || label->text().isEmpty())
+            continue;
+        if (const QWidget *box = boxOf(label))
+            gaps[label->objectName()] = box->x() - (label->x() + inkRight(label) + 1);
+    }
+    return gaps;
+}
+
+// The words of a text, split at blanks.
+QStringList wordsOf(const QString &text)
+{
+    return text.split(u' ', Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestEnglishFit : public QObject
@@ -151,10 +223,13 @@ private slots:
     void englishFitsWhereChineseDoes();
     void shortFormsCarryTheFullText();
     void addressLineReadsAroundItsBox();
+    void labelsStandClearOfTheirBoxes();
+    void oneFormOfAbbreviation();
     void everyEnglishTextHasItsGlyphs();
 
 private:
     Measures m_chinese;
+    std::map<QString, int> m_chineseGaps;
 };
 
 void TestEnglishFit::initTestCase()
@@ -162,7 +237,9 @@ void TestEnglishFit::initTestCase()
     qApp->setFont(appearance::windowFont());
     QVERIFY(!Catalogue::english().translations.isEmpty());
     speak(i18n::Language::Chinese);
-    m_chinese = measure(*shownWindow());
+    const auto chinese = shownWindow();
+    m_chinese = measure(*chinese);
+    m_chineseGaps = gapsToBoxes(*chinese);
     qInfo("The Chinese texts (control | text | taken in room, pixels):");
     for (const auto &[control, m] : m_chinese)
         qInfo("%s", qPrintable(row(control, m)));
@@ -219,8 +296,9 @@ void TestEnglishFit::englishFitsWhereChineseDoes()
 }
 
 // A control with a short form has the catalogue's full text as its tooltip, and the full text
-// would not have fitted it; every short form of the catalogue is shown. The Chinese window has no
-// such tooltips.
+// would not have fitted it, or the short form abbreviates only as the short forms that were needed
+// do (a caption shortened to read as its neighbours); every short form of the catalogue is shown.
+// The Chinese window has no such tooltips.
 void TestEnglishFit::shortFormsCarryTheFullText()
 {
     const Catalogue &catalogue = Catalogue::english();
@@ -234,6 +312,7 @@ void TestEnglishFit::shortFormsCarryTheFullText()
     speak(i18n::Language::English);
     auto window = shownWindow();
     int shortened = 0;
+    QList<Measure> needed, alike;  // the short forms whose full text does not fit, and the others
     for (const auto &[control, m] : measure(*window)) {
         if (m.tip.isEmpty())
             continue;
@@ -252,10 +331,26 @@ void TestEnglishFit::shortFormsCarryTheFullText()
         QVERIFY(w);
         Measure whole = m;
         whole.taken = taken(QFontMetrics(w->font()), m.tip);
-        QVERIFY2(!whole.fitsAcross(), qPrintable("the full text fits: " + row(control, whole)));
+        (whole.fitsAcross() ? alike : needed).append(m);
     }
     QVERIFY2(unseen.isEmpty(), qPrintable(QStringList(unseen.values()).join(u' ')));
-    QCOMPARE(shortened, 24);
+    QCOMPARE(shortened, 32);
+    // The abbreviations the needed short forms brought: their words that their full texts lack.
+    QSet<QString> abbreviations;
+    for (const Measure &m : std::as_const(needed)) {
+        const QStringList full = wordsOf(m.tip);
+        for (const QString &word : wordsOf(m.text)) {
+            if (!full.contains(word))
+                abbreviations.insert(word);
+        }
+    }
+    QCOMPARE(needed.size(), 25);
+    for (const Measure &m : std::as_const(alike)) {
+        const QStringList full = wordsOf(m.tip);
+        for (const QString &word : wordsOf(m.text))
+            QVERIFY2(full.contains(word) || abbreviations.contains(word),
+                     qPrintable(m.text + ": " + word + " shortens a text that fits"));
+    }
 
     for (const auto &[control, m] : m_chinese)
         QVERIFY2(m.tip.isEmpty(), qPrintable(control + ": " + m.tip));
@@ -279,6 +374,76 @@ void TestEnglishFit::addressLineReadsAroundItsBox()
     QVERIFY(left + metrics.horizontalAdvance(text.left(firstEnd)) <= oldAddress->x());
     QVERIFY(left + metrics.horizontalAdvance(text.left(secondStart))
             >= oldAddress->geometry().right());
+}
+
+// A label stands clear of the box beside it where its Chinese caption does: as far as the
+// Chinese caption, or as far as the tightest Chinese caption that stands clear of its box where
+// the English needs more of the room ("Function" ran into the function code's box; "功 能 码"
+// keeps a pixel clear). The measure sees a text that runs into its box.
+void TestEnglishFit::labelsStandClearOfTheirBoxes()
+{
+    int tightest = std::numeric_limits<int>::max();
+    for (const auto &[control, gap] : m_chineseGaps) {
+        if (gap > 0)
+            tightest = std::min(tightest, gap);
+    }
+    QVERIFY(m_chineseGaps.size() >= 30);
+    QCOMPARE(m_chineseGaps.at(QStringLiteral("Label8(3)")), 1);
+    QCOMPARE(tightest, 1);
+    {
+        auto window = shownWindow();
+        auto *function = qobject_cast<QLabel *>(window->control("Label8", 3));
+        QVERIFY(function);
+        function->setText(QStringLiteral("Function"));
+        QCOMPARE(gapsToBoxes(*window).at(QStringLiteral("Label8(3)")), 0);
+    }
+
+    speak(i18n::Language::English);
+    const std::map<QString, int> english = gapsToBoxes(*shownWindow());
+    QCOMPARE(english.size(), m_chineseGaps.size());
+    QStringList faults;
+    for (const auto &[control, gap] : english) {
+        const int chinese = m_chineseGaps.at(control);
+        const int least = std::min(chinese, tightest);
+        qInfo("%s: %d px clear of its box (Chinese %d)", qPrintable(control), gap, chinese);
+        if (gap < least)
+            faults.append(
+                QStringLiteral("%1: %2 px, at least %3").arg(control).arg(gap).arg(least));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The value grid's captions abbreviate alike: a word of the full texts is shown in one form in
+// every caption that holds it ("minimum" as "min." in every row or in none; "Soil T" beside
+// "Soil M", never "Soil moisture"), and a word is abbreviated one way only. A short form and its
+// full text are compared word by word where they have as many words.
+void TestEnglishFit::oneFormOfAbbreviation()
+{
+    speak(i18n::Language::English);
+    auto window = shownWindow();
+    std::map<QString, QSet<QString>> forms;  // a word of the full texts -> the forms shown
+    int compared = 0;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        const bool caption = label->objectName().startsWith(QLatin1String("lblDanWei"));
+        if (!caption || !visible(label, window.get()))
+            continue;
+        const QString full = label->toolTip().isEmpty() ? label->text() : label->toolTip();
+        const QStringList shownWords = wordsOf(label->text());
+        const QStringList fullWords = wordsOf(full);
+        if (shownWords.size() != fullWords.size())
+            continue;
+        ++compared;
+        for (qsizetype i = 0; i < fullWords.size(); ++i)
+            forms[fullWords.at(i).toLower()].insert(shownWords.at(i));
+    }
+    QVERIFY(compared >= 24);
+    QStringList faults;
+    for (const auto &[word, shown] : forms) {
+        if (shown.size() > 1)
+            faults.append(word + QStringLiteral(": ") + QStringList(shown.values()).join(u' '));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QCOMPARE(forms.at(QStringLiteral("minimum")), QSet<QString>{QStringLiteral("min.")});
 }
 
 // No English character falls back to a box, in the control's font or one Qt substitutes.

@@ -116,6 +116,7 @@ private slots:
     void everyTextOfTheWindowIsFromTheCatalogue();
     void messageBoxes_data();
     void messageBoxes();
+    void controlsNamedAsLabelled();
     void jobMessagesAreFromTheCatalogue_data();
     void jobMessagesAreFromTheCatalogue();
     void portToolTips_data();
@@ -233,6 +234,30 @@ void TestEnglishTexts::messageBoxes()
         QVERIFY(Catalogue::english().holds(seen.title));
         QVERIFY(Catalogue::english().holds(seen.text));
     }
+}
+
+// A control that an English text names in quotes (“Close port”) is named as the window labels
+// it: its English caption, or the short form it shows.
+void TestEnglishTexts::controlsNamedAsLabelled()
+{
+    const auto &translations = Catalogue::english().translations;
+    QSet<QString> labels;
+    for (auto it = translations.begin(); it != translations.end(); ++it) {
+        if (it.key().first == u"Layout" || it.key().first == u"Short")
+            labels.insert(it.value());
+    }
+    static const QRegularExpression quoted(QStringLiteral("“([^”]+)”"));
+    int named = 0;
+    QStringList faults;
+    for (auto it = translations.begin(); it != translations.end(); ++it) {
+        for (const QRegularExpressionMatch &m : quoted.globalMatch(it.value())) {
+            ++named;
+            if (!labels.contains(m.captured(1)))
+                faults.append(it.key().second + QStringLiteral(": ") + m.captured(0));
+        }
+    }
+    QVERIFY(named >= 2);  // “Close port” closed the port; press “Open port”
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 void TestEnglishTexts::jobMessagesAreFromTheCatalogue_data()

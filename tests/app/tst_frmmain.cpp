@@ -181,7 +181,7 @@ void TestFrmMain::valueTextTurnsBlack()
         red.setColor(QPalette::Text, Qt::red);
         b->setPalette(red);
     }
-    bench.window.showValues({"0", "1", "2", "3", "4", "23.52"});
+    bench.window.showValues(0, {"0", "1", "2", "3", "4", "23.52"});
     QCOMPARE(box->text(), QStringLiteral("23.52"));
     QCOMPARE(box->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
     // The boxes beyond the reply keep their texts and colours.
@@ -194,7 +194,7 @@ void TestFrmMain::rolesGoToTheirControls()
 {
     Bench bench;
     bench.window.showRequest(QStringLiteral("01 03 "));
-    bench.window.showEcho(QStringLiteral(" 01 03 30"), QString());
+    bench.window.showReceived(QStringLiteral(" 01 03 30"), QString());
     bench.window.showVoltage(transactions::ProbePoint::Low, QStringLiteral("111"));
     bench.window.showVoltage(transactions::ProbePoint::High, QStringLiteral("222"));
     bench.window.showAddress(QStringLiteral("7"));
@@ -257,7 +257,7 @@ void TestFrmMain::receiveBoxScrollsAndMarksRejectedBytes()
     for (int i = 0; i < bytes; ++i)
         echo += QStringLiteral(" %1").arg(i % 256, 2, 16, QLatin1Char('0')).toUpper();
 
-    bench.window.showEcho(echo, rejection);
+    bench.window.showReceived(echo, rejection);
     QCoreApplication::processEvents();
     QCOMPARE(box->toPlainText(), echo);
     QCOMPARE(box->verticalScrollBar()->isVisibleTo(box), scrolls);
@@ -279,7 +279,7 @@ void TestFrmMain::receiveBoxScrollsAndMarksRejectedBytes()
                                                               : QColor(128, 0, 0).rgb()});
     QCOMPARE(box->toolTip(), rejection);
 
-    bench.window.showEcho(QStringLiteral(" 01 03 02 09 30 BE 00"), QString());
+    bench.window.showReceived(QStringLiteral(" 01 03 02 09 30 BE 00"), QString());
     QCOMPARE(textColours(box), QSet<QRgb>{QColor(Qt::black).rgb()});
     QCOMPARE(box->toolTip(), QString());
 }

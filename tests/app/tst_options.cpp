@@ -17,6 +17,8 @@ private slots:
     void texts();
     void logDirectory_data();
     void logDirectory();
+    void logLimit_data();
+    void logLimit();
     void language_data();
     void language();
 };
@@ -139,6 +141,7 @@ void TestOptions::texts()
     QCOMPARE(versionText(), QStringLiteral("vr2750k-tool " VR2750K_VERSION "\n"));
     const QString help = helpText();
     for (const char *option : {"--help", "--version", "--port COMn=DEVICE", "--log DIR",
+                               "--log-limit SIZE", "log-limit=SIZE",
                                "--echo COMn", "echo=DEVICE",
                                "VR2750K_COMn", "ports.conf", "/dev/serial/by-id"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
@@ -169,6 +172,44 @@ void TestOptions::logDirectory()
     QCOMPARE(sessionLogDirectory(options, settingsFile), directory);
 }
 
+void TestOptions::logLimit_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<qint64>("settingsFile");  // log-limit= of the settings file; -1 for none
+    QTest::addColumn<qint64>("limit");         // -1: the command line is refused
+
+    QTest::newRow("neither: 2G") << QStringList{} << qint64(-1) << qint64(2000000000);
+    QTest::newRow("settings file") << QStringList{} << qint64(5000000) << qint64(5000000);
+    QTest::newRow("--log-limit") << QStringList{"--log-limit", "500M"} << qint64(-1)
+                                 << qint64(500000000);
+    QTest::newRow("--log-limit wins") << QStringList{"--log-limit=1G"} << qint64(5000000)
+                                      << qint64(1000000000);
+    QTest::newRow("--log-limit 0") << QStringList{"--log-limit", "0"} << qint64(-1) << qint64(-1);
+    QTest::newRow("--log-limit lots") << QStringList{"--log-limit", "lots"} << qint64(-1)
+                                      << qint64(-1);
+}
+
+// The session log's limit: --log-limit, else log-limit= of the settings file, else 2G; a size
+// that is none is refused.
+void TestOptions::logLimit()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(qint64, settingsFile);
+    QFETCH(qint64, limit);
+
+    const Options options = parseOptions(QStringList{QStringLiteral("vr2750k-tool")} + arguments);
+    if (limit < 0) {
+        QVERIFY2(options.error.startsWith(QStringLiteral("--log-limit takes a size such as 2G")),
+                 qPrintable(options.error));
+        return;
+    }
+    QVERIFY(options.error.isEmpty());
+    std::optional<std::uint64_t> fromFile;
+    if (settingsFile >= 0)
+        fromFile = std::uint64_t(settingsFile);
+    QCOMPARE(qint64(sessionLogLimit(options, fromFile)), limit);
+}
+
 Q_DECLARE_METATYPE(i18n::Language)
 
 void TestOptions::language_data()
@@ -190,7 +231,7 @@ void TestOptions::language_data()
                                      << L::English;
 }
 
-// The window's language: --lang, else lang= of the settings file, else Chinese.
+// The window's language: --lang, else lang= of the settings file, else (no locale set) Chinese.
 void TestOptions::language()
 {
     QFETCH(QStringList, arguments);
@@ -199,7 +240,8 @@ void TestOptions::language()
 
     const Options options = parseOptions(QStringList{QStringLiteral("vr2750k-tool")} + arguments);
     QVERIFY2(options.error.isEmpty(), qPrintable(options.error));
-    QCOMPARE(windowLanguage(options, settingsFile), language);
+    QCOMPARE(i18n::chosenLanguage(i18n::Program::Window, options.language, settingsFile, {}),
+             language);
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

@@ -5,7 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTranslator>
+#include <QProcess>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <chrono>
 
 #include <fcntl.h>
@@ -14,14 +19,16 @@
 #include "app/sessionlog.h"
 #include "i18n/language.h"
 #include "registers/registermap.h"
+#include "registers/registernames.h"
 #include "tests/support/diagnostics.h"
-#include "tests/support/fakepanel.h"
 #include "tests/support/files.h"
+#include "tests/support/frames.h"
 #include "transactions/replies.h"
 
 using namespace std::chrono;
-using transactions::Control;
 using transactions::SendOutcome;
+
+Q_DECLARE_METATYPE(i18n::Language)
 
 namespace {
 
@@ -33,11 +40,6 @@ TimePoint at(qint64 microsecondsSinceEpoch)
 }
 
 constexpr qint64 kStart = 1798712273123456;  // 2026-12-31T18:17:53.123456+08:00
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 modbus::Frame frameOf(const QByteArray &bytes)
 {
@@ -91,11 +93,16 @@ private slots:
     void csvRows();
     void linesAsTheTrafficHappens();
     void echoOnALineOfItsOwn();
+    void valuesOfAPartialRead_data();
+    void valuesOfAPartialRead();
     void unwritableLogReportedOnce_data();
     void unwritableLogReportedOnce();
     void runsInTheSameSecond();
     void removedWhileRunning_data();
     void removedWhileRunning();
+    void reasonInTheLanguageOfItsLine_data();
+    void reasonInTheLanguageOfItsLine();
+    void inParts();
     void sameInEnglish();  // last: it leaves the English catalogue installed
 };
 
@@ -140,16 +147,14 @@ void TestSessionLog::csvRows()
 }
 
 // Each request and each receive event is a line in the traffic log the moment it happens; each
-// decoded poll a row of the values as the panel shows them.
+// decoded poll a row of the values as the reply gave them.
 void TestSessionLog::linesAsTheTrafficHappens()
 {
     QTemporaryDir dir;
-    FakePanel panel;
     qint64 now = kStart;
     const DiagnosticsCapture diagnostics;
     const QStringList &reports = diagnostics.lines();
-    SessionLog log(dir.filePath(QStringLiteral("site logs/day 1")), panel,
-                   [&now] { return at(now += 1000); });
+    SessionLog log(dir.filePath(QStringLiteral("site logs/day 1")), [&now] { return at(now += 1000); });
 
     QCOMPARE(log.trafficPath(),
              dir.filePath(QStringLiteral("site logs/day 1/traffic-2026-12-31_18-17-53.log")));
@@ -157,10 +162,8 @@ void TestSessionLog::linesAsTheTrafficHappens()
              dir.filePath(QStringLiteral("site logs/day 1/values-2026-12-31_18-17-53.csv")));
     QVERIFY(QFileInfo::exists(log.trafficPath()));
     QCOMPARE(linesOf(log.trafficPath()), QStringList());
-    QStringList header{QStringLiteral("时间")};
-    for (const auto &info : registers::registerMap())
-        header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));
-    QCOMPARE(linesOf(log.valuesPath()), QStringList{csvRow(header)});
+    QCOMPARE(linesOf(log.valuesPath()),
+             QStringList{QString::fromStdString(registers::valuesHeader())});
 
     const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
     log.requestSent(frameOf(poll), SendOutcome::Written);
@@ -172,9 +175,6 @@ void TestSessionLog::linesAsTheTrafficHappens()
     const transactions::DecodedReply decoded =
         transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
     QVERIFY(decoded.believed());
-    for (int r = 0; r < 24; ++r)
-        panel.setText(Control::txtValue, decoded.values.at(r), r);
-    panel.setText(Control::txtValue, QStringLiteral("1,5"), 9);
     log.received(good, &decoded);
     QStringList traffic = linesOf(log.trafficPath());
     QCOMPARE(traffic.size(), 2);
@@ -187,7 +187,6 @@ void TestSessionLog::linesAsTheTrafficHappens()
     QCOMPARE(linesOf(log.valuesPath()).size(), 2);
     QCOMPARE(linesOf(log.valuesPath()).at(1),
              csvRow(QStringList{fields.at(0)} + decoded.values));
-    QVERIFY(!linesOf(log.valuesPath()).at(1).contains(QStringLiteral("1,5")));
 
     // Rejected bytes, an event without bytes and a reply that did not come: a traffic line each,
     // no values row.
@@ -210,14 +209,52 @@ void TestSessionLog::linesAsTheTrafficHappens()
     QVERIFY(reports.isEmpty());
 }
 
+// A read of some registers fills their fields; the others stay empty.
+void TestSessionLog::valuesOfAPartialRead_data()
+{
+    QTest::addColumn<QByteArray>("poll");
+    QTest::addColumn<QList<std::uint16_t>>("words");
+    QTest::addColumn<int>("firstRow");
+
+    QTest::newRow("010300060005") << withCrc(hex("01 03 00 06 00 05"))
+                                  << QList<std::uint16_t>{150, 65436, 10000, 7, 2352} << 6;
+    QTest::newRow("010300140004") << withCrc(hex("01 03 00 14 00 04"))
+                                  << QList<std::uint16_t>{1, 2, 3, 4} << 20;
+    QTest::newRow("010300000001") << withCrc(hex("01 03 00 00 00 01"))
+                                  << QList<std::uint16_t>{2352} << 0;
+}
+
+void TestSessionLog::valuesOfAPartialRead()
+{
+    QFETCH(QByteArray, poll);
+    QFETCH(QList<std::uint16_t>, words);
+    QFETCH(int, firstRow);
+
+    QTemporaryDir dir;
+    SessionLog log(dir.path(), [] { return at(kStart); });
+    const QByteArray reply = readReply(1, words);
+    const transactions::DecodedReply decoded =
+        transactions::decodeReply(transactions::ReplyKind::Poll, reply, frameOf(poll));
+    QVERIFY(decoded.believed());
+    log.received(reply, &decoded);
+
+    QStringList expected{logTimeStamp(at(kStart))};
+    for (int r = 0; r < 24; ++r) {
+        const int i = r - firstRow;
+        expected.append(i >= 0 && i < words.size()
+                            ? QString::fromStdString(registers::displayText(r, words.at(i)))
+                            : QString());
+    }
+    QCOMPARE(linesOf(log.valuesPath()).value(1), csvRow(expected));
+}
+
 // An echoing adapter's echo, dropped, is a line of its own before the reply's, both of the one
 // receive event's time; the values row is the reply's.
 void TestSessionLog::echoOnALineOfItsOwn()
 {
     QTemporaryDir dir;
-    FakePanel panel;
     qint64 now = kStart;
-    SessionLog log(dir.path(), panel, [&now] { return at(now += 1000); });
+    SessionLog log(dir.path(), [&now] { return at(now += 1000); });
     const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
     const QByteArray good = pollReply(2352);
     const transactions::DecodedReply decoded =
@@ -268,10 +305,9 @@ void TestSessionLog::unwritableLogReportedOnce()
         QVERIFY(plain.open(QIODevice::WriteOnly));
         folder = plain.fileName() + QStringLiteral("/logs");
     }
-    FakePanel panel;
     const DiagnosticsCapture diagnostics;
     const QStringList &reports = diagnostics.lines();
-    SessionLog log(folder, panel, [] { return at(kStart); });
+    SessionLog log(folder, [] { return at(kStart); });
     if (fault != u"under file")
         QVERIFY(fillUp(fault == u"traffic" ? log.trafficPath() : log.valuesPath()));
 
@@ -303,12 +339,11 @@ void TestSessionLog::unwritableLogReportedOnce()
 void TestSessionLog::runsInTheSameSecond()
 {
     QTemporaryDir dir;
-    FakePanel panel;
     const DiagnosticsCapture diagnostics;
     const auto clock = [] { return at(kStart); };
-    SessionLog first(dir.path(), panel, clock);
-    SessionLog second(dir.path(), panel, clock);
-    SessionLog third(dir.path(), panel, clock);
+    SessionLog first(dir.path(), clock);
+    SessionLog second(dir.path(), clock);
+    SessionLog third(dir.path(), clock);
     const QString stem = dir.filePath(QStringLiteral("%1-2026-12-31_18-17-53"));
     QCOMPARE(first.trafficPath(), stem.arg(QStringLiteral("traffic")) + QStringLiteral(".log"));
     QCOMPARE(second.trafficPath(), stem.arg(QStringLiteral("traffic")) + QStringLiteral("-2.log"));
@@ -341,11 +376,10 @@ void TestSessionLog::removedWhileRunning()
     QFETCH(QString, removed);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("logs/today"));
-    FakePanel panel;
     qint64 now = kStart;
     const DiagnosticsCapture diagnostics;
     const QStringList &reports = diagnostics.lines();
-    SessionLog log(folder, panel, [&now] { return at(now); });
+    SessionLog log(folder, [&now] { return at(now); });
     const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
     const QByteArray good = pollReply(100);
     const transactions::DecodedReply decoded =
@@ -374,7 +408,7 @@ void TestSessionLog::removedWhileRunning()
     QCOMPARE(log.valuesPath(), stem.arg(QStringLiteral("values")) + QStringLiteral(".csv"));
     QCOMPARE(linesOf(log.trafficPath()).size(), 6);
     QCOMPARE(linesOf(log.valuesPath()).size(), 1 + 3);
-    QVERIFY(linesOf(log.valuesPath()).at(0).startsWith(QStringLiteral("时间,")));
+    QVERIFY(linesOf(log.valuesPath()).at(0).startsWith(QStringLiteral("time,air_temperature,")));
     // What was not removed stays as it was.
     if (removed == u"traffic")
         QCOMPARE(linesOf(oldValues).size(), 1 + 1);
@@ -382,22 +416,136 @@ void TestSessionLog::removedWhileRunning()
         QCOMPARE(linesOf(oldTraffic).size(), 2);
 }
 
-// The log is read by programs, not by the technician: the English window writes the header and
-// the words of the Chinese one.
+void TestSessionLog::reasonInTheLanguageOfItsLine_data()
+{
+    QTest::addColumn<i18n::Language>("language");
+    QTest::addColumn<QString>("report");  // %1: the traffic file
+    QTest::newRow("Chinese")
+        << i18n::Language::Chinese
+        << "vr2750k-tool: 会话日志无法写入：%1：设备上没有空间；此后不再记录。";
+    QTest::newRow("English") << i18n::Language::English
+                             << "vr2750k-tool: the session log cannot be written: %1: No space "
+                                "left on device; going on without it.";
+}
+
+// A full disk is reported with the system's reason in the language of the line around it, in
+// the Chinese window as in the English one.
+void TestSessionLog::reasonInTheLanguageOfItsLine()
+{
+    QFETCH(i18n::Language, language);
+    QFETCH(QString, report);
+    QCoreApplication &app = *QCoreApplication::instance();
+    QVERIFY(i18n::installLanguage(app, language).isEmpty());
+    const auto uninstall = qScopeGuard([&app] {
+        for (QTranslator *translator : app.findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    });
+    QTemporaryDir dir;
+    const DiagnosticsCapture diagnostics;
+    SessionLog log(dir.path(), [] { return at(kStart); });
+    QVERIFY(fillUp(log.trafficPath()));
+    log.requestSent(frameOf(hex("01 03 00 00 00 18 45 C0")), SendOutcome::Written);
+    QCOMPARE(diagnostics.lines(), QStringList{report.arg(log.trafficPath())});
+}
+
+// A long session: a poll every second for three hours, at small parts. Each file of the pair
+// begins its own parts, every hour and at its size; each part of the values has the header; the closed
+// parts are compressed; the limit passed is said once, and the oldest parts go, others' files
+// stay.
+void TestSessionLog::inParts()
+{
+    QTemporaryDir dir;
+    {
+        QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write(QByteArray(100000, 'n'));
+    }
+    qint64 now = kStart;
+    const DiagnosticsCapture diagnostics;
+    storage::PartRules rules;
+    rules.partBytes = 60000;
+    rules.limitBytes = 300000;
+    SessionLog log(dir.path(), [&now] { return at(now); }, rules);
+    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+    QStringList traffic, values;
+    for (int i = 0; i < 3 * 3600; ++i) {
+        now += 1000000;
+        const QByteArray good = pollReply(std::uint16_t(i));
+        const transactions::DecodedReply decoded =
+            transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
+        log.requestSent(frameOf(poll), SendOutcome::Written);
+        log.received(good, &decoded);
+        if (i >= 3 * 3600 - 1000)
+            values << csvRow(QStringList{logTimeStamp(at(now))} + decoded.values);
+    }
+    const QString lastTraffic = log.trafficPath();
+    const QRegularExpression lastPart(R"(/traffic-2026-12-31_21-\d\d-\d\d\.\d+\.log$)");
+    QVERIFY2(lastPart.match(lastTraffic).hasMatch(), qPrintable(lastTraffic));
+    QCOMPARE(diagnostics.lines().size(), 1);
+    QVERIFY2(diagnostics.lines().at(0).startsWith(
+                 "vr2750k-tool: the session log's parts in " + dir.path() + " passed their limit "
+                 "of 300k bytes; from now on its oldest parts are removed, first "
+                 "traffic-2026-12-31_18-17-53.log"),
+             qPrintable(diagnostics.lines().at(0)));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    QVERIFY(files.contains(QStringLiteral("notes.txt")));
+    qint64 kept = 0;
+    QStringList valuesParts;
+    for (const QString &name : files) {
+        if (name == QStringLiteral("notes.txt"))
+            continue;
+        kept += QFileInfo(dir.filePath(name)).size();
+        QVERIFY2(name.endsWith(".gz") || dir.filePath(name) == log.trafficPath()
+                     || dir.filePath(name) == log.valuesPath(),
+                 qPrintable(name));
+        if (name.startsWith(QStringLiteral("values-")))
+            valuesParts << dir.filePath(name);
+    }
+    QVERIFY2(kept <= qint64(rules.limitBytes), qPrintable(QString::number(kept)));
+    // The values parts that are left, read back (gzip for the closed ones) in order: each has
+    // the header, and the last rows are there whole, each once.
+    std::sort(valuesParts.begin(), valuesParts.end(), [](const QString &a, const QString &b) {
+        return QFileInfo(a).lastModified() < QFileInfo(b).lastModified()
+               || (QFileInfo(a).lastModified() == QFileInfo(b).lastModified() && a < b);
+    });
+    QVERIFY(valuesParts.size() >= 2);
+    QStringList rows;
+    for (const QString &part : valuesParts) {
+        QByteArray bytes;
+        if (part.endsWith(".gz")) {
+            QProcess gzip;
+            gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), part});
+            QVERIFY(gzip.waitForFinished(20000));
+            QCOMPARE(gzip.exitCode(), 0);
+            bytes = gzip.readAllStandardOutput();
+        } else {
+            bytes = linesOf(part).join(u'\n').toUtf8() + '\n';
+        }
+        QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+        QCOMPARE(lines.takeLast(), QString());
+        QVERIFY2(lines.first() == QString::fromStdString(registers::valuesHeader()), qPrintable(part));
+        rows << lines.mid(1);
+    }
+    QCOMPARE(rows.mid(rows.size() - values.size()), values);
+    QCOMPARE(rows.removeDuplicates(), 0);
+}
+
+// The log is read by programs, not by the technician: its header is the register names (the
+// command line's, `vr2750k monitor --csv`'s) and its words are English, in every language.
 void TestSessionLog::sameInEnglish()
 {
     QVERIFY(i18n::installLanguage(*QCoreApplication::instance(), i18n::Language::English)
                 .isEmpty());
-    QCOMPARE(QCoreApplication::translate("Registers", "温度值"), QStringLiteral("Temperature"));
+    QCOMPARE(QCoreApplication::translate("Registers", "温度值"), QStringLiteral("Air temperature"));
 
     QTemporaryDir dir;
-    FakePanel panel;
     qint64 now = kStart;
-    SessionLog log(dir.path(), panel, [&now] { return at(now += 1000); });
-    QStringList header{QStringLiteral("时间")};
-    for (const auto &info : registers::registerMap())
-        header.append(QString::fromUtf8(info.caption.data(), qsizetype(info.caption.size())));
-    QCOMPARE(linesOf(log.valuesPath()), QStringList{csvRow(header)});
+    SessionLog log(dir.path(), [&now] { return at(now += 1000); });
+    const QStringList header = linesOf(log.valuesPath());
+    QCOMPARE(header, QStringList{QString::fromStdString(registers::valuesHeader())});
+    QVERIFY(header.at(0).startsWith(QStringLiteral("time,air_temperature,air_humidity,")));
 
     const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
     QByteArray corrupted = pollReply(2352);

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "modbus/frame.h"
+#include "registers/registernames.h"
 #include "tests/cli/cliprocess.h"
 
 namespace {
@@ -97,7 +98,11 @@ private slots:
         writeFile(file(QStringLiteral("measurement.profile")), "co2 = 5\n");
         writeFile(file(QStringLiteral("twice.profile")), "co2_display_max = 5\nco2_display_max = 6\n");
         writeFile(file(QStringLiteral("live.profile")), "co2_display_max = 5\nsoil_moisture_voltage = 1200\n");
+        writeFile(file(QStringLiteral("co2 voltage.profile")),
+                  "co2_display_max = 5\nco2_voltage = 1200\n");
         writeFile(file(QStringLiteral("bom.profile")), "\xEF\xBB\xBF" "co2_display_max = 5\n");
+        writeFile(file(QStringLiteral("wrap.profile")),
+                  "co2_display_max = 5\nsoil_temperature_offset = -65535\n");
         QVERIFY(m_board.start({QStringLiteral("--registers"), m_registersFile}));
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config/vr2750k")));
         writeFile(file(QStringLiteral("config/vr2750k/ports.conf")),
@@ -113,9 +118,25 @@ private slots:
         QTest::addColumn<QString>("out");         // a pattern standard output must match
         QTest::addColumn<QString>("err");         // a pattern standard error must match; "" for empty
         const QStringList none;
+        // The captions and units as the window shows them in the language chosen.
+        const QString english = R"(^  0  air_temperature +[-\d.]+ °C   Air temperature\n)"
+                                R"(  1  air_humidity +[-\d.]+ %RH  Air humidity\n)"
+                                R"(  2  irradiance +\d+ W/m² Irradiance\n(.*\n){6})"
+                                R"(  9  soil_temperature_offset +12 +Soil temperature offset\n)";
+        const QString chinese = R"(^  0  air_temperature +[-\d.]+ ℃    温度值\n)"
+                                R"(  1  air_humidity +[-\d.]+ %Rh  湿度值\n)"
+                                R"(  2  irradiance +\d+ W/M2 辐照度\n(.*\n){6})"
+                                R"(  9  soil_temperature_offset +12 +土壤温度偏移\n)";
+        const QStringList chineseLocale{"LANG=zh_CN.UTF-8"};
         QTest::newRow("read") << QStringList{"read"} << none << true << QStringList{kPoll}
-                              << R"(^  0  air_temperature .*\n(.*\n){8}  9  soil_temperature_offset +12 +土壤温度偏移\n)"
-                              << "";
+                              << english << "";
+        QTest::newRow("read --lang en on a Chinese locale")
+            << QStringList{"read", "--lang", "en"} << chineseLocale << true << QStringList{kPoll}
+            << english << "";
+        QTest::newRow("read on a Chinese locale") << QStringList{"read"} << chineseLocale << true
+                                                  << QStringList{kPoll} << chinese << "";
+        QTest::newRow("read --lang zh") << QStringList{"read", "--lang", "zh"} << none << true
+                                        << QStringList{kPoll} << chinese << "";
         QTest::newRow("read -v traces both frames")
             << QStringList{"read", "-v"} << none << true << QStringList{kPoll} << "co2_display_max"
             << R"(^\d\d:\d\d:\d\d\.\d{6} > 01 03 00 00 00 18 45 C0\n\d\d:\d\d:\d\d\.\d{6} < 01 03 30 (\w\w ){49}\w\w\n$)";
@@ -278,6 +299,13 @@ private slots:
         QTest::newRow("letters, Chinese") << QStringList{"set", "9", "12a"} << "zh_CN.UTF-8"
                                           << "你输入的值有误，请输入0-9的数据，不能含字母！";
         QTest::newRow("no register word") << QStringList{"set", "8", "7"} << c << "cannot be written";
+        QTest::newRow("set row 9 -65535: its word would wrap twice")
+            << QStringList{"set", "9", "-65535"} << c
+            << "^vr2750k: the value is out of range and cannot be written to the board$";
+        QTest::newRow("a profile line whose word would wrap twice")
+            << QStringList{"apply", "$DIR/wrap.profile"} << c
+            << "wrap.profile: line 2: row 9 soil_temperature_offset = -65535: the value is out of "
+               "range";
         QTest::newRow("a measurement") << QStringList{"set", "3", "1"} << c << "row 3 is a measurement";
         QTest::newRow("no such row") << QStringList{"get", "24"} << c << "no register";
         QTest::newRow("missing value") << QStringList{"set", "6"} << c << "usage: vr2750k set";
@@ -305,6 +333,18 @@ private slots:
                                             << "row 14 soil_moisture_voltage is a live reading";
         QTest::newRow("a profile line for row 14") << QStringList{"apply", "$DIR/live.profile"} << c
                                                    << "live.profile: line 2: row 14 soil_moisture_voltage is a live reading";
+        // The window writes row 19; the board overwrites it with what it measures, so that no
+        // read-back could verify the write.
+        const QString overwritten = "row 19 co2_voltage is a live reading, which the board "
+                                    "overwrites with what it measures: its write could not be "
+                                    "verified$";
+        QTest::newRow("set row 19, a live reading") << QStringList{"set", "19", "1200"} << c
+                                                    << "^vr2750k: " + overwritten;
+        QTest::newRow("set row 19 by name") << QStringList{"set", "co2_voltage", "1200"} << c
+                                            << overwritten;
+        QTest::newRow("a profile line for row 19")
+            << QStringList{"apply", "$DIR/co2 voltage.profile"} << c
+            << "co2 voltage.profile: line 2: " + overwritten;
         QTest::newRow("monitor --retries") << QStringList{"monitor", "--retries", "3", "--count", "1"} << c
                                            << "option --retries does not go with monitor";
         QTest::newRow("scan from above to") << QStringList{"scan", "--from", "9", "--to", "3"} << c << "above --to";
@@ -335,8 +375,59 @@ private slots:
         QCOMPARE(m_board.newRequests(), QStringList());
     }
 
-    // The language: --lang, else the settings file's lang=, else English with the refusals in
-    // Chinese on a Chinese locale. $CONFIG is a settings folder holding `settings`.
+    // apply reads a profile, and nothing else: a device, a pipe, a folder or a file larger than
+    // any profile is refused before it is read (a device such as /dev/zero would never end, a pipe
+    // would wait for a writer), with status 2 and nothing sent.
+    void applyReadsOnlyAProfile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");  // a pattern standard error must match; "" for empty
+        constexpr int kLargest = 64 * 1024;
+        const QByteArray line = "co2_display_max = 5\n";
+        const QByteArray comments = QByteArray(kLargest - line.size() - 1, '#') + '\n';
+        writeFile(file(QStringLiteral("largest.profile")), comments + line);
+        writeFile(file(QStringLiteral("too large.profile")), "#" + comments + line);
+        const QString pipe = file(QStringLiteral("pipe.profile"));
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString notRegular = ": is not a regular file\n$";
+        QTest::newRow("/dev/zero") << "/dev/zero" << 2
+                                   << "^vr2750k: cannot read /dev/zero" + notRegular;
+        QTest::newRow("a pipe") << "$DIR/pipe.profile" << 2
+                                << "^vr2750k: cannot read .*/pipe.profile" + notRegular;
+        QTest::newRow("a folder") << "$DIR" << 2 << "^vr2750k: cannot read .*" + notRegular;
+        QTest::newRow("one byte beyond 64 KiB") << "$DIR/too large.profile" << 2
+            << "^vr2750k: cannot read .*/too large.profile: larger than a profile can be "
+               "\\(at most 65536 bytes\\)\n$";
+        QTest::newRow("64 KiB is read") << "$DIR/largest.profile" << 0 << "";
+    }
+
+    void applyReadsOnlyAProfile()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        // A refusal comes at once; reading /dev/zero to its end would not end.
+        const Run r = run(filled({"apply", file, "--port", "$PORT"}, m_board.path()), {}, 5000);
+        QCOMPARE(r.exitCode, exitCode);
+        if (err.isEmpty())
+            QCOMPARE(r.err, QString());
+        else
+            QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
+        if (exitCode != 0) {
+            QCOMPARE(r.out, QString());
+            QCOMPARE(m_board.newRequests(), QStringList());
+            return;
+        }
+        QCOMPARE(r.out, QStringLiteral("co2_display_max = 5 (verified)\n"));
+        QCOMPARE(m_board.newRequests(2),
+                 (QStringList{hex(modbus::settingWriteRequest(1, 17, 5)), kPoll}));
+    }
+
+    // The language: --lang, else the settings file's lang=, else the locale's: Chinese on a
+    // Chinese locale, English on any other and on C. $CONFIG is a settings folder holding
+    // `settings`.
     void language_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -364,11 +455,18 @@ private slots:
                                                  << QByteArray("lang=en\n") << 2 << "^$" << chineseRefusal;
         QTest::newRow("lang=en beats the Chinese locale") << outOfRange << zh << QByteArray("lang=en\n") << 2
                                                           << "^$" << englishRefusal;
-        QTest::newRow("a Chinese locale: the refusal only") << outOfRange << zh << none << 2 << "^$"
-                                                            << chineseRefusal;
-        QTest::newRow("a Chinese locale: the rest in English")
+        QTest::newRow("a Chinese locale: the window's refusal") << outOfRange << zh << none << 2 << "^$"
+                                                               << chineseRefusal;
+        QTest::newRow("a Chinese locale: the rest in Chinese")
             << QStringList{"get", "9", "--port", "$DIR/no port"} << zh << none << 3 << "^$"
-            << "^vr2750k: cannot open .*/no port: no such port \\(is the adapter plugged in\\?\\)\n$";
+            << "^vr2750k: 无法打开 .*/no port：没有该端口（适配器是否已插好？）\n$";
+        QTest::newRow("LANG=C: English") << QStringList{"get", "9", "--port", "$DIR/no port"} << c << none
+                                         << 3 << "^$"
+                                         << "^vr2750k: cannot open .*/no port: no such port \\(is the adapter plugged in\\?\\)\n$";
+        QTest::newRow("LANG=C: the English refusal") << outOfRange << "C" << none << 2 << "^$" << englishRefusal;
+        QTest::newRow("an English locale") << outOfRange << "en_US.UTF-8" << none << 2 << "^$" << englishRefusal;
+        QTest::newRow("a locale without a catalogue: English") << outOfRange << "fr_FR.UTF-8" << none << 2
+                                                               << "^$" << englishRefusal;
         QTest::newRow("--lang zh: a port that is not there")
             << QStringList{"--lang", "zh", "get", "9", "--port", "$DIR/no port"} << c << none << 3 << "^$"
             << "^vr2750k: 无法打开 .*/no port：没有该端口（适配器是否已插好？）\n$";
@@ -378,6 +476,21 @@ private slots:
         QTest::newRow("--lang zh: the rest of the command line in it")
             << QStringList{"--baud", "1234", "read", "--lang", "zh"} << c << none << 2 << "^$"
             << "^vr2750k: --baud 的取值应为：2400、4800、9600、19200、38400 之一，而不是“1234”\n$";
+        // The system's reason in the language of its message: the catalogue's for the common ones.
+        QTest::newRow("--lang zh: a profile that is not there")
+            << QStringList{"--lang", "zh", "apply", "$DIR/none.profile"} << c << none << 2 << "^$"
+            << "^vr2750k: 无法读取 .*/none.profile：没有该文件或目录\n$";
+        QTest::newRow("--lang zh: a folder that is not there")
+            << QStringList{"--lang", "zh", "dump", "$DIR/none/board.profile", "--port", "$PORT"}
+            << c << none << 2 << "^$"
+            << "^vr2750k: 无法写入 .*/none/board.profile：无法在 .*/none/ 中创建文件："
+               "没有该文件或目录\n$";
+        QTest::newRow("a Chinese locale: the system's reason in Chinese too")
+            << QStringList{"apply", "$DIR/none.profile"} << zh << none << 2 << "^$"
+            << "^vr2750k: 无法读取 .*/none.profile：没有该文件或目录\n$";
+        QTest::newRow("--lang zh: a reason without Chinese stays the system's English")
+            << QStringList{"--lang", "zh", "get", "9", "--port", "$DIR"} << c << none << 3 << "^$"
+            << "^vr2750k: 无法打开 .*：Is a directory\n$";
         QTest::newRow("--lang fr is refused") << QStringList{"--lang", "fr"} + outOfRange << c << none << 2 << "^$"
                                               << "^vr2750k: --lang takes en or zh, not \"fr\"\n$";
         QTest::newRow("--lang fr is refused with --version") << QStringList{"--version", "--lang", "fr"} << c
@@ -567,13 +680,56 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + 4);
-        QVERIFY(lines[0].startsWith("time,air_temperature,"));
+        // The session log's header, then a word column for each register.
+        QVERIFY(lines[0].startsWith(QString::fromStdString(registers::valuesHeader())
+                                    + ",air_temperature_word,"));
         for (const QString &line : lines.mid(1)) {
             const QStringList fields = line.split(',');
             QCOMPARE(fields.size(), 49);
             QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d{4}$)").match(fields[0]).hasMatch(),
                      qPrintable(fields[0]));
         }
+    }
+
+    void monitorLogLimit_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("settings");  // the settings file's text
+        QTest::newRow("--log-limit") << QStringList{"--log-limit", "6k"} << "";
+        QTest::newRow("log-limit= of the settings file") << QStringList{} << "log-limit=6k\n";
+        QTest::newRow("--log-limit wins") << QStringList{"--log-limit", "6k"} << "log-limit=1G\n";
+    }
+
+    // The parts of monitor's CSV file in its folder, an earlier run's among them, are kept within
+    // the limit: the oldest go, said once; other files stay, and so does this run's file.
+    void monitorLogLimit()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, settings);
+        QTemporaryDir here;
+        const QString config = here.filePath("config");
+        QVERIFY(QDir().mkpath(config + "/vr2750k"));
+        writeFile(config + "/vr2750k/ports.conf", settings.toUtf8());
+        const QStringList earlier{"poll.2026-12-30_08-00-00.2.csv.gz",
+                                  "poll.2026-12-30_09-00-00.3.csv.gz"};
+        for (const QString &name : earlier + QStringList{"notes.csv", "poll.old.csv"})
+            writeFile(here.filePath(name), QByteArray(4000, 'x'));
+        Board board;
+        QVERIFY(board.start({}));
+        const Run r = run(QStringList{"monitor", "--count", "2", "--interval", "20", "--csv",
+                                      here.filePath("poll.csv"), "--port", board.path()} + args,
+                          {"XDG_CONFIG_HOME=" + config});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, "vr2750k: the parts of " + here.filePath("poll.csv") + " passed the log "
+                        "limit of 6k bytes; from now on the oldest are removed, first "
+                        + here.filePath(earlier.at(0)) + "\n");
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"notes.csv", "poll.2026-12-30_09-00-00.3.csv.gz", "poll.csv",
+                              "poll.old.csv"}));
+        const QStringList lines = QString::fromUtf8(linesOfFile(here.filePath("poll.csv")))
+                                      .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 2);
+        QVERIFY(lines.at(0).startsWith("time,air_temperature,"));
     }
 
     // Ctrl-C ends monitoring with the summary.
@@ -592,6 +748,30 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(QRegularExpression(R"(\npolls (\d+), good replies \1, timeouts 0,)").match(out).hasMatch(), qPrintable(out));
+    }
+
+    // Ctrl-C during a long wait between polls while the CSV file is written: the wait ends at
+    // once (the file's own thread takes no signal), and the file holds every poll made.
+    void monitorInterruptedWithItsFile()
+    {
+        Board board;
+        QVERIFY(board.start({}));
+        const QString csv = file("interrupted.csv");
+        QProcess p;
+        p.start(QStringLiteral(VR_CLI_BINARY), {"monitor", "--interval", "60000", "--csv", csv,
+                                                "--port", board.path()});
+        QVERIFY(p.waitForStarted());
+        QVERIFY(board.waitForRequest(5000));
+        QVERIFY(QTest::qWaitFor([&] { return p.canReadLine(); }, 5000));  // the poll is done
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains("\npolls 1, good replies 1,"), qPrintable(out));
+        const QStringList lines =
+            QString::fromUtf8(linesOfFile(csv)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 1);
     }
 
     // No command at all is bad usage: the usage on standard error, status 2, nothing sent. Help
@@ -666,7 +846,8 @@ private slots:
         QCOMPARE(json.value("values").toObject().value("air_temperature_calibration").toDouble(), -0.01);
         QCOMPARE(json.value("window").toObject().value("air_temperature_calibration").toDouble(), 0.0);
         QVERIFY(run({"read", "--port", target.path()}).out.contains(
-            QRegularExpression(R"(\n  6  air_temperature_calibration +-0\.01 +环境温度校准  \(the window shows 0\.00\)\n)")));
+            QRegularExpression(R"(\n  6  air_temperature_calibration +-0\.01 +)"
+                               R"(Air temperature calibration  \(the window shows 0\.00\)\n)")));
         target.newRequests();
         const Run set = run({"set", "7", "-0.01", "--port", target.path()});
         QCOMPARE(set.out, QStringLiteral("7 air_humidity_calibration = -0.01 (the window shows 0.00) (verified)\n"));

@@ -110,6 +110,48 @@ private slots:
         QCOMPARE(board.newRequests(3), times(3, kAddressRead));
     }
 
+    void addressOfOneBoard_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");  // a pattern; "" for none
+        QTest::addColumn<QStringList>("frames");
+        const auto read0 = [](int a) {
+            return hex(modbus::pollRequest(std::uint8_t(a), modbus::kReadHoldingRegisters, 0, 1));
+        };
+        QTest::newRow("the board at 4 answers alone")
+            << "4" << 0 << "4\n" << "" << QStringList{read0(4)};
+        QTest::newRow("the board at 17") << "17" << 0 << "17\n" << "" << QStringList{read0(17)};
+        QTest::newRow("no board at 5")
+            << "5" << 1 << "" << "^vr2750k: address read: address 5: no reply \\(3 attempts\\)\n$"
+            << times(3, read0(5));
+        QTest::newRow("--address 250 is the address read itself") << "250" << 1 << ""
+            << "several boards may be answering" << times(3, kAddressRead);
+    }
+
+    // `address --address N` on a bus of boards at 3, 4 and 17: that board alone is asked, by a
+    // read of register 0 at its address, so that the others keep silent and nothing collides.
+    void addressOfOneBoard()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QFETCH(QStringList, frames);
+        Board bus;
+        QVERIFY(bus.start({"--address", "3,4,17"}));
+        const Run r = runCli(
+            {"address", "--address", address, "--timeout", "100", "--port", bus.path()});
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(r.out, out);
+        if (err.isEmpty())
+            QCOMPARE(r.err, QString());
+        else
+            QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
+        QCOMPARE(bus.newRequests(frames.size()), frames);
+    }
+
     // One board at 19200 among every speed: one address read a speed, and its address at once.
     void scanOneBoard()
     {
@@ -119,8 +161,8 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("address 42 baud 19200\n"));
         QCOMPARE(r.err, QStringLiteral("vr2750k: scan: an address read at 2400, 4800, 9600, 19200 and "
-                                       "38400 baud, at most 0.6 s; then, where replies collide, "
-                                       "addresses 1 to 247 at that speed, at most 25.2 s to 32.9 s "
+                                       "38400 baud, at most 0.5 s; then, where replies collide, "
+                                       "addresses 1 to 247 at that speed, at most 25.9 s to 28.3 s "
                                        "a speed\n"));
         QCOMPARE(board.newRequests(5), times(5, kAddressRead));
     }
@@ -145,7 +187,7 @@ private slots:
         QVERIFY2(err[0].startsWith("vr2750k: scan: an address read at 9600 and 19200 baud, at most "), qPrintable(err[0]));
         QVERIFY2(QRegularExpression("^vr2750k: 19200 baud: the address read's replies collide \\(.*\\), "
                                     "several boards may be answering; trying addresses 1 to 210, at "
-                                    "most 7\\.2 s$").match(err[1]).hasMatch(), qPrintable(err[1]));
+                                    "most 7\\.3 s$").match(err[1]).hasMatch(), qPrintable(err[1]));
         QStringList frames{kAddressRead, kAddressRead};
         for (int a = 1; a <= 210; ++a)
             frames << probe(a);

@@ -186,8 +186,10 @@ private slots:
                                 << "line 2: row 10 soil_temperature_voltage is a live reading, which the window cannot write";
         QTest::newRow("row 14") << QByteArray("soil_moisture_voltage = 1\n")
                                 << "line 1: row 14 soil_moisture_voltage is a live reading, which the window cannot write";
-        QTest::newRow("row 19 is written, as the window writes it")
-            << QByteArray("co2_voltage = 7\nco2_display_max = 5\n") << "";
+        QTest::newRow("row 19, which the window writes, but which no read-back could verify")
+            << QByteArray("co2_voltage = 7\nco2_display_max = 5\n")
+            << "line 1: row 19 co2_voltage is a live reading, which the board overwrites with what "
+               "it measures: its write could not be verified";
         QTest::newRow("a byte-order mark first") << QByteArray("\xEF\xBB\xBF" "co2_display_max = 5\n") << "";
         QTest::newRow("a byte-order mark before a comment")
             << QByteArray("\xEF\xBB\xBF# profile\nco2_display_max = 5\n") << "";

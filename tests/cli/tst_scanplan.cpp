@@ -38,17 +38,22 @@ private slots:
         QTest::addColumn<double>("readsMs");      // every address read
         QTest::addColumn<double>("sweepMs");      // the sweep at the first speed
         QTest::addColumn<double>("sweepFrom10");  // its part from address 10 on
-        // A request is 8 bytes of 10 bits: 80000 / baud ms on the line, then the timeout.
-        QTest::newRow("the defaults, one speed") << QList<int>{9600} << 1 << 247 << 500 << 0
-                                                 << 508.333 << 247 * 508.333 << 238 * 508.333;
+        // A request waits its timeout, then the guard: 3.5 characters, at least 5 ms.
+        QTest::newRow("a timeout, one speed") << QList<int>{9600} << 1 << 247 << 500 << 0
+                                              << 505.0 << 247 * 505.0 << 238 * 505.0;
         QTest::newRow("every speed") << QList<int>{2400, 4800, 9600, 19200, 38400} << 1 << 247 << 500 << 0
-                                     << 2564.583 << 247 * 533.333 << 238 * 533.333;
+                                     << 514.583 + 507.292 + 3 * 505.0 << 247 * 514.583 << 238 * 514.583;
         QTest::newRow("retries ask again") << QList<int>{38400} << 1 << 247 << 500 << 2
-                                           << 3 * 502.083 << 247 * 3 * 502.083 << 238 * 3 * 502.083;
+                                           << 3 * 505.0 << 247 * 3 * 505.0 << 238 * 3 * 505.0;
         QTest::newRow("a few addresses") << QList<int>{19200} << 5 << 20 << 100 << 0
-                                         << 104.167 << 16 * 104.167 << 11 * 104.167;
+                                         << 105.0 << 16 * 105.0 << 11 * 105.0;
         QTest::newRow("past the end") << QList<int>{19200} << 1 << 8 << 100 << 0
-                                      << 104.167 << 8 * 104.167 << 0.0;
+                                      << 105.0 << 8 * 105.0 << 0.0;
+        // No timeout given: the master's time for the reply, 15 characters on the line and 66 ms.
+        QTest::newRow("the default, at 9600") << QList<int>{9600} << 1 << 247 << 0 << 0
+                                              << 86.615 << 247 * 86.615 << 238 * 86.615;
+        QTest::newRow("the default, at 38400") << QList<int>{38400} << 1 << 247 << 0 << 0
+                                               << 74.906 << 247 * 74.906 << 238 * 74.906;
     }
 
     void estimates()
@@ -73,12 +78,12 @@ private slots:
         const cli::ScanPlan all{{2400, 4800, 9600, 19200, 38400}, 1, 247, 500, 0};
         QCOMPARE(QString::fromStdString(cli::planText(all)),
                  QStringLiteral("scan: an address read at 2400, 4800, 9600, 19200 and 38400 baud, "
-                                "at most 2.6 s; then, where replies collide, addresses 1 to 247 at "
-                                "that speed, at most 2 min 4 s to 2 min 12 s a speed"));
+                                "at most 2.5 s; then, where replies collide, addresses 1 to 247 at "
+                                "that speed, at most 2 min 5 s to 2 min 7 s a speed"));
         const cli::ScanPlan one{{9600}, 1, 10, 500, 0};
         QCOMPARE(QString::fromStdString(cli::planText(one)),
                  QStringLiteral("scan: an address read at 9600 baud, at most 0.5 s; then, where "
-                                "replies collide, addresses 1 to 10 at that speed, at most 5.1 s a "
+                                "replies collide, addresses 1 to 10 at that speed, at most 5.0 s a "
                                 "speed"));
     }
 };

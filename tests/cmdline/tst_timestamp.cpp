@@ -52,6 +52,10 @@ private slots:
         QCOMPARE(QString::fromStdString(cmdline::localDateTime(wallNs, false)), local);
         QCOMPARE(QString::fromStdString(cmdline::localDateTime(wallNs, true)), localMs);
         QCOMPARE(QString::fromStdString(cmdline::localTimeOfDay(wallNs)), timeOfDay);
+        // The name of a file started then: the local second, with no character a file name
+        // cannot hold.
+        QCOMPARE(QString::fromStdString(cmdline::localFileTime(wallNs)),
+                 local.left(19).replace(u'T', u'_').replace(u':', u'-'));
     }
 
     void clocks()

@@ -152,7 +152,20 @@ void TestEchoingAdapter::foundEchoHoldsWritesToTheBoard()
     QCOMPARE(sim.requests().last(), QStringLiteral("01 06 0A 00 FF 84 CB 81"));
     QCOMPARE(sim.events(QStringLiteral("request")).last().value(QStringLiteral("outcome")),
              QStringLiteral("write-ignored"));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.traffic().last().endsWith(u"\treceived\t\tno reply"), kWait);
+    // (Its echo, when a loaded machine delays it past the write's time, follows as a line of its
+    // own: it is no answer either.)
+    const auto noReplyAfterTheWrite = [&rig] {
+        const QStringList lines = rig.traffic();
+        bool written = false;
+        for (const QString &line : lines) {
+            written = written || line.contains(u"\trequest\t01 06 ");
+            if (written && line.endsWith(u"\treceived\t\tno reply"))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(noReplyAfterTheWrite(), qPrintable(rig.traffic().join(u'\n')),
+                              kWait);
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.text(Control::txtState), QString());
 

@@ -13,6 +13,7 @@
 
 #include "app/tool.h"
 #include "registers/registermap.h"
+#include "registers/registernames.h"
 #include "tests/support/files.h"
 #include "tests/support/simprocess.h"
 
@@ -21,6 +22,9 @@ using transactions::Control;
 namespace {
 
 constexpr int kWait = 5000;
+
+// The start of the report of a session log that cannot be written, in the window's own language.
+const QByteArray kCannotBeWritten = QByteArrayLiteral("vr2750k-tool: 会话日志无法写入：");
 
 // The session log files anywhere under `folder`.
 QStringList logFilesUnder(const QString &folder)
@@ -122,6 +126,7 @@ void TestLogFiles::windowTrafficAndValuesAreLogged()
     QVERIFY(!tool.comm().isOpen());
 
     // The traffic: what the simulator heard and answered, in order, with the verdicts.
+    tool.log()->flush();  // the log's thread has written what it was handed
     const QStringList traffic = linesOf(tool.log()->trafficPath());
     const QList<QJsonObject> heard = sim.events(QStringLiteral("request"));
     const QList<QJsonObject> answered = sim.events(QStringLiteral("reply"));
@@ -147,14 +152,16 @@ void TestLogFiles::windowTrafficAndValuesAreLogged()
         QCOMPARE(traffic[i].section(u'\t', 1), expected[i]);
     }
 
-    // The values: the captions, then the one decoded poll as the window showed it.
+    // The values: the time and the register names, then the one decoded poll as the window
+    // showed it.
     const QStringList values = linesOf(tool.log()->valuesPath());
     QCOMPARE(values.size(), 2);
     const QStringList header = csvFields(values[0]);
     QCOMPARE(header.size(), 1 + registers::kRegisterCount);
+    QCOMPARE(header[0], QStringLiteral("time"));
     for (int r = 0; r < registers::kRegisterCount; ++r) {
-        const auto caption = registers::registerMap()[std::size_t(r)].caption;
-        QCOMPARE(header[r + 1], QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+        const auto name = registers::registerName(r);
+        QCOMPARE(header[r + 1], QString::fromLatin1(name.data(), qsizetype(name.size())));
     }
     const QStringList row = csvFields(values[1]);
     QCOMPARE(row.first(), traffic[1].section(u'\t', 0, 0));  // the time of the reply's line
@@ -215,7 +222,7 @@ void TestLogFiles::toolProcessLogsWhereItIsTold()
     if (unwritable) {
         QVERIFY(QTest::qWaitFor([&] {
             errors += tool.readAllStandardError();
-            return errors.contains("session log");
+            return errors.contains(kCannotBeWritten);
         }, kWait));
         QTest::qWait(300);
         errors += tool.readAllStandardError();
@@ -235,9 +242,8 @@ void TestLogFiles::toolProcessLogsWhereItIsTold()
             QCOMPARE(QFileInfo(file).path(), dir.filePath(expected));
     }
     if (unwritable) {
-        QCOMPARE(errors.count("session log"), 1);
-        QVERIFY2(errors.contains("vr2750k-tool: the session log cannot be written: "
-                                 + dir.filePath(commandLog).toLocal8Bit()),
+        QCOMPARE(errors.count("会话日志"), 1);
+        QVERIFY2(errors.contains(kCannotBeWritten + dir.filePath(commandLog).toUtf8()),
                  errors.constData());
     }
 }

@@ -40,11 +40,16 @@ private slots:
     void settingsFileReachesTheBoard();
     void commandLineReachesTheBoard();
     void relativePathFromTheWorkingDirectory();
+    void lineHoldingANulByteSkipped();
     void openingFailureSaysWhy();
+    void systemReasonInTheWindowsLanguage_data();
+    void systemReasonInTheWindowsLanguage();
     void startUpListsNoPortsUntilAToolTipIsNeeded_data();
     void startUpListsNoPortsUntilAToolTipIsNeeded();
     void toolProcessTakesTheFileAndPort_data();
     void toolProcessTakesTheFileAndPort();
+    void toolProcessSpeaksTheLocale_data();
+    void toolProcessSpeaksTheLocale();
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
 
@@ -147,6 +152,27 @@ void TestPortSettings::relativePathFromTheWorkingDirectory()
     QVERIFY(pollReachesTheBoard());
 }
 
+// A line holding a NUL byte is a bad line like another: reported with its number, the NUL shown
+// as \x00, and skipped, so that no name with a NUL in it reaches the system (Qt would warn
+// "Broken filename passed to function" at each use); the line after it reaches the board.
+void TestPortSettings::lineHoldingANulByteSkipped()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Broken filename")));
+    QVERIFY(startBoard());
+    const QByteArray logs = m_dir->filePath(QStringLiteral("logs")).toLocal8Bit();
+    writeSettings(QByteArray("COM1=/dev/tty\0S0\n", 17) + "log=" + logs + '\0' + "x\n"
+                  + "COM1=" + m_link.toLocal8Bit() + "\n");
+    const DiagnosticsCapture diagnostics;
+    QVERIFY(pollReachesTheBoard());
+    const QString path = serial::settingsFilePath();
+    const QString skipped = QStringLiteral("%1:%2: the line holds a NUL byte, line skipped: %3");
+    QCOMPARE(diagnostics.lines(),
+             (QStringList{skipped.arg(path).arg(1).arg("COM1=/dev/tty\\x00S0"),
+                          skipped.arg(path).arg(2).arg("log=" + QString::fromLocal8Bit(logs)
+                                                       + "\\x00x")}));
+    QVERIFY(!QFileInfo::exists(QString::fromLocal8Bit(logs)));
+}
+
 // A device that is not there: the window stays silent at start-up and shows its one message at
 // "打开串口"; each failed opening tells the technician on standard error what the device is and
 // that it is missing.
@@ -175,6 +201,41 @@ void TestPortSettings::openingFailureSaysWhy()
     QCOMPARE(shown, QStringList{messages::kPortBusy});
     QCOMPARE(diagnostics.lines().size(), 2);
     QCOMPARE(diagnostics.lines().at(1), diagnostics.lines().at(0));
+}
+
+void TestPortSettings::systemReasonInTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Chinese") << "zh"
+                             << QStringLiteral("vr2750k-tool: 串口 COM1 无法打开：设备 /dev/null "
+                                               "出错（对设备不适当的 ioctl 操作）。");
+    QTest::newRow("English")
+        << "en" << QStringLiteral("vr2750k-tool: Port COM1 cannot be opened: device /dev/null "
+                                  "failed (Inappropriate ioctl for device).");
+}
+
+// A device that is no terminal (--port COM1=/dev/null): why it failed, the system's reason
+// included, on standard error in the window's language.
+void TestPortSettings::systemReasonInTheWindowsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, line);
+    QProcess tool;
+    tool.start(QStringLiteral(VR_TOOL_BINARY),
+               {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--lang"),
+                language, QStringLiteral("--port"), QStringLiteral("COM1=/dev/null")});
+    QVERIFY(tool.waitForStarted(kWait));
+    QByteArray errors;
+    const bool reported = QTest::qWaitFor([&] {
+        errors += tool.readAllStandardError();
+        return errors.contains("COM1");
+    }, kWait);
+    tool.terminate();
+    if (!tool.waitForFinished(kWait))
+        tool.kill();
+    QVERIFY2(reported, errors.constData());
+    QVERIFY2(QString::fromUtf8(errors).split(u'\n').contains(line), errors.constData());
 }
 
 void TestPortSettings::startUpListsNoPortsUntilAToolTipIsNeeded_data()
@@ -274,9 +335,73 @@ void TestPortSettings::toolProcessTakesTheFileAndPort()
     QVERIFY2(held, "the tool does not hold the board's terminal open");
     QVERIFY2(reported
                  && errors.contains(expected
-                                    + "expected COMn=DEVICE, log=DIR, lang=en|zh or echo=PORT, "
+                                    + "expected COMn=DEVICE, log=DIR, log-limit=SIZE, "
+                                      "lang=en|zh or echo=PORT, "
                                       "line skipped: COM1 "),
              errors.constData());
+}
+
+void TestPortSettings::toolProcessSpeaksTheLocale_data()
+{
+    QTest::addColumn<QString>("lang");          // LANG
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("settings");   // the settings file
+    QTest::addColumn<bool>("english");
+
+    QTest::newRow("LANG=en_US.UTF-8: English") << "en_US.UTF-8" << QStringList() << QByteArray()
+                                               << true;
+    QTest::newRow("LANG=C.UTF-8: the designed Chinese") << "C.UTF-8" << QStringList()
+                                                        << QByteArray() << false;
+    QTest::newRow("LANG=zh_CN.UTF-8: Chinese") << "zh_CN.UTF-8" << QStringList() << QByteArray()
+                                               << false;
+    QTest::newRow("lang=zh beats LANG=en_US.UTF-8") << "en_US.UTF-8" << QStringList()
+                                                    << QByteArray("lang=zh\n") << false;
+    QTest::newRow("--lang en beats LANG=zh_CN.UTF-8") << "zh_CN.UTF-8"
+                                                      << QStringList{"--lang", "en"}
+                                                      << QByteArray() << true;
+}
+
+// Started as from the desktop menu, without --lang: the window speaks the locale's language, as
+// the report of its failed opening on standard error shows.
+void TestPortSettings::toolProcessSpeaksTheLocale()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, english);
+    if (!settings.isEmpty())
+        writeSettings(settings);
+    const QString missing = m_dir->filePath(QStringLiteral("no such device"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), lang);
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("VR2750K_COM1"), missing);
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(VR_TOOL_BINARY),
+               QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} + arguments);
+    QVERIFY(tool.waitForStarted(kWait));
+    const QString expected =
+        english ? QStringLiteral("vr2750k-tool: Port COM1 cannot be opened: device %1 does not "
+                                 "exist.")
+                      .arg(missing)
+                : QStringLiteral("vr2750k-tool: 串口 COM1 无法打开：设备 %1 不存在。").arg(missing);
+    // The tool's own first line; Qt may have said something before it.
+    QByteArray errors;
+    QString first;
+    const bool reported = QTest::qWaitFor([&] {
+        errors += tool.readAllStandardError();
+        const qsizetype start = errors.indexOf("vr2750k-tool: ");
+        const qsizetype end = errors.indexOf('\n', start);
+        if (start >= 0 && end > start)
+            first = QString::fromUtf8(errors.mid(start, end - start));
+        return !first.isEmpty();
+    }, kWait);
+    tool.terminate();
+    if (!tool.waitForFinished(kWait))
+        tool.kill();
+    QVERIFY2(reported && first.startsWith(expected), errors.constData());
 }
 
 void TestPortSettings::helpAndVersionNeedNoDisplay_data()

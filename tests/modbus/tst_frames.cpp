@@ -72,39 +72,6 @@ private slots:
         QCOMPARE(frame, modbus::pollRequest(1, 3, 0, 24));
     }
 
-    void readReplyCheck_data()
-    {
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<bool>("trusted");
-        QTest::newRow("01 03 02 09 30 + CRC") << withCrc("010302" "0930") << true;
-        QTest::newRow("trailing garbage after a good reply") << withCrc("010302" "0930") + "\x55\xAA" << true;
-        QTest::newRow("wrong CRC") << QByteArray::fromHex("0103020930" "0000") << false;
-        QTest::newRow("another address") << withCrc("020302" "0930") << false;
-        QTest::newRow("exception reply") << withCrc("018302") << false;
-        QTest::newRow("shorter than its byte count") << withCrc("010304" "0930").left(7) << false;
-        QTest::newRow("four bytes") << QByteArray::fromHex("01030200") << false;
-        QTest::newRow("empty") << QByteArray() << false;
-    }
-
-    void readReplyCheck()
-    {
-        QFETCH(QByteArray, reply);
-        QFETCH(bool, trusted);
-        QCOMPARE(modbus::isReadReplyFrom(reinterpret_cast<const std::uint8_t *>(reply.constData()),
-                                         std::size_t(reply.size()), 1, 3),
-                 trusted);
-    }
-
-private:
-    static QByteArray withCrc(const char *hex)
-    {
-        QByteArray bytes = QByteArray::fromHex(hex);
-        const std::uint16_t crc =
-            modbus::crc16(reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
-        bytes.append(char(crc & 0xFF));
-        bytes.append(char(crc >> 8));
-        return bytes;
-    }
 };
 
 QTEST_APPLESS_MAIN(tst_Frames)

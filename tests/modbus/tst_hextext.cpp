@@ -44,7 +44,7 @@ private slots:
     void arrays_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("echo");       // echoText and ShowHex
+        QTest::addColumn<QString>("echo");       // receivedText and ShowHex
         QTest::addColumn<QString>("dataBytes");  // ShowModbusDateHex
         QTest::newRow("none") << QByteArray() << "" << "";
         QTest::newRow("one byte 0A") << QByteArray::fromHex("0A") << " 0A" << "";
@@ -61,7 +61,7 @@ private slots:
         QFETCH(QString, echo);
         QFETCH(QString, dataBytes);
         const std::vector<std::uint8_t> inx(bytes.begin(), bytes.end());
-        QCOMPARE(QString::fromStdString(modbus::echoText(inx.data(), inx.size())), echo);
+        QCOMPARE(QString::fromStdString(modbus::receivedText(inx.data(), inx.size())), echo);
         QCOMPARE(QString::fromStdString(modbus::ShowHex(inx)), echo);
         QCOMPARE(QString::fromStdString(modbus::ShowModbusDateHex(inx)), dataBytes);
     }

@@ -27,6 +27,7 @@ QString text(std::string_view words)
 }
 
 const modbus::Frame kRead = modbus::pollRequest(1, modbus::kReadHoldingRegisters, 0, 1);
+const modbus::Frame kReadThree = modbus::pollRequest(1, modbus::kReadHoldingRegisters, 0, 3);
 const modbus::Frame kProbe = kRead;  // the voltage read is a read of one register too
 const modbus::Frame kAddressRead = modbus::addressReadRequest();
 const modbus::Frame kWrite = modbus::settingWriteRequest(1, 3, 5);
@@ -48,11 +49,19 @@ const modbus::Frame &requestFor(Asked asked)
     return kRead;
 }
 
+// A row judged with the bytes ended (the wait over), or so far, more yet to come.
 void row(const char *name, Asked asked, modbus::Strictness strictness, const QByteArray &bytes,
          Reason reason, int length, int code = 0, bool mayGrow = false)
 {
-    QTest::newRow(name) << int(asked) << int(strictness) << bytes << int(reason) << length << code
-                        << mayGrow;
+    QTest::newRow(name) << int(asked) << int(strictness) << bytes << true << int(reason) << length
+                        << code << mayGrow;
+}
+void rowSoFar(const char *name, Asked asked, modbus::Strictness strictness,
+              const QByteArray &bytes, Reason reason, int length, int code = 0,
+              bool mayGrow = false)
+{
+    QTest::newRow(name) << int(asked) << int(strictness) << bytes << false << int(reason)
+                        << length << code << mayGrow;
 }
 
 } // namespace
@@ -69,6 +78,7 @@ private slots:
         QTest::addColumn<int>("asked");
         QTest::addColumn<int>("strictness");
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("ended");
         QTest::addColumn<int>("reason");
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("code");
@@ -76,7 +86,8 @@ private slots:
         const auto good = withCrc({1, 3, 2, 0x09, 0x30});
         row("read whole", Asked::Read, kWhole, bytesOf(good), Reason::Believed, 7);
         row("read, bytes after it kept out", Asked::Read, kWhole, bytesOf(good) + "\x55", Reason::Believed, 7);
-        row("read half", Asked::Read, kWhole, bytesOf(good).left(4), Reason::Short, 4);
+        rowSoFar("read half, more coming", Asked::Read, kWhole, bytesOf(good).left(4), Reason::Short, 4);
+        row("read half, ended", Asked::Read, kWhole, bytesOf(good).left(4), Reason::Short, 4);
         row("read bad CRC", Asked::Read, kWhole, bytesOf(good).left(6) + char(good.back() ^ 0xFF), Reason::BadCrc, 7);
         row("read from 2", Asked::Read, kWhole, bytesOf(withCrc({2, 3, 2, 0x09, 0x30})), Reason::OtherAddress, 7, 2);
         row("read, wrong byte count", Asked::Read, kWhole, bytesOf(withCrc({1, 3, 4, 0, 0, 0, 0})), Reason::BadCount, 9);
@@ -86,21 +97,24 @@ private slots:
         row("address read from 17", Asked::AddressRead, kWhole, bytesOf(withCrc({17, 3, 2, 0, 17})), Reason::Believed, 7);
         const std::vector<std::uint8_t> echo(kWrite.begin(), kWrite.end());
         row("write echo", Asked::SettingWrite, kWhole, bytesOf(echo), Reason::Believed, 8);
-        row("write echo, 6 bytes so far", Asked::SettingWrite, kWhole, bytesOf(echo).left(6), Reason::Short, 6);
+        rowSoFar("write echo, 6 bytes so far", Asked::SettingWrite, kWhole, bytesOf(echo).left(6), Reason::Short, 6);
         const auto shortChange = withCrc({17, 6, 0x0B, 17});
-        row("change, 6-byte frame: more may come", Asked::AddressChange, kWhole, bytesOf(shortChange), Reason::Believed, 6, 0, true);
-        row("change, 6-byte frame from the old address", Asked::AddressChange, kWhole, bytesOf(withCrc({1, 6, 0x0B, 0x22})), Reason::Believed, 6, 0, true);
+        rowSoFar("change, 6-byte frame: more may come", Asked::AddressChange, kWhole, bytesOf(shortChange), Reason::Believed, 6, 0, true);
+        rowSoFar("change, 6-byte frame from the old address", Asked::AddressChange, kWhole, bytesOf(withCrc({1, 6, 0x0B, 0x22})), Reason::Believed, 6, 0, true);
         row("change, 6-byte frame from 5", Asked::AddressChange, kWhole, bytesOf(withCrc({5, 6, 0x0B, 5})), Reason::OtherAddress, 6, 5);
         row("change, 6-byte frame then noise", Asked::AddressChange, kWhole, bytesOf(shortChange) + "\x12\x34", Reason::Believed, 6);
-        row("write, 6-byte frame of another register", Asked::SettingWrite, kWhole, bytesOf(withCrc({1, 6, 0x0B, 1})), Reason::Short, 6);
+        row("write, 6-byte frame of another register", Asked::SettingWrite, kWhole, bytesOf(withCrc({1, 6, 0x0B, 1})), Reason::OtherRegister, 6);
+        const auto otherRegister = bytesOf(withCrc({1, 6, 0x0A, 4, 0, 5}));
+        row("echo of another register", Asked::SettingWrite, kWhole, otherRegister, Reason::OtherRegister, 8);
+        row("echo of another value", Asked::SettingWrite, kWhole, bytesOf(withCrc({1, 6, 0x0A, 3, 0, 6})), Reason::OtherValue, 8);
 
         // The same bytes held in the board's form, where it differs.
         QByteArray fromTwoBadCrc = bytesOf(withCrc({2, 3, 2, 0x09, 0x30}));
         fromTwoBadCrc[6] = char(fromTwoBadCrc[6] ^ 0xFF);
-        row("from 2, bad CRC: whole", Asked::Read, kWhole, fromTwoBadCrc, Reason::BadCrc, 7);
-        row("from 2, bad CRC: board", Asked::Read, kBoard, fromTwoBadCrc, Reason::OtherAddress, 7, 2);
+        row("from 2, bad CRC: board", Asked::Read, kBoard, fromTwoBadCrc, Reason::BadCrc, 7);
         row("exception cut short: whole", Asked::Read, kWhole, QByteArray("\x01\x83", 2), Reason::Short, 2);
         row("exception cut short: board", Asked::Read, kBoard, QByteArray("\x01\x83", 2), Reason::Exception, 2, -1);
+        rowSoFar("exception cut short, more coming: board", Asked::Read, kBoard, QByteArray("\x01\x83", 2), Reason::Short, 2);
         row("exception without CRC: board", Asked::Read, kBoard, QByteArray("\x01\x83\x02", 3), Reason::Exception, 3, 2);
         const auto two = bytesOf(withCrc({1, 3, 4, 0, 1, 0, 2}));
         row("two registers for one: whole", Asked::Read, kWhole, two, Reason::BadCount, 9);
@@ -109,17 +123,19 @@ private slots:
         row("no voltage: whole", Asked::VoltageRead, kWhole, none, Reason::BadCount, 5);
         row("no voltage: board", Asked::VoltageRead, kBoard, none, Reason::NoData, 5);
         row("voltage: board", Asked::VoltageRead, kBoard, bytesOf(good), Reason::Believed, 7);
-        const QByteArray boardWrite("\x01\x06\x0A\x03\x12\x34", 6);
-        row("the board's write answer: whole", Asked::SettingWrite, kWhole, boardWrite, Reason::Short, 6);
-        row("the board's write answer: board", Asked::SettingWrite, kBoard, boardWrite, Reason::Believed, 6);
-        const auto otherRegister = bytesOf(withCrc({1, 6, 0x0A, 4, 0, 5}));
-        row("echo of another register: whole", Asked::SettingWrite, kWhole, otherRegister, Reason::Believed, 8);
+        const QByteArray firstSixOfAnAnswer("\x01\x06\x0A\x03\x12\x34", 6);
+        row("a write's answer cut short: board", Asked::SettingWrite, kBoard, firstSixOfAnAnswer, Reason::Short, 6);
         row("echo of another register: board", Asked::SettingWrite, kBoard, otherRegister, Reason::OtherRegister, 8);
         row("write from 2: board", Asked::SettingWrite, kBoard, bytesOf(withCrc({2, 6, 0x0A, 3, 0, 5})), Reason::OtherAddress, 8, 2);
+        QByteArray writeBadCrc = bytesOf(echo);
+        writeBadCrc[7] = char(writeBadCrc[7] ^ 0x01);
+        row("write echo, bad CRC: board", Asked::SettingWrite, kBoard, writeBadCrc, Reason::BadCrc, 8);
         const auto changeEcho = bytesOf(withCrc({1, 6, 0x0B, 0, 0, 17}));
         row("change echo: whole", Asked::AddressChange, kWhole, changeEcho, Reason::Believed, 8);
-        row("change echo: board", Asked::AddressChange, kBoard, changeEcho, Reason::OtherAddress, 8, 1);
-        row("change, 6-byte frame: board", Asked::AddressChange, kBoard, bytesOf(shortChange), Reason::Believed, 6);
+        row("change echo: board", Asked::AddressChange, kBoard, changeEcho, Reason::StandardAnswer, 8);
+        rowSoFar("change echo, 6 bytes so far: board", Asked::AddressChange, kBoard, changeEcho.left(6), Reason::Short, 6);
+        // The board's own answer names the new address where the standard one has 0: it is whole.
+        rowSoFar("change, 6-byte frame: board", Asked::AddressChange, kBoard, bytesOf(shortChange), Reason::Believed, 6);
         row("change, bad CRC: board", Asked::AddressChange, kBoard, bytesOf(shortChange).left(5) + char(shortChange[5] ^ 0xFF), Reason::BadCrc, 6);
         const auto fromZero = bytesOf(withCrc({0, 3, 2, 0, 0}));
         row("address read from 0: whole", Asked::AddressRead, kWhole, fromZero, Reason::Believed, 7);
@@ -135,75 +151,111 @@ private slots:
         QFETCH(int, asked);
         QFETCH(int, strictness);
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, ended);
         const modbus::Verdict v = modbus::judgeReply(
             Asked(asked), requestFor(Asked(asked)), modbus::Strictness(strictness),
-            reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
+            reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()),
+            ended);
         QTEST(int(v.reason), "reason");
         QTEST(int(v.length), "length");
         QTEST(v.code, "code");
         QTEST(v.mayGrow, "mayGrow");
         QCOMPARE(v.believed(), v.reason == Reason::Believed);
+        // Before the bytes have ended, a frame not whole yet asks for more; after, never.
+        QCOMPARE(v.needsMore(), !ended && v.reason == Reason::Short);
     }
 
-    // Every reason has its words, found by the reason; the logs' words as they stand.
+    // Every reason has its words; the logs' words as they stand.
     void words()
     {
         for (int r = 0; r < modbus::kReasonCount; ++r)
-            QCOMPARE(int(modbus::wordsFor(Reason(r)).reason), r);
-        QCOMPARE(text(modbus::wordsFor(Reason::Believed).session), QStringLiteral("ok"));
-        QCOMPARE(text(modbus::wordsFor(Reason::Short).session), QStringLiteral("short"));
-        QCOMPARE(text(modbus::wordsFor(Reason::Short).trace), QStringLiteral("incomplete"));
-        QCOMPARE(text(modbus::wordsFor(Reason::NoReply).trace), QStringLiteral("no reply"));
-        QCOMPARE(text(modbus::wordsFor(Reason::OtherFunction).session), QStringLiteral("other function"));
-        QCOMPARE(text(modbus::wordsFor(Reason::OtherFunction).trace), QStringLiteral("malformed"));
-        QCOMPARE(text(modbus::wordsFor(Reason::BadCount).trace), QStringLiteral("malformed"));
-        QCOMPARE(text(modbus::wordsFor(Reason::BadCrc).trace), QStringLiteral("bad CRC"));
-        QCOMPARE(text(modbus::wordsFor(Reason::Echo).session), QStringLiteral("echo"));
-        QCOMPARE(text(modbus::wordsFor(Reason::Echo).trace), QStringLiteral("echo"));
-        QCOMPARE(text(modbus::wordsFor(Reason::Believed).trace), QStringLiteral(""));
+            QVERIFY(!modbus::sessionWord(Reason(r)).empty());
+        QCOMPARE(text(modbus::sessionWord(Reason::Believed)), QStringLiteral("ok"));
+        QCOMPARE(text(modbus::sessionWord(Reason::Short)), QStringLiteral("short"));
+        QCOMPARE(text(modbus::traceWord(Reason::Short)), QStringLiteral("incomplete"));
+        QCOMPARE(text(modbus::traceWord(Reason::NoReply)), QStringLiteral("no reply"));
+        QCOMPARE(text(modbus::sessionWord(Reason::OtherFunction)), QStringLiteral("other function"));
+        QCOMPARE(text(modbus::traceWord(Reason::OtherFunction)), QStringLiteral("malformed"));
+        QCOMPARE(text(modbus::traceWord(Reason::BadCount)), QStringLiteral("malformed"));
+        QCOMPARE(text(modbus::traceWord(Reason::BadCrc)), QStringLiteral("bad CRC"));
+        QCOMPARE(text(modbus::sessionWord(Reason::Echo)), QStringLiteral("echo"));
+        QCOMPARE(text(modbus::traceWord(Reason::Echo)), QStringLiteral("echo"));
+        QCOMPARE(text(modbus::sessionWord(Reason::StandardAnswer)), QStringLiteral("standard answer"));
+        QCOMPARE(text(modbus::traceWord(Reason::Believed)), QStringLiteral(""));
     }
 
-    // The read reply's frame that the window and the command line both judge by: a byte count
-    // taken as announced or required, the exception reply and its CRC, and a reply cut short at
-    // each of the places the frame's length is learnt.
-    void readFrame_data()
+    // Where a reply ends, from its own bytes and the request: a read's byte count as announced,
+    // an exception's five bytes, a write's answer of eight bytes or of six, and the bytes still
+    // needed at each place the frame's length is learnt.
+    void framer_data()
     {
-        using F = modbus::ReadFrame;
+        QTest::addColumn<int>("asked");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("byteCount");
         QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("length");
-
-        const QByteArray three = bytesOf(withCrc({7, 3, 6, 0, 1, 0, 2, 0, 3}));
-        const int any = modbus::kAnnouncedByteCount;
-        QTest::newRow("three registers, as announced") << three << any << int(F::Whole) << 11;
-        QTest::newRow("three registers, as required") << three << 6 << int(F::Whole) << 11;
-        QTest::newRow("one register required") << three << 2 << int(F::BadCount) << 0;
-        QTest::newRow("bytes after the frame") << three + "\x01" << any << int(F::Whole) << 11;
-        QTest::newRow("CRC cut off") << three.left(10) << any << int(F::Incomplete) << 0;
-        QTest::newRow("byte count not yet come") << three.left(2) << 6 << int(F::Incomplete) << 0;
-        QTest::newRow("one byte") << three.left(1) << any << int(F::Incomplete) << 0;
+        QTest::addColumn<int>("length");  // NeedMore: the bytes still needed
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("mayGrow");
+        using F = modbus::Framing;
+        const auto frameRow = [](const char *name, Asked asked, const QByteArray &bytes,
+                                 F::Kind kind, int length, Reason reason = Reason::Short,
+                                 bool mayGrow = false) {
+            QTest::newRow(name) << int(asked) << bytes << int(kind) << length << int(reason)
+                                << mayGrow;
+        };
+        const QByteArray three = bytesOf(withCrc({1, 3, 6, 0, 1, 0, 2, 0, 3}));
+        frameRow("three registers, as announced", Asked::Read, three, F::Whole, 11);
+        frameRow("bytes after the frame", Asked::Read, three + "\x01", F::Whole, 11);
+        frameRow("CRC cut off", Asked::Read, three.left(10), F::NeedMore, 1);
+        frameRow("byte count not yet come", Asked::Read, three.left(2), F::NeedMore, 5);
+        frameRow("nothing yet: the reply asked for", Asked::Read, QByteArray(), F::NeedMore, 7);
         QByteArray corrupted = three;
         corrupted[4] = 9;
-        QTest::newRow("bad CRC") << corrupted << any << int(F::BadCrc) << 11;
-        const QByteArray exception = bytesOf(withCrc({7, 0x83, 2}));
-        QTest::newRow("exception") << exception << 2 << int(F::Exception) << 5;
-        QTest::newRow("exception, bad CRC")
-            << exception.left(4) + QByteArray(1, 0x00) << 2 << int(F::BadCrc) << 5;
-        QTest::newRow("exception cut off") << exception.left(3) << 2 << int(F::Incomplete) << 0;
-        QTest::newRow("a write's echo") << bytesOf(withCrc({7, 6, 0x0A, 3, 0, 5})) << 2
-                                        << int(F::OtherFunction) << 0;
+        frameRow("bad CRC", Asked::Read, corrupted, F::Invalid, 11, Reason::BadCrc);
+        const QByteArray exception = bytesOf(withCrc({1, 0x83, 2}));
+        frameRow("exception", Asked::Read, exception, F::Whole, 5);
+        frameRow("exception, bad CRC", Asked::Read, exception.left(4) + QByteArray(1, 0x00),
+                 F::Invalid, 5, Reason::BadCrc);
+        frameRow("exception cut off", Asked::Read, exception.left(3), F::NeedMore, 2);
+        frameRow("a write's echo to a read", Asked::Read, bytesOf(withCrc({1, 6, 0x0A, 3, 0, 5})),
+                 F::Invalid, 8, Reason::OtherFunction);
+        const std::vector<std::uint8_t> echo(kWrite.begin(), kWrite.end());
+        frameRow("a write's eight bytes", Asked::SettingWrite, bytesOf(echo), F::Whole, 8);
+        frameRow("a write's seven bytes", Asked::SettingWrite, bytesOf(echo).left(7), F::NeedMore, 1);
+        frameRow("a write's five", Asked::SettingWrite, bytesOf(echo).left(5), F::NeedMore, 1);
+        const QByteArray six = bytesOf(withCrc({1, 6, 0x0A, 3}));
+        frameRow("the six-byte answer", Asked::SettingWrite, six, F::Whole, 6, Reason::Short, true);
+        frameRow("the six-byte answer and two more", Asked::SettingWrite, six + "\x12\x34",
+                 F::Whole, 6);
+        frameRow("an address change's six, expected", Asked::AddressChange, QByteArray(),
+                 F::NeedMore, 6);
+        frameRow("a read reply to a write", Asked::SettingWrite, three, F::Invalid, 11,
+                 Reason::OtherFunction);
     }
 
-    void readFrame()
+    void framer()
     {
+        QFETCH(int, asked);
         QFETCH(QByteArray, bytes);
-        QFETCH(int, byteCount);
-        const modbus::ReadFrame frame = modbus::checkReadFrame(
-            reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()),
-            modbus::kReadHoldingRegisters, byteCount);
-        QTEST(int(frame.kind), "kind");
-        QTEST(int(frame.length), "length");
+        const modbus::Framing f = modbus::frameReply(
+            Asked(asked), requestFor(Asked(asked)),
+            reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
+        QTEST(int(f.kind), "kind");
+        QTEST(int(f.length), "length");
+        if (f.kind == modbus::Framing::Invalid)
+            QTEST(int(f.reason), "reason");
+        QTEST(f.mayGrow, "mayGrow");
+    }
+
+    // The one expected length per request.
+    void expectedLengths()
+    {
+        QCOMPARE(modbus::expectedReplyLength(Asked::Read, modbus::pollRequest(1, 3, 0, 24)),
+                 std::size_t(53));
+        QCOMPARE(modbus::expectedReplyLength(Asked::VoltageRead, kProbe), std::size_t(7));
+        QCOMPARE(modbus::expectedReplyLength(Asked::AddressRead, kAddressRead), std::size_t(7));
+        QCOMPARE(modbus::expectedReplyLength(Asked::SettingWrite, kWrite), std::size_t(8));
+        QCOMPARE(modbus::expectedReplyLength(Asked::AddressChange, kChange), std::size_t(6));
+        QCOMPARE(modbus::expectedReplyLength(Asked::Nothing, kRead), std::size_t(0));
     }
 };
 

@@ -67,6 +67,57 @@ private slots:
         QTest::newRow("bound before station") << 0 << "11" << "x" << refused(SettingRefusal::OutOfBound) << 0 << 0;
     }
 
+    // A negative value is written as its word wrapped once by 65536, as a signed 16-bit word; a
+    // value whose scaled word lies below -32768 would wrap again into another value's word and is
+    // refused as a word out of range, in every row and at every scale.
+    void negativeValuesWrapOnce_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("word");  // -1: refused as a word out of range
+        const int refused = -1;
+        // Row 9, written as it is (today's -65535 wrote 1 and -32769 wrote 32767).
+        QTest::newRow("row 9 -65535") << 3 << "-65535" << refused;
+        QTest::newRow("row 9 -65536") << 3 << "-65536" << refused;
+        QTest::newRow("row 9 -32769") << 3 << "-32769" << refused;
+        QTest::newRow("row 9 -32768.6 rounds to -32769") << 3 << "-32768.6" << refused;
+        QTest::newRow("row 9 -32768.4 rounds to -32768") << 3 << "-32768.4" << 0x8000;
+        QTest::newRow("row 9 -32768") << 3 << "-32768" << 0x8000;
+        QTest::newRow("row 9 -1") << 3 << "-1" << 0xFFFF;
+        QTest::newRow("row 9 -0.6") << 3 << "-0.6" << 0xFFFF;
+        QTest::newRow("row 9 -0.5 wraps to 65535.5, rounds to 65536") << 3 << "-0.5" << refused;
+        QTest::newRow("row 23 -32768") << 17 << "-32768" << 0x8000;
+        QTest::newRow("row 23 -40000") << 17 << "-40000" << refused;
+        // Rows 8 and 12, scaled by 10000.
+        QTest::newRow("row 8 -3.2768") << 2 << "-3.2768" << 0x8000;
+        QTest::newRow("row 8 -3.2769") << 2 << "-3.2769" << refused;
+        QTest::newRow("row 8 -6.5535") << 2 << "-6.5535" << refused;
+        QTest::newRow("row 8 -6.5536") << 2 << "-6.5536" << refused;
+        QTest::newRow("row 8 -0.0001") << 2 << "-0.0001" << 0xFFFF;
+        QTest::newRow("row 8 -0.00005 wraps to 65535.5") << 2 << "-0.00005" << refused;
+        QTest::newRow("row 12 -3.2768") << 6 << "-3.2768" << 0x8000;
+        QTest::newRow("row 12 -3.2769") << 6 << "-3.2769" << refused;
+        // Rows 6 and 7, scaled by 100 within -10 to 10: every value wraps once.
+        QTest::newRow("row 6 -10") << 0 << "-10" << 0xFC18;
+        QTest::newRow("row 7 -0.01") << 1 << "-0.01" << 0xFFFF;
+        QTest::newRow("row 6 -0.004 wraps to 65535.6") << 0 << "-0.004" << refused;
+    }
+
+    void negativeValuesWrapOnce()
+    {
+        QFETCH(int, k);
+        QFETCH(QString, value);
+        QFETCH(int, word);
+        const auto result = registers::checkSettingWrite(k, value.toStdString(), "1");
+        if (word < 0) {
+            QVERIFY(std::holds_alternative<SettingRefusal>(result));
+            QCOMPARE(std::get<SettingRefusal>(result), SettingRefusal::WordRange);
+            return;
+        }
+        QVERIFY(std::holds_alternative<registers::SettingWrite>(result));
+        QCOMPARE(int(std::get<registers::SettingWrite>(result).word), word);
+    }
+
     void settingWrite()
     {
         QFETCH(int, k);

@@ -116,6 +116,26 @@ private slots:
         QCOMPARE(registers::registerByName("no_such_register"), std::nullopt);
     }
 
+    // The header of every file of values: the time, then the register names in register order;
+    // a writer of the measurements alone takes the first six.
+    void valuesHeader()
+    {
+        QCOMPARE(QString::fromStdString(registers::valuesHeader()),
+                 QStringLiteral("time,air_temperature,air_humidity,irradiance,soil_temperature,"
+                                "soil_moisture,co2,air_temperature_calibration,"
+                                "air_humidity_calibration,soil_temperature_coefficient,"
+                                "soil_temperature_offset,soil_temperature_voltage,"
+                                "soil_temperature_voltage_max,soil_moisture_coefficient,"
+                                "soil_moisture_offset,soil_moisture_voltage,"
+                                "soil_moisture_voltage_min,soil_moisture_voltage_max,"
+                                "soil_moisture_display_min,soil_moisture_display_max,co2_voltage,"
+                                "co2_voltage_min,co2_voltage_max,co2_display_min,"
+                                "co2_display_max"));
+        QCOMPARE(QString::fromStdString(registers::valuesHeader(registers::kFirstSetting)),
+                 QStringLiteral("time,air_temperature,air_humidity,irradiance,soil_temperature,"
+                                "soil_moisture,co2"));
+    }
+
     // The probe read asks for the probe voltage's register alone; the calibration's rows are 7, 8.
     void probeRead()
     {

@@ -80,6 +80,19 @@ Cases roundToByte(const QString &refusal)
     };
 }
 
+// The poll's function: only what rounds (halves to even) to 3, a read, goes on the line.
+Cases readFunction()
+{
+    return noNumbers(kBadFunction) + Cases{
+        {"1e39", kBadFunction, {}}, {"-0", kBadFunction, {}}, {kHugeDigits, kBadFunction, {}},
+        {QString(9999, QLatin1Char('0')) + QLatin1Char('3'), {}, "03"},
+        {kSevenDigits, kBadFunction, {}}, {"1e-400", kBadFunction, {}}, {"-1", kBadFunction, {}},
+        {"2.5", kBadFunction, {}}, {"2.51", {}, "03"}, {"3.5", kBadFunction, {}},
+        {"3.49", {}, "03"}, {" 3 ", {}, "03"}, {"6", kBadFunction, {}}, {"4", kBadFunction, {}},
+        {"255.5", kBadFunction, {}},
+    };
+}
+
 Cases registerCount()
 {
     return noNumbers(kBadLength) + Cases{
@@ -103,7 +116,7 @@ Cases hundredthsWithin10()
     };
 }
 
-// Settings 2 and 6: scaled by 10000; the word holds 0 to 6.5535, and down to -6.5536 wrapped.
+// Settings 2 and 6: scaled by 10000; the word holds 0 to 6.5535, and down to -3.2768 wrapped once.
 Cases tenThousandths()
 {
     return noNumbers(kNotDigits) + Cases{
@@ -111,19 +124,22 @@ Cases tenThousandths()
         {kSevenDigits, kWordRange, {}}, {"1e400", kWordRange, {}}, {"1e-400", {}, "00 00"},
         {"-1", {}, "D8 F0"}, {"2.5", {}, "61 A8"}, {"3.5", {}, "88 B8"},
         {" 7 ", kWordRange, {}}, {"0.00005", {}, "00 00"}, {"0.00015", {}, "00 02"},
-        {"6.5535", {}, "FF FF"}, {"6.5536", kWordRange, {}}, {"-6.5536", {}, "00 00"},
+        {"6.5535", {}, "FF FF"}, {"6.5536", kWordRange, {}}, {"-3.2768", {}, "80 00"},
+        {"-3.2769", kWordRange, {}}, {"-6.5535", kWordRange, {}}, {"-6.5536", kWordRange, {}},
         {"-6.5537", kWordRange, {}},
     };
 }
 
-// The other settings: written as they are; the word holds 0 to 65535, and down to -65536 wrapped.
+// The other settings: written as they are; the word holds 0 to 65535, and down to -32768 wrapped
+// once.
 Cases wholeWords()
 {
     return noNumbers(kNotDigits) + Cases{
         {"1e39", kWordRange, {}}, {"-0", {}, "00 00"}, {kHugeDigits, kWordRange, {}},
         {kSevenDigits, {}, "00 07"}, {"1e400", kWordRange, {}}, {"1e-400", {}, "00 00"},
         {"-1", {}, "FF FF"}, {"2.5", {}, "00 02"}, {"3.5", {}, "00 04"}, {" 7 ", {}, "00 07"},
-        {"65535", {}, "FF FF"}, {"65535.5", kWordRange, {}}, {"-65536", {}, "00 00"},
+        {"65535", {}, "FF FF"}, {"65535.5", kWordRange, {}}, {"-32768", {}, "80 00"},
+        {"-32769", kWordRange, {}}, {"-65535", kWordRange, {}}, {"-65536", kWordRange, {}},
         {"-65537", kWordRange, {}}, {"-0.5", kWordRange, {}}, {"-0.6", {}, "FF FF"},
     };
 }
@@ -367,7 +383,7 @@ void TestBadInput::everyBox_data()
     addRows("txtStationID", none, "cmdReadVH", none, "%1 03 00 0A 00 01",
             floorToByte(kBadStation));
     addRows("txtStationID", none, "cmdSet", 3, "%1 06 0A 03 00 00", roundToByte(kBadStation));
-    addRows("txtFunID", none, "comDoOnce", none, "01 %1 00 00 00 18", roundToByte(kBadFunction));
+    addRows("txtFunID", none, "comDoOnce", none, "01 %1 00 00 00 18", readFunction());
     addRows("txtStartID", none, "comDoOnce", none, "01 03 00 %1 00 18", floorToByte(kBadStart));
     addRows("txtDataLength", none, "comDoOnce", none, "01 03 00 00 00 %1", registerCount());
 

@@ -101,15 +101,16 @@ void TestBadLines::oneBadReply_data()
 
     QTest::newRow("no reply") << "no-reply" << false << 0;
     QTest::newRow("wrong CRC") << "bad-crc" << false << 1;
-    QTest::newRow("truncated") << "truncate" << false << 0;
+    // Cut short: judged once its time is up and the line quiet.
+    QTest::newRow("truncated") << "truncate" << false << 1;
     QTest::newRow("garbage before") << "garbage-before" << false << 1;
     // The bytes after a whole reply are not looked at.
     QTest::newRow("garbage after") << "garbage-after" << true << 1;
     QTest::newRow("another address") << "other-address" << false << 1;
     // The reply is taken once all of it is there.
     QTest::newRow("split with a pause") << "split" << true << 1;
-    // Five bytes: less than the reply awaited.
-    QTest::newRow("exception") << "exception" << false << 0;
+    // Five bytes, whole as an exception reply is.
+    QTest::newRow("exception") << "exception" << false << 1;
 }
 
 // A good reply, the faulted one, and a good one again, each from a single poll.
@@ -143,12 +144,10 @@ void TestBadLines::oneBadReply()
     }));
     QCOMPARE(bad->request, kPoll);
     QCOMPARE(bad->fault, fault);
-    // Until the window has taken in what came: one event, or the bytes waiting below the
-    // threshold of the reply awaited.
-    const int waiting = std::max(bad->replyBytes, 0);
+    // Until the window has taken in what came, or given the reply up.
     QVERIFY(waitFor([&] {
         return events > 0 ? recvCount(rig) == before + events
-                          : rig.tool().comm().bytesWaiting() == waiting;
+                          : rig.control("imgConnected")->toolTip().contains(u"最近一次轮询失败");
     }));
     QCOMPARE(recvCount(rig), before + events);
     QCOMPARE(rig.values(), decoded ? board : QStringList(board.size(), kMark));

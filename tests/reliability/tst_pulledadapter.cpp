@@ -78,10 +78,12 @@ void TestPulledAdapter::pulledAndPluggedIn()
              qPrintable(reason));
     QCOMPARE(diagnostics.lines(), QStringList{QStringLiteral("vr2750k-tool: ") + reason});
     const QStringList tip = rig.control("imgNotConnected")->toolTip().split(u'\n');
-    QCOMPARE(tip.size(), 3);
+    QVERIFY2(tip.size() == 3 || tip.size() == 4, qPrintable(tip.join(u'|')));
     QCOMPARE(tip.at(0), QStringLiteral("数据采集通讯状态指示"));
     QCOMPARE(tip.at(1), QStringLiteral("串口 COM1：设备 %1").arg(link));
     QCOMPARE(tip.at(2), reason);
+    if (tip.size() == 4)  // a poll was awaiting its reply when the device went
+        QCOMPARE(tip.at(3), QStringLiteral("最近一次轮询失败（等待回复时串口设备断开了）。"));
 
     // The next tick shows the closed port once; the ticks while the box is open, and those after
     // it, neither show another nor count a poll.
@@ -109,7 +111,10 @@ void TestPulledAdapter::pulledAndPluggedIn()
     QVERIFY(rig.click("cmdCom"));
     QVERIFY(rig.tool().comm().isOpen());
     QVERIFY(rig.lampSeen("imgConnected"));
-    QCOMPARE(rig.control("imgConnected")->toolTip().split(u'\n'), tip.mid(0, 2));
+    // The port's state without a reason; the last poll's failure stays until a poll is answered.
+    const QStringList opened = rig.control("imgConnected")->toolTip().split(u'\n');
+    QCOMPARE(opened.mid(0, 2), tip.mid(0, 2));
+    QVERIFY(!opened.contains(reason));
     const int ticksOpen = ticks;
     QVERIFY(waitFor([&] { return ticks >= ticksOpen + 3; }));
     log.update();

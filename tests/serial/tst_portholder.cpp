@@ -54,10 +54,15 @@ public:
 
     bool add(int pid, const QString &command, const QStringList &fds)
     {
+        return addBytes(pid, command.isNull() ? QByteArray() : command.toUtf8(), fds);
+    }
+    // With a command name of any bytes (a null one: no comm file).
+    bool addBytes(int pid, const QByteArray &command, const QStringList &fds)
+    {
         const QString folder = m_root + u'/' + QString::number(pid);
         if (!QDir().mkpath(folder + "/fd"))
             return false;
-        if (!command.isNull() && !writeFile(folder + "/comm", command.toUtf8() + '\n'))
+        if (!command.isNull() && !writeFile(folder + "/comm", command + '\n'))
             return false;
         for (int fd = 0; fd < fds.size(); ++fd) {
             if (!QFile::link(fds[fd], folder + "/fd/" + QString::number(fd)))
@@ -91,6 +96,8 @@ private slots:
     void holders();
     void processFiles_data();
     void processFiles();
+    void commandNameMadePrintable_data();
+    void commandNameMadePrintable();
 };
 
 void TestPortHolder::lockFilePid_data()
@@ -244,6 +251,41 @@ void TestPortHolder::processFiles()
     QCOMPARE(holder->pid, pid_t(pid));
     QCOMPARE(QString::fromStdString(holder->command), command);
     QCOMPARE(holder->found, foundBy);
+}
+
+void TestPortHolder::commandNameMadePrintable_data()
+{
+    QTest::addColumn<QByteArray>("comm");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("plain") << QByteArray("minicom") << "minicom";
+    QTest::newRow("escape sequences colouring the terminal")
+        << QByteArray("\x1b[31mred\x1b[0m") << "\\x1B[31mred\\x1B[0m";
+    QTest::newRow("clearing the screen") << QByteArray("\x1b[2J\x1b[H") << "\\x1B[2J\\x1B[H";
+    QTest::newRow("a C1 control sequence introducer")
+        << QByteArray("a\xc2\x9b" "31m") << "a\\xC2\\x9B31m";
+    QTest::newRow("a carriage return") << QByteArray("ok\rfake") << "ok\\x0Dfake";
+    QTest::newRow("Chinese as it is") << QByteArray("串口助手") << "串口助手";
+    QTest::newRow("bytes that are no UTF-8") << QByteArray("a\xff\xfe") << "a\\xFF\\xFE";
+}
+
+// A program's command name is whatever bytes it gave itself: the holder found names it printably.
+void TestPortHolder::commandNameMadePrintable()
+{
+    QFETCH(QByteArray, comm);
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString root = dir.filePath("proc");
+    const QString device = QStringLiteral("/dev/ttyUSB0");
+    QVERIFY(FakeProc(root).addBytes(200, comm, {device}));
+    const QString lock = dir.filePath("LCK..ttyUSB0");
+    for (const bool byLockFile : {false, true}) {
+        if (byLockFile)
+            QVERIFY(writeFile(lock, "200\n"));
+        const std::optional<PortHolder> holder =
+            serial::portHolder(device.toStdString(), lock.toStdString(), root.toStdString());
+        QVERIFY(holder);
+        QCOMPARE(QString::fromStdString(holder->command), command);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPortHolder)

@@ -102,6 +102,8 @@ private slots:
     void settingsFileLanguage_data();
     void settingsFileLanguage();
     void settingsFileProblemsReportedOncePerContent();
+    void settingsFileLogLimit_data();
+    void settingsFileLogLimit();
     void echoLines_data();
     void echoLines();
     void echoDeclared_data();
@@ -397,6 +399,16 @@ void TestPortNames::settingsFile_data()
            "COM4=/dev/ttyACM0\n"
         << Ports{{1, "/dev/ttyUSB0"}, {4, "/dev/ttyACM0"}} << QString()
         << QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    // No device, folder or name holds a NUL byte: such a line is bad, whatever it says.
+    const QString nul(QChar(u'\0'));
+    QTest::newRow("lines holding a NUL byte skipped")
+        << QStringLiteral("COM1=/dev/tty") + nul + "USB0\n"  // 1
+               + "log=/tmp/logs" + nul + "\n"  // 2
+               + "echo=/dev/ttyUSB1" + nul + "\n"  // 3
+               + nul + "COM3=/dev/ttyUSB3\n"  // 4
+               + "# a comment " + nul + " is ignored\n"
+               + "COM2=/dev/ttyUSB2\n"
+        << Ports{{2, "/dev/ttyUSB2"}} << QString() << QList<int>{1, 2, 3, 4};
 }
 
 void TestPortNames::settingsFile()
@@ -448,6 +460,41 @@ void TestPortNames::settingsFileLanguage()
     QCOMPARE(file.problems.size(), refused ? 1 : 0);
     if (!language.isEmpty())
         QVERIFY(i18n::languageNamed(file.language).has_value());
+}
+
+void TestPortNames::settingsFileLogLimit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("limit");  // in bytes; -1 for none
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("none") << "log=/tmp/logs\n" << qint64(-1) << false;
+    QTest::newRow("gigabytes") << "log-limit=2G\n" << qint64(2000000000) << false;
+    QTest::newRow("blanks around, lower case") << "  log-limit =  500m \n" << qint64(500000000)
+                                               << false;
+    QTest::newRow("bytes") << "log-limit=123456\n" << qint64(123456) << false;
+    QTest::newRow("a later line wins") << "log-limit=1G\nlog-limit=3G\n" << qint64(3000000000)
+                                       << false;
+    QTest::newRow("no size") << "log-limit=\n" << qint64(-1) << true;
+    QTest::newRow("zero") << "log-limit=0\n" << qint64(-1) << true;
+    QTest::newRow("a fraction") << "log-limit=1.5G\n" << qint64(-1) << true;
+    QTest::newRow("a word") << "log-limit=large\n" << qint64(-1) << true;
+}
+
+void TestPortNames::settingsFileLogLimit()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, limit);
+    QFETCH(bool, refused);
+
+    const serial::SettingsFile file = serial::parseSettingsFile(text);
+    QCOMPARE(file.logLimit.has_value(), limit >= 0);
+    if (file.logLimit)
+        QCOMPARE(qint64(*file.logLimit), limit);
+    QCOMPARE(file.problems.size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY2(file.problems.front().reason.startsWith(u"log-limit= takes a size"),
+                 qPrintable(file.problems.front().reason));
 }
 
 void TestPortNames::echoLines_data()

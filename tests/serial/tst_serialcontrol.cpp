@@ -1,5 +1,6 @@
 #include "ptypair.h"
 #include "serial/deviceopening.h"
+#include "serial/receivethreshold.h"
 #include "serial/serialcontrol.h"
 #include "tests/support/portholder.h"
 
@@ -49,7 +50,7 @@ private slots:
     void baudNotChangedWhileOpen();
     void badBaudRefused_data();
     void badBaudRefused();
-    void replyExpectedKeptAcrossReopening();
+    void thresholdBackToOneAtOpening();
     void badPortNumberRefused();
     void portNumberNotChangedWhileOpen();
     void missingDeviceRefused();
@@ -61,20 +62,15 @@ private slots:
     void longPathOfNoLinkSaysWhy();
     void openingAnOpenPortFails();
     void openingStartsWithNothingWaiting();
+    void bytesHandedOverAsTheyCome();
+    void thresholdHoldsBackFewerBytes();
+    void closedPortHandsOverNothing();
 
-    void receiveEvents_data();
-    void receiveEvents();
-    void freshCrossingAfterTheEvent();
-    void freshCrossingAfterDiscard();
-    void replyExpectedWhileEnoughWaits();
-    void discardTakesWhatTheSystemHolds();
-    void closedPortHasNothingWaiting();
-    void oldestBytesDroppedBeyondTheBuffer();
 
     void writeReachesTheLine();
     void writeLeavesAtOnce();
     void writeOnClosedPortFails();
-    void writeRaisesNoEvent();
+    void writeHandsNothingOver();
     void farEndNotReadingKeepsThePort();
     void reopeningDropsWaitingOutput();
 
@@ -84,10 +80,9 @@ private slots:
 
 private:
     [[nodiscard]] bool openControl(SerialControl &control);
-    // Sends from the far end and waits until the control holds `total` bytes.
-    [[nodiscard]] bool deliver(SerialControl &control, const QByteArray &bytes, int total);
-    // What waits, handed over by the reply event of an open control.
-    static QByteArray handOver(SerialControl &control);
+    // Sends from the far end and waits until the control has handed over `bytes` since `from`
+    // of what `taken` collected.
+    [[nodiscard]] bool deliver(const QByteArray &bytes, const QByteArray &taken);
 
     std::unique_ptr<PtyPair> m_pty;
 };
@@ -116,21 +111,38 @@ bool TestSerialControl::openControl(SerialControl &control)
     return true;
 }
 
-bool TestSerialControl::deliver(SerialControl &control, const QByteArray &bytes, int total)
+bool TestSerialControl::deliver(const QByteArray &bytes, const QByteArray &taken)
 {
+    const qsizetype before = taken.size();
     if (!m_pty->send(bytes))
         return false;
-    return QTest::qWaitFor([&] { return control.bytesWaiting() == total; });
+    return QTest::qWaitFor([&] { return taken.size() >= before + bytes.size(); });
 }
 
-QByteArray TestSerialControl::handOver(SerialControl &control)
+namespace {
+
+// Every byte the control hands over, in order.
+struct Taken {
+    QByteArray bytes;
+    QList<QByteArray> pieces;
+
+    explicit Taken(CommControl &control)
+    {
+        QObject::connect(&control, &CommControl::received, &control, [this](const QByteArray &b) {
+            bytes += b;
+            pieces.append(b);
+        });
+    }
+};
+
+// The terminal's own receive threshold, as the system holds it.
+int thresholdOf(int fd)
 {
-    QSignalSpy events(&control, &CommControl::replyReady);
-    control.expectReply(std::max(control.bytesWaiting(), 1));
-    if (!events.wait() || events.count() != 1)
-        return {};
-    return events.at(0).at(0).toByteArray();
+    termios t{};
+    return ::tcgetattr(fd, &t) == 0 ? int(t.c_cc[VMIN]) : -1;
 }
+
+} // namespace
 
 void TestSerialControl::portAndBaudKeptWhileClosedAndAppliedOnOpen_data()
 {
@@ -222,21 +234,19 @@ void TestSerialControl::badBaudRefused()
     QCOMPARE(cfgetospeed(&t), speed_t(B4800));
 }
 
-void TestSerialControl::replyExpectedKeptAcrossReopening()
+// A fresh opening hands over every byte as it comes, whatever was held back before.
+void TestSerialControl::thresholdBackToOneAtOpening()
 {
     SerialControl control;
-    control.expectReply(3);
     QVERIFY(openControl(control));
+    control.holdBack(5);
+    QCOMPARE(thresholdOf(m_pty->slaveFd()), 5);
     control.close();
     QVERIFY(control.open());
-
-    QSignalSpy events(&control, &CommControl::replyReady);
-    QVERIFY(deliver(control, "ab", 2));
-    QCOMPARE(events.count(), 0);
-    QVERIFY(m_pty->send("c"));
-    QTRY_COMPARE(events.count(), 1);
-    QCOMPARE(events.at(0).at(0).toByteArray(), QByteArray("abc"));
-    QCOMPARE(control.bytesWaiting(), 0);
+    QCOMPARE(thresholdOf(m_pty->slaveFd()), 1);
+    Taken taken(control);
+    QVERIFY(deliver("ab", taken.bytes));
+    QCOMPARE(taken.bytes, QByteArray("ab"));
 }
 
 void TestSerialControl::badPortNumberRefused()
@@ -292,7 +302,8 @@ void TestSerialControl::busyDeviceRefused()
 
     // The holder keeps working.
     QVERIFY(first.isOpen());
-    QVERIFY(deliver(first, "ok", 2));
+    Taken taken(first);
+    QVERIFY(deliver("ok", taken.bytes));
 
     first.close();
     QVERIFY2(second.open(), qPrintable(second.errorString()));
@@ -356,7 +367,8 @@ void TestSerialControl::longLinkPathOpens()
 
     SerialControl control;
     QVERIFY2(control.open(), qPrintable(control.errorString()));
-    QVERIFY(deliver(control, "ok", 2));
+    Taken taken(control);
+    QVERIFY(deliver("ok", taken.bytes));
 
     qputenv("VR2750K_COM2", m_pty->slavePath().toLocal8Bit());
     SerialControl other;
@@ -393,7 +405,8 @@ void TestSerialControl::openingAnOpenPortFails()
     QVERIFY(!control.open());
     QVERIFY(control.errorString().contains("已经打开"));
     QVERIFY(control.isOpen());
-    QVERIFY(deliver(control, "still", 5));
+    Taken taken(control);
+    QVERIFY(deliver("still", taken.bytes));
 
     control.close();
     QCOMPARE(control.isOpen(), false);
@@ -410,179 +423,64 @@ void TestSerialControl::openingStartsWithNothingWaiting()
     QVERIFY(m_pty->waitQueuedAtSlave(5000));
     QVERIFY(openControl(control));
     QCOMPARE(m_pty->queuedAtSlave(), 0);
-    QVERIFY(deliver(control, "new", 3));
-    QCOMPARE(handOver(control), QByteArray("new"));
+    Taken taken(control);
+    QVERIFY(deliver("new", taken.bytes));
+    QCOMPARE(taken.bytes, QByteArray("new"));
 }
 
-void TestSerialControl::receiveEvents_data()
+// What comes is handed over as it comes, each byte once and in order, however it is cut up.
+void TestSerialControl::bytesHandedOverAsTheyCome()
 {
-    QTest::addColumn<int>("threshold");
-    QTest::addColumn<QList<QByteArray>>("pieces");
-    QTest::addColumn<QList<QByteArray>>("events");  // what each event hands over
-    QTest::addColumn<int>("left");                  // bytes still waiting at the end
-
-    using Pieces = QList<QByteArray>;
-    QTest::newRow("below the threshold") << 5 << Pieces{"abc"} << Pieces{} << 3;
-    QTest::newRow("one short") << 5 << Pieces{"ab", "cd"} << Pieces{} << 4;
-    QTest::newRow("reached in two pieces") << 5 << Pieces{"abc", "de"} << Pieces{"abcde"} << 0;
-    QTest::newRow("passed in one piece") << 5 << Pieces{"abcdefgh"} << Pieces{"abcdefgh"} << 0;
-    QTest::newRow("more after the crossing")
-        << 5 << Pieces{"abcde", "f", "gh"} << Pieces{"abcde"} << 3;
-    QTest::newRow("threshold 1, each piece its event")
-        << 1 << Pieces{"a", "b", "c"} << Pieces{"a", "b", "c"} << 0;
-    QTest::newRow("threshold 0") << 0 << Pieces{"a", "bcdefgh", "ijklmnopq"} << Pieces{} << 17;
-}
-
-void TestSerialControl::receiveEvents()
-{
-    QFETCH(int, threshold);
-    QFETCH(QList<QByteArray>, pieces);
-    QFETCH(QList<QByteArray>, events);
-    QFETCH(int, left);
-
     SerialControl control;
-    control.expectReply(threshold);
     QVERIFY(openControl(control));
-    QList<QByteArray> handed;
-    int handedBytes = 0;
-    connect(&control, &CommControl::replyReady, this, [&](const QByteArray &received) {
-        handed.append(received);
-        handedBytes += int(received.size());
-        // Handed over and gone: nothing of it waits any more.
-        QCOMPARE(control.bytesWaiting(), 0);
-    });
-    int total = 0;
-    for (const QByteArray &piece : pieces) {
-        total += int(piece.size());
-        QVERIFY(m_pty->send(piece));
-        // The event is raised while the bytes are taken in, so it is counted by now.
-        QVERIFY(QTest::qWaitFor([&] { return control.bytesWaiting() + handedBytes == total; }));
+    Taken taken(control);
+    QByteArray sent;
+    for (const QByteArray piece : {QByteArray("a"), QByteArray("bcdefgh"), QByteArray("\x00\xFF\r\n", 4)}) {
+        sent += piece;
+        QVERIFY(deliver(piece, taken.bytes));
     }
-    QCOMPARE(handed, events);
-    QCOMPARE(control.bytesWaiting(), left);
+    QCOMPARE(taken.bytes, sent);
+    QVERIFY(!taken.pieces.contains(QByteArray()));
 }
 
-void TestSerialControl::freshCrossingAfterTheEvent()
+// With a threshold the terminal holds what comes until that many bytes are there: one hand-over
+// for them all. Lowered, it hands over at once what it held.
+void TestSerialControl::thresholdHoldsBackFewerBytes()
 {
     SerialControl control;
-    control.expectReply(3);
     QVERIFY(openControl(control));
-    QList<QByteArray> taken;
-    connect(&control, &CommControl::replyReady, this,
-            [&](const QByteArray &received) { taken.append(received); });
+    Taken taken(control);
+    control.holdBack(5);
+    QCOMPARE(thresholdOf(m_pty->slaveFd()), 5);
     QVERIFY(m_pty->send("abc"));
-    QTRY_COMPARE(taken.size(), 1);
-    QVERIFY(m_pty->send("de"));
-    QVERIFY(m_pty->send("f"));
-    QTRY_COMPARE(taken.size(), 2);
-    QCOMPARE(taken.at(0), QByteArray("abc"));
-    QCOMPARE(taken.at(1), QByteArray("def"));
-    QCOMPARE(control.bytesWaiting(), 0);
+    // Held by the terminal: not readable, and not taken, however long the loop runs.
+    QVERIFY(QTest::qWaitFor([&] { return m_pty->queuedAtSlave() == 3; }));
+    QCOMPARE(taken.bytes, QByteArray());
+    QVERIFY(deliver("de", taken.bytes));
+    QCOMPARE(taken.pieces, QList<QByteArray>{"abcde"});
+
+    QVERIFY(m_pty->send("fg"));
+    QVERIFY(QTest::qWaitFor([&] { return m_pty->queuedAtSlave() == 2; }));
+    control.holdBack(1);
+    QCOMPARE(thresholdOf(m_pty->slaveFd()), 1);
+    control.readPending();  // at once, not at the loop's next turn
+    QCOMPARE(taken.bytes, QByteArray("abcdefg"));
+
+    // Beyond what a terminal can hold back: its most.
+    control.holdBack(1000);
+    QCOMPARE(thresholdOf(m_pty->slaveFd()), serial::kMostHeldBack);
 }
 
-void TestSerialControl::freshCrossingAfterDiscard()
-{
-    SerialControl control;
-    control.expectReply(3);
-    QVERIFY(openControl(control));
-    QSignalSpy spy(&control, &CommControl::replyReady);
-    QVERIFY(deliver(control, "ab", 2));
-    QVERIFY(control.discardInput());
-    QCOMPARE(control.bytesWaiting(), 0);
-    QVERIFY(deliver(control, "cd", 2));
-    QCOMPARE(spy.count(), 0);
-    QVERIFY(m_pty->send("e"));
-    QTRY_COMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("cde"));
-}
-
-void TestSerialControl::replyExpectedWhileEnoughWaits()
+void TestSerialControl::closedPortHandsOverNothing()
 {
     SerialControl control;
     QVERIFY(openControl(control));
-    QSignalSpy spy(&control, &CommControl::replyReady);
-    QVERIFY(deliver(control, "abcdef", 6));
-    QCOMPARE(spy.count(), 0);
-
-    control.expectReply(4);
-    QCOMPARE(spy.count(), 0);  // not from inside the call
-    QVERIFY(spy.wait());
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("abcdef"));
-    QCoreApplication::processEvents();
-    QCOMPARE(spy.count(), 1);
-
-    // Set to zero before the event is delivered: no event.
-    control.expectReply(0);
-    QVERIFY(deliver(control, "gh", 2));
-    control.expectReply(2);
-    control.expectReply(0);
-    QCoreApplication::processEvents();
-    QCOMPARE(spy.count(), 1);
-
-    // Not enough waiting: nothing until the crossing.
-    control.expectReply(8);
-    QCoreApplication::processEvents();
-    QCOMPARE(spy.count(), 1);
-    QVERIFY(m_pty->send("ijklmn"));
-    QTRY_COMPARE(spy.count(), 2);
-    QCOMPARE(spy.at(1).at(0).toByteArray(), QByteArray("ghijklmn"));
-}
-
-void TestSerialControl::discardTakesWhatTheSystemHolds()
-{
-    SerialControl control;
-    QVERIFY(openControl(control));
-    QVERIFY(deliver(control, "abc", 3));
-    // These stay with the system: the event loop does not run before the discard.
-    QVERIFY(m_pty->send("def"));
-    QVERIFY(m_pty->waitQueuedAtSlave(5000));
-    QVERIFY(control.discardInput());
-    QCOMPARE(control.bytesWaiting(), 0);
-    QCOMPARE(m_pty->queuedAtSlave(), 0);
-    QVERIFY(deliver(control, "xyz", 3));
-    QCOMPARE(handOver(control), QByteArray("xyz"));
-}
-
-void TestSerialControl::closedPortHasNothingWaiting()
-{
-    SerialControl control;
-    QVERIFY(openControl(control));
-    QVERIFY(deliver(control, "abc", 3));
-    QSignalSpy events(&control, &CommControl::replyReady);
+    Taken taken(control);
     control.close();
-    QCOMPARE(control.bytesWaiting(), 0);
-    QVERIFY(control.discardInput());
-    control.expectReply(1);
+    QVERIFY(m_pty->send("abc"));
+    control.holdBack(1);
     QCoreApplication::processEvents();
-    QCOMPARE(events.count(), 0);
-}
-
-void TestSerialControl::oldestBytesDroppedBeyondTheBuffer()
-{
-    SerialControl control;
-    QVERIFY(openControl(control));
-    QByteArray flood;
-    for (int i = 0; flood.size() < SerialControl::kInBufferSize + 10000; ++i)
-        flood.append(char('a' + i % 26)).append(QByteArray::number(i));
-
-    // Fed as fast as the line takes it, while the control keeps reading.
-    qsizetype sent = 0;
-    QSocketNotifier writable(m_pty->masterFd(), QSocketNotifier::Write);
-    connect(&writable, &QSocketNotifier::activated, this, [&] {
-        const int fd = m_pty->masterFd();
-        const ssize_t n = ::write(fd, flood.constData() + sent, flood.size() - sent);
-        if (n > 0)
-            sent += n;
-        if (sent == flood.size())
-            writable.setEnabled(false);
-    });
-    QTRY_COMPARE_WITH_TIMEOUT(sent, flood.size(), 20000);
-    // Everything taken in from the system.
-    QTRY_VERIFY(m_pty->queuedAtSlave() == 0
-                && qint64(control.bytesWaiting()) == SerialControl::kInBufferSize);
-    QCoreApplication::processEvents();
-    QCOMPARE(handOver(control), flood.right(SerialControl::kInBufferSize));
+    QCOMPARE(taken.bytes, QByteArray());
 }
 
 void TestSerialControl::writeReachesTheLine()
@@ -627,17 +525,16 @@ void TestSerialControl::writeOnClosedPortFails()
     QTRY_COMPARE(m_pty->received(), QByteArray("def"));
 }
 
-// Writing raises no event of its own, whatever is waited for.
-void TestSerialControl::writeRaisesNoEvent()
+// Writing hands nothing over of its own.
+void TestSerialControl::writeHandsNothingOver()
 {
     SerialControl control;
-    control.expectReply(8);
     QVERIFY(openControl(control));
-    QSignalSpy spy(&control, &CommControl::replyReady);
+    Taken taken(control);
     QVERIFY(control.write("12345678"));
     QTRY_COMPARE(m_pty->received(), QByteArray("12345678"));
     QCoreApplication::processEvents();
-    QCOMPARE(spy.count(), 0);
+    QCOMPARE(taken.bytes, QByteArray());
 }
 
 // The far end stops reading: what the system holds for the line fills up and writing would block.
@@ -702,7 +599,7 @@ void TestSerialControl::pulledAdapter_data()
     QTest::addColumn<int>("threshold");
     QTest::addColumn<bool>("full");  // the far end had stopped reading: output waits, up to the bound
 
-    QTest::newRow("idle") << false << 0 << false;
+    QTest::newRow("idle") << false << 1 << false;
     QTest::newRow("waiting for a reply") << false << 7 << false;
     QTest::newRow("while sending") << true << 7 << false;
     QTest::newRow("output waiting") << false << 7 << true;
@@ -716,10 +613,10 @@ void TestSerialControl::pulledAdapter()
     QFETCH(bool, full);
 
     SerialControl control;
-    control.expectReply(threshold);
     QVERIFY(openControl(control));
+    control.holdBack(threshold);
     QSignalSpy lost(&control, &CommControl::portLost);
-    QSignalSpy events(&control, &CommControl::replyReady);
+    QSignalSpy events(&control, &CommControl::received);
     if (full) {
         for (int i = 0; i < 20000 && control.write("12345678"); ++i)
             QCoreApplication::processEvents();
@@ -739,7 +636,6 @@ void TestSerialControl::pulledAdapter()
     // The signal carries the reason.
     QCOMPARE(lost.at(0).at(0).toString(), control.errorString());
     QVERIFY(!control.write("12345678"));
-    QCOMPARE(control.bytesWaiting(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(lost.count(), 1);
     QCOMPARE(events.count(), 0);
@@ -752,8 +648,8 @@ void TestSerialControl::pulledAdapter()
 void TestSerialControl::reopensOnAReturningDevice()
 {
     SerialControl control;
-    control.expectReply(2);
     QVERIFY(openControl(control));
+    control.holdBack(2);
     QSignalSpy lost(&control, &CommControl::portLost);
     m_pty->closeMaster();
     QVERIFY(lost.wait());
@@ -763,10 +659,9 @@ void TestSerialControl::reopensOnAReturningDevice()
     QVERIFY(m_pty->isValid());
     qputenv("VR2750K_COM1", m_pty->slavePath().toLocal8Bit());
     QVERIFY2(control.open(), qPrintable(control.errorString()));
-    QSignalSpy events(&control, &CommControl::replyReady);
-    QVERIFY(m_pty->send("ok"));
-    QTRY_COMPARE(events.count(), 1);
-    QCOMPARE(events.at(0).at(0).toByteArray(), QByteArray("ok"));
+    Taken taken(control);
+    QVERIFY(deliver("ok", taken.bytes));
+    QCOMPARE(taken.bytes, QByteArray("ok"));
     QVERIFY(control.write("again"));
     QTRY_COMPARE(m_pty->received(), QByteArray("again"));
 }

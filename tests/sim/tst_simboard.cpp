@@ -111,6 +111,20 @@ private slots:
         QCOMPARE(int(board.address()), addressAfter);
     }
 
+    // With standard answers an address change is answered by the request itself, from the old
+    // address, and carried out all the same.
+    void standardAddressAnswer()
+    {
+        Board board(1, markedWords(), std::nullopt);
+        board.answerAddressChangeInStandardForm();
+        const sim::Answer a = answer(board, hex("01 06 0B 00 00 05 4B ED"));
+        QCOMPARE(bytes(a.reply), hex("01 06 0B 00 00 05 4B ED"));
+        QCOMPARE(a.outcome, sim::Outcome::AddressChange);
+        QCOMPARE(int(board.address()), 5);
+        QCOMPARE(bytes(answer(board, hex("05 06 0A 11 12 34 D6 E4")).reply),
+                 hex("05 06 0A 11 12 34 D6 E4"));
+    }
+
     void severalBoardsOnOneLine_data()
     {
         // Boards at 3, 17 and 200, register 0 holding 0x0100 on each.
@@ -167,6 +181,30 @@ private slots:
         QCOMPARE(r.answered, std::vector<std::uint8_t>{3});
         QCOMPARE(int(responder.boards()[0].address()), 5);
         QCOMPARE(int(responder.boards()[1].address()), 17);
+    }
+
+    // A read-only board among others refuses every write and keeps its words; the others write.
+    void readOnlyBoardRefusesWrites()
+    {
+        std::vector<Board> boards;
+        boards.emplace_back(3, markedWords(), std::nullopt);
+        boards.emplace_back(17, markedWords(), std::nullopt, true);
+        sim::Responder responder(std::move(boards), sim::FaultPlan());
+        const auto respond = [&responder](const char *frame) {
+            const QByteArray request = hex(frame);
+            return responder.respond(reinterpret_cast<const std::uint8_t *>(request.constData()),
+                                     std::size_t(request.size()));
+        };
+        const sim::Response refused = respond("11 06 0A 00 FF 83 88 D3");  // 17: setting 0
+        QCOMPARE(bytes(refused.answer.reply).toHex(' ').toUpper(), QByteArray("11 86 01 82 65"));
+        QCOMPARE(QString::fromLatin1(sim::outcomeName(refused.answer.outcome).data()),
+                 QStringLiteral("exception"));
+        QCOMPARE(respond("11 06 0B 00 00 05 49 7D").answer.reply.at(1), std::uint8_t(0x86));
+        QCOMPARE(int(responder.boards()[1].address()), 17);
+        QCOMPARE(responder.boards()[1].words(), markedWords());
+        const sim::Response written = respond("03 06 0A 00 FF 83 8B A1");  // 3: setting 0
+        QCOMPARE(bytes(written.answer.reply), hex("03 06 0A 00 FF 83 8B A1"));
+        QCOMPARE(responder.boards()[0].words()[registers::kFirstSetting], std::uint16_t(0xFF83));
     }
 
     void collisionIsTheAndOfTheBytes()

@@ -118,6 +118,12 @@ private slots:
         QTest::newRow("-h=1") << QStringList{"-h=1"} << "unknown option -h=1" << "" << 0 << "" << 0;
         QTest::newRow("--echo=COM1") << QStringList{"--echo=COM1"} << "--echo takes no value" << ""
                                      << 0 << "" << 0;
+        QTest::newRow("--read-only of no board on the line")
+            << QStringList{"--address", "3,17", "--read-only", "5"}
+            << "--read-only 5: expected the address of a board on the line" << "" << 0 << "" << 0;
+        QTest::newRow("--read-only 17,17")
+            << QStringList{"--address", "3,17", "--read-only", "17,17"} << "--read-only 17,17"
+            << "" << 0 << "" << 0;
     }
 
     void parse()
@@ -151,10 +157,11 @@ private slots:
         const std::optional<sim::SimOptions> o = sim::parseOptions(
             strings({"--link", "/tmp/x", "--log=/tmp/y", "--registers", "/tmp/z", "--seed", "99",
                      "--fixed", "--cold", "--rate", "0.05", "--split-pause", "7.5", "--flood",
-                     "30", "--turnaround", "0", "--chunk", "16", "--echo", "--ignore-writes"}),
+                     "30", "--turnaround", "0", "--chunk", "16", "--echo", "--ignore-writes",
+                     "--standard-answers"}),
             message);
         QVERIFY2(o, message.c_str());
-        QVERIFY(o->echo && o->ignoreWrites);
+        QVERIFY(o->echo && o->ignoreWrites && o->standardAnswers);
         QCOMPARE(o->link, std::string("/tmp/x"));
         QCOMPARE(o->logFile, std::string("/tmp/y"));
         QCOMPARE(o->registersFile, std::string("/tmp/z"));
@@ -167,6 +174,17 @@ private slots:
         QCOMPARE(o->chunkNs(), 16000000);
         QCOMPARE(sim::parseOptions({"--chunk=0.5"}, message)->chunkNs(), 500000);
         QCOMPARE(sim::parseOptions({}, message)->chunkNs(), 0);  // byte by byte
+    }
+
+    // --read-only names boards of --address, given before it or after.
+    void readOnlyBoards()
+    {
+        std::string message;
+        const std::optional<sim::SimOptions> o = sim::parseOptions(
+            strings({"--read-only", "200,3", "--address", "3,17,200"}), message);
+        QVERIFY2(o, message.c_str());
+        QCOMPARE(o->readOnly, (std::vector<int>{200, 3}));
+        QVERIFY(sim::parseOptions({}, message)->readOnly.empty());
     }
 
     void registerText_data()

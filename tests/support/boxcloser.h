@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QTimer>
 
-// A modal message box as it was seen while open.
+#include "app/messagetext.h"
+
+// A modal message box as it was seen while open, its texts as the technician reads them.
 struct SeenBox {
     QString title;
     QString text;
@@ -32,11 +34,12 @@ public:
                 return;  // not open yet
             SeenBox seen;
             seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.informative = box->informativeText();
+            seen.text = messagetext::readable(box->text());
+            seen.informative = messagetext::readable(box->informativeText());
             const auto *line =
                 box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
-            seen.informativeShown = line && line->isVisible() && line->text() == seen.informative;
+            seen.informativeShown =
+                line && line->isVisible() && line->text() == box->informativeText();
             seen.icon = int(box->icon());
             for (QAbstractButton *button : box->buttons())
                 seen.buttons.append(button->text());

@@ -4,14 +4,11 @@
 #include <QList>
 #include <QString>
 
-#include <chrono>
-#include <functional>
-#include <utility>
 
 #include "serial/commcontrol.h"
 
 // A serial control without a line: it records what is written and lets the test (or a fuzz target,
-// or a benchmark) feed received bytes, make opening fail, and raise receive events by hand.
+// or a benchmark) feed received bytes and make opening fail.
 class FakeComm final : public serial::CommControl
 {
     Q_OBJECT
@@ -22,16 +19,12 @@ public:
     // What the test sets up.
     bool portExists = true;        // opening fails while false
     bool failWrites = false;       // writes fail
-    // The clock received bytes are timed on; without one they leave no time behind, and the
-    // line is silent at once after every reply.
-    std::function<std::chrono::steady_clock::time_point()> now;
 
     // What the jobs did.
     QList<QByteArray> written;     // every write, in order
     int port = 0;                  // the port number set
     int baud = 0;
-    int replyBytes = -1;           // the reply expected, in bytes
-    int discards = 0;              // discardInput calls
+    int threshold = 1;             // the receive threshold asked last
     int opens = 0;
     int closes = 0;
     int baudAtOpen = 0;            // the baud in force at the last opening
@@ -69,16 +62,9 @@ public:
             return;
         m_open = false;
         ++closes;
-        m_waiting.clear();
     }
     bool isOpen() const override { return m_open; }
-    bool discardInput() override
-    {
-        m_waiting.clear();
-        ++discards;
-        return true;
-    }
-    void expectReply(int bytes) override { replyBytes = bytes; }
+    void holdBack(int bytes) override { threshold = bytes; }
     bool write(const QByteArray &bytes) override
     {
         if (!m_open || failWrites) {
@@ -89,38 +75,23 @@ public:
         return true;
     }
     QString errorString() const override { return m_error; }
-    std::chrono::steady_clock::time_point lastReceived() const override { return m_lastReceived; }
     QString device() const override { return QStringLiteral("/dev/fake-com%1").arg(port); }
 
-    // Received bytes not handed over yet.
-    int bytesWaiting() const { return int(m_waiting.size()); }
-
-    // Bytes arrive on the line; when they reach the count expected replyReady hands over
-    // everything waiting, as the real control does.
+    // Bytes arrive from the line, handed over at once as the real control hands them.
     void receive(const QByteArray &bytes)
     {
-        if (now && !bytes.isEmpty())
-            m_lastReceived = now();
-        m_waiting.append(bytes);
-        if (replyBytes > 0 && m_waiting.size() >= replyBytes)
-            raiseReceive();
+        if (m_open && !bytes.isEmpty())
+            emit received(bytes);
     }
-    // Raises the receive event now with whatever is waiting, also nothing.
-    void raiseReceive() { emit replyReady(std::exchange(m_waiting, {})); }
-    // Raises the receive event with exactly these bytes, whatever is waiting.
-    void deliver(const QByteArray &bytes) { emit replyReady(bytes); }
     // The device goes away under an open port.
     void lose()
     {
         m_open = false;
-        m_waiting.clear();
         m_error = QStringLiteral("COM%1: device gone").arg(port);
         emit portLost(m_error);
     }
 
 private:
     bool m_open = false;
-    QByteArray m_waiting;
     QString m_error;
-    std::chrono::steady_clock::time_point m_lastReceived{};
 };

@@ -56,19 +56,27 @@ public:
         m_texts[{int(control), index}] = text;
     }
     void showRequest(const QString &text) override { setText(Control::txtCommand, text); }
-    void showEcho(const QString &text, const QString &rejection) override
+    void showReceived(const QString &text, const QString &rejection,
+                      const QString &note = QString()) override
     {
         setText(Control::txtState, text);
-        echoRejection = rejection;
+        receivedRejection = rejection;
+        receivedNote = note;
     }
-    void showValues(const QStringList &texts) override
+    void showValues(int firstRow, const QStringList &texts) override
     {
-        for (int r = 0; r < texts.size() && r < 24; ++r) {
-            setText(Control::txtValue, texts.at(r), r);
-            black.insert(r);
+        for (int i = 0; i < texts.size() && firstRow + i < 24; ++i) {
+            setText(Control::txtValue, texts.at(i), firstRow + i);
+            black.insert(firstRow + i);
+            stale.remove(firstRow + i);
         }
         if (valuesShown)
             valuesShown();
+    }
+    void showStale(int firstRow, int count) override
+    {
+        for (int r = firstRow; r < firstRow + count && r < 24; ++r)
+            stale.insert(r);
     }
     void showCalibration(const QString &slope, const QString &intercept) override
     {
@@ -78,6 +86,10 @@ public:
     void releaseValue(int row, const QString &written) override
     {
         released.append({row, written});
+    }
+    void showUnconfirmedValue(int row, const QString &written, const QString &why) override
+    {
+        unconfirmed.append({row, written, why});
     }
     void showVoltage(transactions::ProbePoint point, const QString &text) override
     {
@@ -90,6 +102,9 @@ public:
         setText(Control::txtSetID, text, 0);
         setText(Control::txtStationID, text);
     }
+    void showAddressNote(const QString &note) override { addressNote = note; }
+    void showLineNotes(const QStringList &notes) override { lineNotes = notes; }
+    void showCyclicPolling(bool running) override { cyclicShown = running; }
     void showPollCount(qint64 polls) override
     {
         setText(Control::lblCounter, QString::number(polls));
@@ -120,8 +135,19 @@ public:
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
 
     QSet<int> black;  // value boxes whose text was made black
+    QSet<int> stale;  // value boxes shown as no longer current, until a reply sets them
     QList<QPair<int, QString>> released;  // every releaseValue, in order
-    QString echoRejection;  // why the echo shown last was not believed; empty when it was
+    struct Unconfirmed {
+        int row;
+        QString written;
+        QString why;
+    };
+    QList<Unconfirmed> unconfirmed;  // every showUnconfirmedValue, in order
+    QString addressNote;             // the address boxes' tooltip
+    QStringList lineNotes;           // the lamp's tooltip below the port's state
+    bool cyclicShown = false;        // "循环" shown running
+    QString receivedRejection;  // why the bytes shown last were not believed; empty when they were
+    QString receivedNote;   // what else the receive box's tooltip said of them
     Lamp lamp = Lamp::imgConnected;  // green, as the window starts
     QList<Lamp> lampsShown;          // every lamp shown, in order
     QList<Message> messages;

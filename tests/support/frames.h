@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <cstdint>
 
@@ -22,4 +23,19 @@ inline QByteArray withCrc(QByteArray bytes)
     bytes.append(char(crc & 0xFF));
     bytes.append(char(crc >> 8));
     return bytes;
+}
+
+// A read reply from the device at `address` holding the given register words.
+inline QByteArray readReply(std::uint8_t address, const QList<std::uint16_t> &words,
+                            std::uint8_t function = 3)
+{
+    QByteArray bytes;
+    bytes.append(char(address));
+    bytes.append(char(function));
+    bytes.append(char(words.size() * 2));
+    for (const auto word : words) {
+        bytes.append(char(word >> 8));
+        bytes.append(char(word & 0xFF));
+    }
+    return withCrc(bytes);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -36,27 +37,22 @@ struct Rig {
     {
         panel.setText(control, text, index);
     }
-    // Moves the clock past the time any reply is due, and lets the line see it: what waited for
-    // the line goes out.
-    void passReplyTime()
+    // Moves the clock on by `time`, the line's timer firing on the way at each moment it was set
+    // for, as it would on the event loop.
+    void advance(std::chrono::microseconds time)
     {
-        now += std::chrono::seconds(1);
+        const Clock::time_point until = now + time;
+        for (auto wake = jobs.transaction.nextLineTime(); wake && *wake <= until;
+             wake = jobs.transaction.nextLineTime()) {
+            now = std::max(now, *wake);
+            jobs.transaction.lineTimeUp();
+        }
+        now = until;
         jobs.transaction.lineTimeUp();
     }
+    // Moves the clock past the time any reply is due, and lets the line see it: what waited for
+    // the line goes out.
+    void passReplyTime() { advance(std::chrono::seconds(1)); }
     QByteArray lastWritten() const { return comm.written.isEmpty() ? QByteArray() : comm.written.last(); }
 };
 
-// A read reply from the device at `address` holding the given register words.
-inline QByteArray readReply(std::uint8_t address, const QList<std::uint16_t> &words,
-                            std::uint8_t function = 3)
-{
-    QByteArray bytes;
-    bytes.append(char(address));
-    bytes.append(char(function));
-    bytes.append(char(words.size() * 2));
-    for (const auto word : words) {
-        bytes.append(char(word >> 8));
-        bytes.append(char(word & 0xFF));
-    }
-    return withCrc(bytes);
-}

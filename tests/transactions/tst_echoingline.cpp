@@ -97,11 +97,11 @@ void TestEchoingLine::declaredEchoIsAwaitedAndDropped_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("replyBytes");  // the receive event waits for the echo and the reply
+    QTest::addColumn<int>("replyBytes");  // the echo and the reply
 
     QTest::newRow("01030000001845C0") << "poll" << kPoll << pollReply() << 8 + 53;
     QTest::newRow("0103000A0001A408") << "probe" << kProbe << readReply(1, {2390}) << 8 + 7;
-    QTest::newRow("01060A00FF838A43") << "write" << kWrite << kWrite << 8 + 6;
+    QTest::newRow("01060A00FF838A43") << "write" << kWrite << kWrite << 8 + 8;
     QTest::newRow("FA03000000019181") << "read" << kAddressRead << readReply(9, {9}) << 8 + 7;
 }
 
@@ -117,10 +117,10 @@ void TestEchoingLine::declaredEchoIsAwaitedAndDropped()
     Rig rig;
     TrafficRecorder recorder;
     rig.jobs.transaction.setObserver(&recorder);
-    rig.jobs.transaction.setEchoDeclared(true);
+    rig.jobs.transaction.portOpened(true);
     run(rig, operation);
     QCOMPARE(rig.comm.written, QList<QByteArray>{request});
-    QCOMPARE(rig.comm.replyBytes, replyBytes);
+    QCOMPARE(rig.comm.threshold, 8 + 5);  // the echo, then an exception's five bytes at least
 
     const int shortByOne = replyBytes - 8 - 1;  // one byte short of the event
     rig.comm.receive(request + reply.left(shortByOne));
@@ -128,7 +128,7 @@ void TestEchoingLine::declaredEchoIsAwaitedAndDropped()
     rig.comm.receive(reply.mid(shortByOne));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.text(Control::txtState), QString::fromLatin1(reply.toHex(' ').toUpper()).prepend(u' '));
-    QCOMPARE(rig.panel.echoRejection, QString());
+    QCOMPARE(rig.panel.receivedRejection, QString());
     QCOMPARE(recorder.entries.size(), 3);
     QCOMPARE(recorder.entries[1].bytes, request);
     QCOMPARE(recorder.entries[1].verdict, QStringLiteral("echo"));
@@ -144,13 +144,14 @@ void TestEchoingLine::declaredEchoIsAwaitedAndDropped()
 void TestEchoingLine::echoNotComeBackExactlyIsJudgedWhole()
 {
     Rig rig;
-    rig.jobs.transaction.setEchoDeclared(true);
+    rig.jobs.transaction.portOpened(true);
     rig.jobs.polling.singlePoll();
     QByteArray echo = kPoll;
     echo[7] = char(echo.at(7) ^ 0x10);
     rig.comm.receive(echo + pollReply());
+    rig.passReplyTime();  // bytes not believed are taken once the line is quiet
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
-    QVERIFY(!rig.panel.echoRejection.isEmpty());
+    QVERIFY(!rig.panel.receivedRejection.isEmpty());
     QCOMPARE(rig.text(Control::txtValue, 23), QStringLiteral("0"));  // as start-up left it
 }
 
@@ -163,12 +164,13 @@ void TestEchoingLine::readFindsTheEchoOnce()
     TrafficRecorder recorder;
     rig.jobs.transaction.setObserver(&recorder);
     rig.jobs.polling.singlePoll();
-    QCOMPARE(rig.comm.replyBytes, 53);
-    rig.comm.receive(kPoll + pollReply());  // the event takes the first 53 of them, and the rest
+    QCOMPARE(rig.comm.threshold, 5);
+    rig.comm.receive(kPoll + pollReply());
+    rig.passReplyTime();  // no reply in them: taken once the line is quiet, all of them
     QCOMPARE(rig.text(Control::txtValue, 23), QStringLiteral("0"));  // as start-up left it
-    QVERIFY2(rig.panel.echoRejection.contains(QStringLiteral("echo=COM1"))
-                 && rig.panel.echoRejection.contains(QStringLiteral("--echo COM1")),
-             qPrintable(rig.panel.echoRejection));
+    QVERIFY2(rig.panel.receivedRejection.contains(QStringLiteral("echo=COM1"))
+                 && rig.panel.receivedRejection.contains(QStringLiteral("--echo COM1")),
+             qPrintable(rig.panel.receivedRejection));
     QCOMPARE(recorder.entries.last().verdict, QStringLiteral("echo"));
     QCOMPARE(diagnostics.lines().size(), 1);
     QVERIFY2(diagnostics.lines().first().startsWith(QStringLiteral("vr2750k-tool: "))
@@ -180,10 +182,10 @@ void TestEchoingLine::readFindsTheEchoOnce()
     for (int poll = 0; poll < 3; ++poll) {
         nextRequest(rig);
         rig.jobs.polling.singlePoll();
-        QCOMPARE(rig.comm.replyBytes, 8 + 53);
+        QCOMPARE(rig.comm.threshold, 8 + 5);
         rig.comm.receive(kPoll + pollReply());
         QCOMPARE(rig.text(Control::txtValue, 23), QStringLiteral("123"));
-        QCOMPARE(rig.panel.echoRejection, QString());
+        QCOMPARE(rig.panel.receivedRejection, QString());
     }
     QCOMPARE(diagnostics.lines().size(), 1);
 }
@@ -196,13 +198,14 @@ void TestEchoingLine::foundEchoHoldsALoneWriteEcho()
     TrafficRecorder recorder;
     rig.jobs.transaction.setObserver(&recorder);
     rig.jobs.probe.readProbeLow();
-    rig.comm.receive(kProbe);  // the probe's reply is 7 bytes: the echo fills it
+    rig.comm.receive(kProbe);  // the echo, and no board
+    rig.passReplyTime();
     QVERIFY(rig.jobs.transaction.lineEchoes());
     nextRequest(rig);
 
     rig.setText(Control::txtStationID, QStringLiteral("1"));
     run(rig, QStringLiteral("write"));
-    QCOMPARE(rig.comm.replyBytes, 8 + 6);
+    QCOMPARE(rig.comm.threshold, 8 + 5);
     rig.comm.receive(kWrite);  // the echo, and no board
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
     rig.passReplyTime();
@@ -225,7 +228,7 @@ void TestEchoingLine::loneWriteEchoOnAnUndeclaredPortIsBelieved()
     TrafficRecorder recorder;
     rig.jobs.transaction.setObserver(&recorder);
     run(rig, QStringLiteral("write"));
-    QCOMPARE(rig.comm.replyBytes, 6);
+    QCOMPARE(rig.comm.threshold, 5);
     rig.comm.receive(kWrite);
     QCOMPARE(recorder.entries.last().verdict, QStringLiteral("ok"));
     QVERIFY(!rig.jobs.transaction.lineEchoes());
@@ -238,6 +241,7 @@ void TestEchoingLine::foundEchoIsThePortsAlone()
     Rig rig;
     rig.jobs.polling.singlePoll();
     rig.comm.receive(kPoll + pollReply());
+    rig.passReplyTime();
     QVERIFY(rig.jobs.transaction.lineEchoes());
 
     rig.panel.setPortSelection(1);
@@ -246,7 +250,7 @@ void TestEchoingLine::foundEchoIsThePortsAlone()
     QVERIFY(!rig.jobs.transaction.lineEchoes());
     rig.jobs.polling.resetCounters();
     rig.jobs.polling.singlePoll();
-    QCOMPARE(rig.comm.replyBytes, 53);
+    QCOMPARE(rig.comm.threshold, 5);
 
     rig.panel.setPortSelection(0);
     rig.jobs.port.selectPort();
@@ -283,7 +287,7 @@ void TestEchoingLine::declaredAtOpening()
     Rig rig;
     QCOMPARE(rig.jobs.transaction.lineEchoes(), echoes);
     rig.jobs.polling.singlePoll();
-    QCOMPARE(rig.comm.replyBytes, echoes ? 8 + 53 : 53);
+    QCOMPARE(rig.comm.threshold, echoes ? 8 + 5 : 5);
 
     // Looked up again at the next opening.
     QFile::remove(settingsPath());

@@ -52,7 +52,6 @@ struct LineRig : Rig {
 
     explicit LineRig(const char *baud = "9600")
     {
-        comm.now = [this] { return now; };
         setText(Control::txtStationID, QStringLiteral("1"));
         setText(Control::txtSetID, QStringLiteral("1"), 0);
         setText(Control::txtSetID, QStringLiteral("2"), 1);
@@ -63,12 +62,8 @@ struct LineRig : Rig {
         jobs.transaction.setObserver(&traffic);
         comm.written.clear();
     }
-    // The clock moves on and the line looks at it.
-    void wait(std::chrono::microseconds time)
-    {
-        now += time;
-        jobs.transaction.lineTimeUp();
-    }
+    // The clock moves on and the line looks at it, at each moment its timer was set for.
+    void wait(std::chrono::microseconds time) { advance(time); }
     // Bytes arrive, and the line falls silent for longer than the frame gap.
     void answer(const QByteArray &bytes)
     {
@@ -88,13 +83,16 @@ private slots:
     void waitsForThePollsReply();
     void ticksSendNothingWhileAnAnswerIsAwaited();
     void pressesWaitInTheirOrderUpToTheLimit();
-    void pollReplacesPoll();
+    void pollWaitsForThePollsReply();
     void dropped_data();
     void dropped();
     void nothingWithinTheFrameGap();
     void replyDueTime_data();
     void replyDueTime();
     void writeAnsweredReleasesItsBox();
+    void unconfirmedWriteSaysWhy_data();
+    void unconfirmedWriteSaysWhy();
+    void lampNotesNewestFirst();
 };
 
 void TestLine::waitsForThePollsReply_data()
@@ -198,24 +196,30 @@ void TestLine::pressesWaitInTheirOrderUpToTheLimit()
     QCOMPARE(rig.panel.messages.size(), 1);
 }
 
-// A poll still replaces a poll whose reply is due, as cyclic polling always has; a single poll
-// pressed while a write awaits its answer waits for it.
-void TestLine::pollReplacesPoll()
+// A poll pressed while a poll's reply is due waits for it, as every request does, and one pressed
+// meanwhile replaces it: one goes out after that reply. A single poll pressed while a write awaits
+// its answer waits for it.
+void TestLine::pollWaitsForThePollsReply()
 {
     LineRig rig;
     rig.jobs.polling.singlePoll();
     rig.wait(10ms);
     rig.jobs.polling.singlePoll();
+    QCOMPARE(rig.comm.written, QList<QByteArray>{kPoll});
+    rig.jobs.polling.singlePoll();
+    QCOMPARE(rig.jobs.transaction.waitingCount(), 1);
+    rig.answer(pollReply());
     QCOMPARE(rig.comm.written, (QList<QByteArray>{kPoll, kPoll}));
 
     rig.answer(pollReply());
     rig.jobs.settings.writeSetting(3);
+    QCOMPARE(rig.comm.written.size(), 3);
     rig.jobs.polling.singlePoll();
     QCOMPARE(rig.comm.written.size(), 3);
-    QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("4"));  // counted when pressed
-    rig.answer(kWrite);
+    rig.answer(rig.comm.written.last());
     QCOMPARE(rig.comm.written.size(), 4);
     QCOMPARE(rig.comm.written.last(), kPoll);
+    QVERIFY(rig.panel.messages.isEmpty());
 }
 
 void TestLine::dropped_data()
@@ -280,13 +284,17 @@ void TestLine::nothingWithinTheFrameGap()
     QCOMPARE(rig.comm.written.size(), 3);
     QCOMPARE(rig.comm.written.last(), kPoll);
 
-    // A poll held by the gap alone still replaces the poll whose reply is due, and is replaced by
-    // the next one pressed within the gap: however many, one goes out, and nothing is refused.
-    rig.comm.receive(hex("01 03"));
+    // Polls pressed while a poll's reply is coming wait for it, each replacing the one before:
+    // however many, one goes out after that reply, and nothing is refused.
+    const QByteArray reply = pollReply();
+    rig.comm.receive(reply.left(2));
     for (int i = 0; i < 30; ++i)
         rig.jobs.polling.singlePoll();
     QCOMPARE(rig.comm.written.size(), 3);
     QCOMPARE(rig.jobs.transaction.waitingCount(), 1);
+    rig.wait(4ms);
+    QCOMPARE(rig.comm.written.size(), 3);
+    rig.comm.receive(reply.mid(2));
     rig.wait(4ms);
     QCOMPARE(rig.comm.written.size(), 4);
     QVERIFY(rig.panel.messages.isEmpty());
@@ -296,17 +304,20 @@ void TestLine::replyDueTime_data()
 {
     QTest::addColumn<QString>("baud");
     QTest::addColumn<QString>("job");
-    QTest::addColumn<double>("dueMs");  // from the write: both frames' line time + 66 ms
-    QTest::newRow("poll at 9600") << "9600" << "poll" << (8 + 53) * 10 / 9.6 + 66;
-    QTest::newRow("poll at 38400") << "38400" << "poll" << (8 + 53) * 10 / 38.4 + 66;
-    QTest::newRow("write at 9600") << "9600" << "write" << (8 + 8) * 10 / 9.6 + 66;
-    QTest::newRow("write at 2400") << "2400" << "write" << (8 + 8) * 10 / 2.4 + 66;
-    QTest::newRow("address read at 9600") << "9600" << "address read" << (8 + 7) * 10 / 9.6 + 66;
+    // From the write: both frames' line time + 66 ms, then the guard: 3.5 characters, at least 5 ms.
+    QTest::addColumn<double>("dueMs");
+    QTest::newRow("poll at 9600") << "9600" << "poll" << (8 + 53) * 10 / 9.6 + 66 + 5;
+    QTest::newRow("poll at 38400") << "38400" << "poll" << (8 + 53) * 10 / 38.4 + 66 + 5;
+    QTest::newRow("write at 9600") << "9600" << "write" << (8 + 8) * 10 / 9.6 + 66 + 5;
+    QTest::newRow("write at 2400") << "2400" << "write" << (8 + 8) * 10 / 2.4 + 66 + 35 / 2.4;
+    QTest::newRow("address read at 9600") << "9600" << "address read"
+                                          << (8 + 7) * 10 / 9.6 + 66 + 5;
 }
 
 // The time a reply is due: the request's and the reply's line time, the board's turnaround (30 ms),
-// the adapter's latency (16 ms) and a margin (20 ms). Just before it nothing is given up; just
-// after it the reply is logged as not come and the next request goes out.
+// the adapter's latency (16 ms) and a margin (20 ms); then the line quiet for the guard. Just before
+// it nothing is given up; just after it the reply is logged as not come and the next request goes
+// out.
 void TestLine::replyDueTime()
 {
     QFETCH(QString, baud);
@@ -330,8 +341,9 @@ void TestLine::replyDueTime()
     QCOMPARE(rig.traffic.entries.at(1).bytes, rig.comm.written.first());
 }
 
-// The write's box goes back to the polls once the write is answered or its time is up, with the
-// text it was written as; not when the write was refused or dropped.
+// The write's box goes back to the polls once the write is answered and believed, with the text
+// it was written as; a write whose time is up is shown not confirmed, and one refused changes
+// neither.
 void TestLine::writeAnsweredReleasesItsBox()
 {
     LineRig rig;
@@ -340,18 +352,124 @@ void TestLine::writeAnsweredReleasesItsBox()
     QVERIFY(rig.panel.released.isEmpty());
     rig.answer(rig.comm.written.last());
     QCOMPARE(rig.panel.released, (QList<QPair<int, QString>>{{9, QStringLiteral("12")}}));
+    QVERIFY(rig.panel.unconfirmed.isEmpty());
 
     rig.setText(Control::txtValue, QStringLiteral("13"), 9);
     rig.jobs.settings.writeSetting(3);
     rig.wait(1s);
-    QCOMPARE(rig.panel.released.size(), 2);
-    QCOMPARE(rig.panel.released.last(), (QPair<int, QString>{9, QStringLiteral("13")}));
+    QCOMPARE(rig.panel.released.size(), 1);
+    QCOMPARE(rig.panel.unconfirmed.size(), 1);
+    QCOMPARE(rig.panel.unconfirmed.last().row, 9);
+    QCOMPARE(rig.panel.unconfirmed.last().written, QStringLiteral("13"));
+    QCOMPARE(rig.panel.unconfirmed.last().why, QStringLiteral("设备没有回复"));
 
     rig.setText(Control::txtValue, QStringLiteral("x"), 9);
     rig.jobs.settings.writeSetting(3);
     QCOMPARE(rig.panel.messages.size(), 1);
     rig.wait(1s);
-    QCOMPARE(rig.panel.released.size(), 2);
+    QCOMPARE(rig.panel.released.size(), 1);
+    QCOMPARE(rig.panel.unconfirmed.size(), 1);
+}
+
+// A write that got no believed answer is the technician's, and says why: what came back, that
+// nothing did, that it was never sent or was given up, and by what.
+void TestLine::unconfirmedWriteSaysWhy_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("no reply") << "no reply" << "设备没有回复";
+    QTest::newRow("another register's answer") << "other register" << "回复的寄存器与写入的不符";
+    QTest::newRow("an exception") << "exception" << "设备拒绝了请求（异常码 2）";
+    QTest::newRow("the port closed") << "port closed" << "串口已关闭，请求没有发出";
+    QTest::newRow("the port refusing the bytes") << "write failed" << "串口不接受数据，请求没有发出";
+    QTest::newRow("Stop, waiting") << "stop" << "请求等待发送时按了“停止”，没有发出";
+    QTest::newRow("Close port, waiting") << "close waiting" << "请求等待发送时按了“关闭串口”，没有发出";
+    QTest::newRow("Close port, awaited") << "close awaited" << "等待回复时按了“关闭串口”";
+    QTest::newRow("a baud change, awaited") << "baud" << "等待回复时串口或波特率换了，或串口重新打开了";
+    QTest::newRow("the device lost, waiting") << "lost" << "请求等待发送时串口设备断开了，没有发出";
+}
+
+void TestLine::unconfirmedWriteSaysWhy()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, why);
+
+    LineRig rig;
+    rig.setText(Control::txtValue, QStringLiteral("12"), 9);
+    const auto write = [&rig] { rig.jobs.settings.writeSetting(3); };
+    const auto behindAPoll = [&rig, &write] {
+        rig.jobs.polling.singlePoll();
+        write();
+        QCOMPARE(rig.comm.written.size(), 1);  // the write waits for the poll's reply
+    };
+    if (what == u"no reply") {
+        write();
+        rig.wait(1s);
+    } else if (what == u"other register") {
+        write();
+        rig.answer(withCrc(hex("01 06 0A 04 00 00")));
+    } else if (what == u"exception") {
+        write();
+        rig.comm.receive(withCrc(hex("01 86 02")));  // shorter than the answer awaited: whole
+    } else if (what == u"port closed") {
+        rig.jobs.port.closePort();
+        write();
+    } else if (what == u"write failed") {
+        rig.comm.failWrites = true;
+        write();
+    } else if (what == u"stop") {
+        behindAPoll();
+        rig.jobs.polling.stopCyclic();
+    } else if (what == u"close waiting") {
+        behindAPoll();
+        rig.jobs.port.closePort();
+    } else if (what == u"close awaited") {
+        write();
+        rig.jobs.port.closePort();
+    } else if (what == u"baud") {
+        write();
+        rig.jobs.port.selectBaud();
+    } else if (what == u"lost") {
+        behindAPoll();
+        rig.comm.lose();
+    }
+    QVERIFY(rig.panel.released.isEmpty());
+    QCOMPARE(rig.panel.unconfirmed.size(), 1);
+    QCOMPARE(rig.panel.unconfirmed.first().row, 9);
+    QCOMPARE(rig.panel.unconfirmed.first().written, QStringLiteral("12"));
+    QCOMPARE(rig.panel.unconfirmed.first().why, why);
+    QVERIFY(rig.panel.lineNotes.contains(
+        QStringLiteral("“土壤温度偏移”写入 12 未得到确认（%1）。").arg(why)));
+}
+
+// The lamp's tooltip lists the last poll's failure and the last request not confirmed, newest
+// first; each goes once the same kind of request is confirmed.
+void TestLine::lampNotesNewestFirst()
+{
+    LineRig rig;
+    rig.setText(Control::txtValue, QStringLiteral("12"), 9);
+    const QString write = QStringLiteral("“土壤温度偏移”写入 12 未得到确认（设备没有回复）。");
+    const QString poll = QStringLiteral("最近一次轮询失败（设备没有回复）。");
+
+    rig.jobs.settings.writeSetting(3);
+    rig.wait(1s);
+    QCOMPARE(rig.panel.lineNotes, QStringList{write});
+    rig.jobs.polling.resetCounters();
+    rig.jobs.polling.singlePoll();
+    rig.wait(1s);
+    QCOMPARE(rig.panel.lineNotes, (QStringList{poll, write}));
+
+    rig.jobs.address.readAddress();  // another request confirmed: the write's note stays
+    rig.answer(readReply(1, {1}));
+    QCOMPARE(rig.panel.lineNotes, (QStringList{poll, write}));
+    rig.jobs.settings.writeSetting(3);
+    rig.answer(rig.comm.written.last());
+    QCOMPARE(rig.panel.lineNotes, QStringList{poll});
+    rig.jobs.polling.resetCounters();
+    rig.jobs.polling.singlePoll();
+    rig.answer(pollReply());
+    QCOMPARE(rig.panel.lineNotes, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestLine)

@@ -56,10 +56,15 @@ void TestPolling::pollInputs_data()
     QTest::newRow("station empty") << "" << "3" << "24" << "0" << kBadStation << none;
     QTest::newRow("station 256") << "256" << "3" << "24" << "0" << kBadStation << none;
     QTest::newRow("station -0.5") << "-0.5" << "3" << "24" << "0" << kBadStation << none;
-    QTest::newRow("function 3.5 rounds to 4") << "1" << "3.5" << "24" << "0" << ""
-                                              << hex("010400000018 F000");
-    QTest::newRow("function 2.5 rounds to 2") << "1" << "2.5" << "24" << "0" << ""
-                                              << hex("010200000018 7800");
+    // A poll only reads: the function is 3, as a number rounded halves to even.
+    QTest::newRow("function 3.4 rounds to 3") << "1" << "3.4" << "24" << "0" << ""
+                                              << hex("010300000018 45C0");
+    QTest::newRow("function 2.5 rounds to 2") << "1" << "2.5" << "24" << "0" << kBadFunction
+                                              << none;
+    QTest::newRow("function 3.5 rounds to 4") << "1" << "3.5" << "24" << "0" << kBadFunction
+                                              << none;
+    QTest::newRow("function 6 would write") << "1" << "6" << "5" << "6" << kBadFunction << none;
+    QTest::newRow("function 16") << "1" << "16" << "24" << "0" << kBadFunction << none;
     QTest::newRow("function 255.5") << "1" << "255.5" << "24" << "0" << kBadFunction << none;
     QTest::newRow("function 0x03") << "1" << "0x03" << "24" << "0" << kBadFunction << none;
     QTest::newRow("start 300") << "1" << "3" << "24" << "300" << kBadStart << none;
@@ -108,8 +113,10 @@ void TestPolling::skipRuleCountsButSendsNothing()
     Rig rig;
     rig.jobs.polling.singlePoll();
     rig.jobs.polling.singlePoll();
-    for (int i = 0; i < 4; ++i)
-        rig.comm.raiseReceive();
+    for (int i = 0; i < 4; ++i) {  // bytes that answer nothing: a receive event each
+        rig.comm.receive(hex("55"));
+        rig.passReplyTime();
+    }
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("3"));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("5"));
     rig.comm.written.clear();
@@ -127,12 +134,16 @@ void TestPolling::skipRuleCountsButSendsNothing()
 void TestPolling::tickRepairsCountAndWrapsCounter()
 {
     Rig rig;
-    // Polls up to 65535, the last counter value that is not wrapped.
-    for (int i = 1; i < 65535; ++i)
+    // Polls up to 65535, the last counter value that is not wrapped, each given up before the
+    // next tick.
+    for (int i = 1; i < 65535; ++i) {
         rig.jobs.polling.tick();
+        rig.passReplyTime();
+    }
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("65535"));
     rig.jobs.polling.tick();
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("65536"));
+    rig.passReplyTime();
     rig.comm.written.clear();
     rig.setText(Control::txtDataLength, QStringLiteral("abc"));
 
@@ -154,6 +165,8 @@ void TestPolling::receiveCountWrapsWithThePollCounter()
     for (int i = 1; i <= 65535; ++i) {
         rig.jobs.polling.tick();
         rig.comm.receive(reply);
+        rig.now += std::chrono::milliseconds(10);  // the line quiet again
+        rig.jobs.transaction.lineTimeUp();
     }
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("65536"));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("65536"));
@@ -166,6 +179,8 @@ void TestPolling::receiveCountWrapsWithThePollCounter()
     QCOMPARE(rig.comm.written.size(), 1);
     for (int i = 0; i < 5; ++i) {
         rig.comm.receive(reply);
+        rig.now += std::chrono::milliseconds(10);
+        rig.jobs.transaction.lineTimeUp();
         rig.jobs.polling.tick();
     }
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("6"));
@@ -354,11 +369,19 @@ void TestPolling::ticksKeepAnAbsoluteSchedule()
     transactions::PollTimer &timer = rig.jobs.polling.pollTimer();
     QSignalSpy ticks(&timer, &transactions::PollTimer::timeout);
 
+    // Each poll answered at once, the line quiet again before the next tick.
+    const auto answer = [&rig] {
+        rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 7)));
+        rig.now += milliseconds(5);
+        rig.jobs.transaction.lineTimeUp();
+    };
     rig.now = start + milliseconds(53);  // served 3 ms late
     timer.expire();
+    answer();
     QCOMPARE(timer.deadline(), start + milliseconds(100));
     rig.now = start + milliseconds(100);  // served on time
     timer.expire();
+    answer();
     QCOMPARE(timer.deadline(), start + milliseconds(150));
     rig.now = start + milliseconds(262);  // two deadlines passed unserved
     timer.expire();

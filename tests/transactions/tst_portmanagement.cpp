@@ -57,7 +57,7 @@ void TestPortManagement::startUpState()
     QCOMPARE(rig.jobs.port.baud(), 9600);
     QCOMPARE(rig.comm.portNumber(), 1);
     QCOMPARE(rig.comm.baud, 9600);
-    QCOMPARE(rig.comm.replyBytes, 1);
+    QCOMPARE(rig.comm.threshold, 1);
     QCOMPARE(rig.comm.isOpen(), com1Present);
     QCOMPARE(rig.comm.opens, com1Present ? 1 : 0);
     if (com1Present)
@@ -94,7 +94,6 @@ void TestPortManagement::openButtonReopensOpenPort()
     QCOMPARE(rig.comm.opens, 2);
     QCOMPARE(rig.comm.baudAtOpen, 4800);
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
-    QCOMPARE(rig.comm.replyBytes, 1);
     QVERIFY(rig.panel.messages.isEmpty());
 }
 
@@ -122,7 +121,6 @@ void TestPortManagement::selectMissingPortIsSilent()
     QVERIFY(!rig.comm.isOpen());
     QCOMPARE(rig.comm.portNumber(), 5);
     QVERIFY(rig.jobs.polling.isEnabled());
-    QCOMPARE(rig.comm.replyBytes, 1);
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
     QVERIFY(rig.panel.messages.isEmpty());
 }

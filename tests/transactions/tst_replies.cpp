@@ -94,9 +94,9 @@ void TestReplies::decode_data()
     row(ReplyKind::AddressChange, kChange, withCrc(hex("07 06 0B 08")), Reason::OtherAddress,
         {}, {}, {}, "another new address");
     row(ReplyKind::AddressChange, kChange, withCrc(hex("09 06 0B 00 00 07")),
-        Reason::OtherAddress, {}, {}, {}, "a standard echo");
+        Reason::StandardAnswer, {}, {}, {}, "a standard echo");
     row(ReplyKind::AddressChange, modbus::addressChangeRequest(1, 1), withCrc(hex("01 06 0B 00 00 01")),
-        Reason::OtherAddress, {}, {}, {}, "a standard echo to the same address");
+        Reason::StandardAnswer, {}, {}, {}, "a standard echo to the same address");
     row(ReplyKind::AddressChange, kChange, hex("07 06 0B 07 00 00"), Reason::BadCrc);
     row(ReplyKind::AddressChange, kChange, hex("07 06 0B 07"), Reason::Short, {}, {}, {},
         "no CRC");
@@ -109,11 +109,14 @@ void TestReplies::decode_data()
     // The setting write: the request's address, function and register, whatever follows.
     row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A 03 00 FF 3A 52"), Reason::Believed, {},
         {}, "1", "standard echo");
-    row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A 03 12 34"), Reason::Believed, {}, {},
+    // The answer is judged whole, its CRC checked: six bytes whose own CRC fails are cut short.
+    row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A 03 12 34"), Reason::Short, {}, {}, {},
+        "six bytes, no CRC of their own");
+    row(ReplyKind::SettingWrite, kWrite, withCrc(hex("01 06 0A 03")), Reason::Believed, {}, {},
         "1", "the board's six bytes");
-    row(ReplyKind::SettingWrite, kWrite, hex("0A A6 01 06 0A 03"), Reason::OtherAddress, {},
+    row(ReplyKind::SettingWrite, kWrite, hex("0A A6 01 06 0A 03"), Reason::OtherFunction, {},
         {}, {}, "a poll reply's tail and an echo");
-    row(ReplyKind::SettingWrite, kWrite, hex("55 01 06 0A 03 00 FF 3A"), Reason::OtherAddress,
+    row(ReplyKind::SettingWrite, kWrite, hex("55 01 06 0A 03 00 FF 3A"), Reason::OtherFunction,
         {}, {}, {}, "garbage before an echo");
     row(ReplyKind::SettingWrite, kWrite, hex("01 06 0A 04 00 FF 8B 93"), Reason::OtherRegister,
         {}, {}, {}, "an echo for another register");
@@ -158,13 +161,13 @@ void TestReplies::decode()
     QCOMPARE(decoded.values, values);
     QCOMPARE(decoded.voltage, voltage);
     QCOMPARE(decoded.address, address);
-    QCOMPARE(decoded.echo.size(), reply.size() * 3);
+    QCOMPARE(decoded.hexText.size(), reply.size() * 3);
 }
 
 void TestReplies::echoIsEveryByte()
 {
     const auto decoded = decodeReply(ReplyKind::Poll, hex("01 83 02 C0 F1"), kPoll);
-    QCOMPARE(decoded.echo, QStringLiteral(" 01 83 02 C0 F1"));
+    QCOMPARE(decoded.hexText, QStringLiteral(" 01 83 02 C0 F1"));
     QCOMPARE(decoded.exceptionCode, 2);
 }
 
@@ -270,7 +273,7 @@ void TestReplies::adapterEcho()
     const transactions::DecodedReply reply = decodeReply(kind, bytes, request, expected);
     QCOMPARE(reply.reason, reason);
     QCOMPARE(reply.adapterEcho, dropped);
-    QCOMPARE(reply.echo, shown);
+    QCOMPARE(reply.hexText, shown);
     if (kind == ReplyKind::ProbeLow && reason == Reason::Believed)
         QCOMPARE(reply.voltage, QStringLiteral("2352"));
 }

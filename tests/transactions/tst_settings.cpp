@@ -117,7 +117,6 @@ void TestSettings::writeWithPortClosedShowsRequest()
     QVERIFY(rig.comm.written.isEmpty());
     QCOMPARE(rig.text(Control::txtCommand), QStringLiteral("01 06 0A 00 FF 83 8A 43 "));
     QCOMPARE(rig.panel.topLamp(), Lamp::imgNotConnected);
-    QCOMPARE(rig.comm.replyBytes, 6);
 }
 
 void TestSettings::changeAddress_data()

@@ -53,7 +53,7 @@ private slots:
     void sendWritesOneFrame();
     void sendWithPortClosed_data();
     void sendWithPortClosed();
-    void secondSendDiscardsFirstReply();
+    void secondSendNeverTakesTheFirstReply();
 
     void pollReplyFillsEveryBox();
     void pollReplyByteCount_data();
@@ -61,9 +61,8 @@ private slots:
     void uncheckableReplyChangesNoBox_data();
     void uncheckableReplyChangesNoBox();
     void replyBeforeAnyRequestIsOnlyEchoed();
-    void twoRepliesAfterOneSendDecodeTwice();
+    void secondReplyAfterOneSendIsStray();
     void sendRaisesNoEvent();
-    void eventWithNothingWaitingEndsAtOnce();
 
     void probeVoltage_data();
     void probeVoltage();
@@ -83,14 +82,15 @@ void TestTransaction::sendWritesOneFrame_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("count");  // txtDataLength of the poll
     QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("replyLength");  // the bytes the receive event waits for
+    QTest::addColumn<int>("replyLength");  // the reply's bytes, the port told to hold back
+                                           // at most an exception's five of them at first
     QTest::addColumn<Lamp>("lamp");
 
     QTest::newRow("01030000001845C0") << "poll" << "24" << int(ReplyKind::Poll) << 53 << Lamp::ImgYellow;
     QTest::newRow("01030000000045CA") << "poll" << "0" << int(ReplyKind::Poll) << 5 << Lamp::ImgYellow;
     QTest::newRow("0103000A0001A408") << "probeLow" << "" << int(ReplyKind::ProbeLow) << 7 << Lamp::ImgYellow;
     QTest::newRow("0103000A0001A408 high") << "probeHigh" << "" << int(ReplyKind::ProbeHigh) << 7 << Lamp::ImgYellow;
-    QTest::newRow("01060A00FF838A43") << "write" << "" << int(ReplyKind::SettingWrite) << 6 << Lamp::imgConnected;
+    QTest::newRow("01060A00FF838A43") << "write" << "" << int(ReplyKind::SettingWrite) << 8 << Lamp::imgConnected;
     QTest::newRow("01060B0000014A2E") << "change" << "" << int(ReplyKind::AddressChange) << 6 << Lamp::imgConnected;
     QTest::newRow("FA03000000019181") << "read" << "" << int(ReplyKind::AddressRead) << 7 << Lamp::imgConnected;
 }
@@ -107,7 +107,6 @@ void TestTransaction::sendWritesOneFrame()
     rig.setText(Control::txtDataLength, count.isEmpty() ? QStringLiteral("24") : count);
     rig.setText(Control::txtValue, QStringLiteral("-1.25"), 6);
     rig.setText(Control::txtState, QStringLiteral(" 01 02"));
-    const int discardsBefore = rig.comm.discards;
 
     run(rig, operation);
 
@@ -116,8 +115,7 @@ void TestTransaction::sendWritesOneFrame()
     QCOMPARE(rig.text(Control::txtCommand), requestText(expected));
     QCOMPARE(rig.text(Control::txtState), QString());
     QCOMPARE(int(rig.jobs.transaction.replyKind()), kind);
-    QCOMPARE(rig.comm.replyBytes, replyLength);
-    QCOMPARE(rig.comm.discards, discardsBefore + 1);
+    QCOMPARE(rig.comm.threshold, std::min(replyLength, 5));
     QCOMPARE(rig.panel.topLamp(), lamp);
     QVERIFY(rig.panel.messages.isEmpty());
 }
@@ -173,20 +171,21 @@ void TestTransaction::sendWithPortClosed()
     }
 }
 
-void TestTransaction::secondSendDiscardsFirstReply()
+// The late, incomplete bytes of a poll's reply are judged as that poll's, once the line is quiet,
+// never as the answer of the request after it.
+void TestTransaction::secondSendNeverTakesTheFirstReply()
 {
     Rig rig;
     rig.jobs.polling.singlePoll();
     rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 7)).left(20));  // late, incomplete
-    QCOMPARE(rig.comm.bytesWaiting(), 20);
     rig.passReplyTime();
+    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
+    QCOMPARE(rig.panel.receivedRejection, QStringLiteral("回复不完整：字节数不足"));
 
     rig.jobs.address.readAddress();
-
-    QCOMPARE(rig.comm.bytesWaiting(), 0);
-    QCOMPARE(rig.comm.replyBytes, 7);
     QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::AddressRead);
-    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
+    rig.comm.receive(readReply(9, {9}));
+    QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("9"));
 }
 
 // Every display rule, its wraps and the words 0xFFFF and 0xFFFE, each in its own box.
@@ -211,7 +210,7 @@ void TestTransaction::pollReplyFillsEveryBox()
     QCOMPARE(rig.panel.black.size(), 24);
     const QString echo = rig.text(Control::txtState);
     QCOMPARE(echo.size(), 53 * 3);
-    QCOMPARE(rig.panel.echoRejection, QString());  // believed: shown in black
+    QCOMPARE(rig.panel.receivedRejection, QString());  // believed: shown in black
     QVERIFY(echo.startsWith(QStringLiteral(" 01 03 30 09 29 4E 21")));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
@@ -222,14 +221,24 @@ void TestTransaction::pollReplyByteCount_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<QStringList>("boxes");  // the value boxes from box 0 on, "0" where unchanged
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<QStringList>("values");  // from firstRow on; every other box keeps its "0"
 
-    QTest::newRow("start 10, count 1: box 0 by its own rule")
-        << "10" << "1" << readReply(1, {2352}) << QStringList{"23.52", "0"};
-    QTest::newRow("byte count 0") << "0" << "0" << withCrc(hex("01 03 00")) << QStringList{"0"};
-    QTest::newRow("byte count 1") << "0" << "0" << withCrc(hex("01 03 01 09")) << QStringList{"0"};
+    // Word i of a read from register s goes to row s + i, by that row's rule.
+    QTest::newRow("start 10, count 1: row 10 by its own rule")
+        << "10" << "1" << readReply(1, {2352}) << 10 << QStringList{"2352"};
+    QTest::newRow("start 6, count 5: rows 6 to 10")
+        << "6" << "5" << readReply(1, {150, 65436, 10000, 7, 2352}) << 6
+        << QStringList{"1.50", "-1.00", "1.0000", "7", "2352"};
+    QTest::newRow("start 20, count 10: rows 20 to 23, the rest ignored")
+        << "20" << "10" << readReply(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << 20
+        << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("start 24: no row") << "24" << "2" << readReply(1, {1, 2}) << 24 << QStringList{};
+    QTest::newRow("byte count 0") << "0" << "0" << withCrc(hex("01 03 00")) << 0 << QStringList{};
+    QTest::newRow("byte count 1") << "0" << "0" << withCrc(hex("01 03 01 09")) << 0
+                                  << QStringList{};
     QTest::newRow("byte count 3: one pair")
-        << "0" << "1" << withCrc(hex("01 03 03 09 30 07")) << QStringList{"23.52", "0"};
+        << "0" << "1" << withCrc(hex("01 03 03 09 30 07")) << 0 << QStringList{"23.52"};
 
     QList<std::uint16_t> thirty;
     for (int i = 0; i < 30; ++i)
@@ -238,7 +247,7 @@ void TestTransaction::pollReplyByteCount_data()
     for (int i = 0; i < 24; ++i)
         boxes.append(registers::displayText(i, std::uint16_t(100 + i)).c_str());
     QTest::newRow("byte count 60: pairs beyond box 23 ignored")
-        << "0" << "30" << readReply(1, thirty) << boxes;
+        << "0" << "30" << readReply(1, thirty) << 0 << boxes;
 }
 
 void TestTransaction::pollReplyByteCount()
@@ -246,19 +255,21 @@ void TestTransaction::pollReplyByteCount()
     QFETCH(QString, start);
     QFETCH(QString, count);
     QFETCH(QByteArray, reply);
-    QFETCH(QStringList, boxes);
+    QFETCH(int, firstRow);
+    QFETCH(QStringList, values);
 
     Rig rig;
     rig.setText(Control::txtStartID, start);
     rig.setText(Control::txtDataLength, count);
     rig.jobs.polling.singlePoll();
     rig.comm.receive(reply);
-    if (rig.comm.bytesWaiting() > 0)  // shorter than the reply expected: the event comes anyway
-        rig.comm.raiseReceive();
+    rig.passReplyTime();  // the wait ends: the bytes are judged as they stand
 
-    for (int r = 0; r < boxes.size(); ++r)
-        QCOMPARE(rig.text(Control::txtValue, r), boxes.at(r));
-    QCOMPARE(rig.panel.black.size(), boxes.size() == 24 ? 24 : boxes.size() - 1);
+    for (int r = 0; r < 24; ++r) {
+        const bool read = r >= firstRow && r < firstRow + values.size();
+        QCOMPARE(rig.text(Control::txtValue, r), read ? values.at(r - firstRow) : QStringLiteral("0"));
+        QCOMPARE(rig.panel.black.contains(r), read);
+    }
     QCOMPARE(rig.text(Control::txtState).size(), reply.size() * 3);
 }
 
@@ -286,14 +297,13 @@ void TestTransaction::uncheckableReplyChangesNoBox()
     Rig rig;
     rig.jobs.polling.singlePoll();
     rig.comm.receive(reply);
-    if (rig.comm.bytesWaiting() > 0)
-        rig.comm.raiseReceive();
+    rig.passReplyTime();  // the wait ends: the bytes are judged as they stand
 
     for (int r = 0; r < 24; ++r)
         QCOMPARE(rig.text(Control::txtValue, r), QStringLiteral("0"));
     QVERIFY(rig.panel.black.isEmpty());
     QCOMPARE(rig.text(Control::txtState).size(), reply.size() * 3);
-    QVERIFY2(!rig.panel.echoRejection.isEmpty(), "the echo is not marked as rejected");
+    QVERIFY2(!rig.panel.receivedRejection.isEmpty(), "the echo is not marked as rejected");
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
 }
@@ -302,7 +312,8 @@ void TestTransaction::replyBeforeAnyRequestIsOnlyEchoed()
 {
     Rig rig;
     rig.panel.showLamp(Lamp::imgNotConnected);
-    rig.comm.receive(readReply(1, {2352}));  // a reply of 1 byte expected from start-up
+    rig.comm.receive(readReply(1, {2352}));  // no request sent: stray bytes
+    rig.passReplyTime();  // taken once the line is quiet
 
     QCOMPARE(rig.jobs.transaction.replyKind(), ReplyKind::None);
     QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01 03 02 09 30 BE 00"));
@@ -312,15 +323,20 @@ void TestTransaction::replyBeforeAnyRequestIsOnlyEchoed()
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
 }
 
-void TestTransaction::twoRepliesAfterOneSendDecodeTwice()
+// A second reply after one send answers nothing: its bytes, after the line fell quiet, are stray,
+// shown and counted, and change no box.
+void TestTransaction::secondReplyAfterOneSendIsStray()
 {
     Rig rig;
     rig.jobs.polling.singlePoll();
     rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 100)));
     QCOMPARE(rig.text(Control::txtValue, 5), QStringLiteral("100"));
+    rig.passReplyTime();
     rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 200)));
-    QCOMPARE(rig.text(Control::txtValue, 5), QStringLiteral("200"));
+    rig.passReplyTime();
+    QCOMPARE(rig.text(Control::txtValue, 5), QStringLiteral("100"));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("3"));
+    QCOMPARE(rig.panel.receivedRejection, QStringLiteral("未发送请求，收到的数据不是回复"));
 }
 
 // Only received bytes raise the event: writing a request counts nothing and changes no echo.
@@ -337,18 +353,6 @@ void TestTransaction::sendRaisesNoEvent()
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
     QCOMPARE(rig.text(Control::txtState), QString());
     QCOMPARE(rig.panel.topLamp(), Lamp::imgConnected);
-}
-
-void TestTransaction::eventWithNothingWaitingEndsAtOnce()
-{
-    Rig rig;
-    rig.jobs.polling.singlePoll();
-    rig.comm.raiseReceive();
-
-    QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
-    QCOMPARE(rig.text(Control::txtState), QString());
-    QCOMPARE(rig.panel.topLamp(), Lamp::ImgYellow);
-    QVERIFY(rig.panel.black.isEmpty());
 }
 
 void TestTransaction::probeVoltage_data()
@@ -378,6 +382,7 @@ void TestTransaction::probeVoltage()
     rig.setText(Control::txtVoltageH, QStringLiteral("H"));
     low ? rig.jobs.probe.readProbeLow() : rig.jobs.probe.readProbeHigh();
     rig.comm.receive(reply);
+    rig.passReplyTime();  // a reply not believed is taken once the line is quiet
 
     const Control box = low ? Control::txtVoltageL : Control::txtVoltageH;
     QCOMPARE(rig.text(box), voltage.isEmpty() ? QString(low ? "L" : "H") : voltage);
@@ -418,9 +423,11 @@ void TestTransaction::addressReply()
     QCOMPARE(rig.text(Control::txtSetID, 0), address);
     QCOMPARE(rig.text(Control::txtStationID), address);
     QCOMPARE(rig.text(Control::txtSetID, 1), newAddress);
-    // The next poll goes to the address just reported.
+    // The next poll goes to the address just reported, once the line is free again.
     rig.comm.written.clear();
+    rig.passReplyTime();
     rig.jobs.polling.singlePoll();
+    QCOMPARE(rig.comm.written.size(), 1);
     QCOMPARE(quint8(rig.lastWritten().at(0)), address.toUInt());
 }
 
@@ -469,6 +476,7 @@ void TestTransaction::strayBytesLeaveTheAddress()
     run(rig, operation);
     rig.panel.showLamp(Lamp::ImgYellow);
     rig.comm.receive(received);
+    rig.passReplyTime();  // not believed: taken once the line is quiet
 
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.text(Control::txtState).size(), received.size() * 3);
@@ -543,20 +551,18 @@ void TestTransaction::trafficIsObserved()
         return;
 
     rig.comm.receive(reply);
-    if (rig.comm.bytesWaiting() > 0)
-        rig.comm.raiseReceive();
+    rig.passReplyTime();  // the wait ends: the bytes are judged as they stand
     QCOMPARE(recorder.entries.size(), 2);
     QVERIFY(!recorder.entries[1].request);
     QCOMPARE(recorder.entries[1].bytes, reply);
     QCOMPARE(recorder.entries[1].verdict, verdict);
-    QVERIFY2(reason.isEmpty() ? rig.panel.echoRejection.isEmpty()
-                              : rig.panel.echoRejection.startsWith(reason),
-             qPrintable(rig.panel.echoRejection));
+    QVERIFY2(reason.isEmpty() ? rig.panel.receivedRejection.isEmpty()
+                              : rig.panel.receivedRejection.startsWith(reason),
+             qPrintable(rig.panel.receivedRejection));
 
     rig.jobs.transaction.setObserver(nullptr);  // no one told any more
     rig.comm.receive(reply);
-    if (rig.comm.bytesWaiting() > 0)
-        rig.comm.raiseReceive();
+    rig.passReplyTime();  // the wait ends: the bytes are judged as they stand
     QCOMPARE(recorder.entries.size(), 2);
 }
 
