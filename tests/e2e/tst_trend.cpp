@@ -14,7 +14,7 @@
 #include "app/trendwindow.h"
 #include "tests/support/files.h"
 #include "tests/support/simprocess.h"
-#include "tests/support/tooloncom1.h"
+#include "tests/support/toolrig.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ private slots:
     void followsPollingOfTheRealTool();
 
 private:
-    void compareWithSessionLog(ToolOnCom1 &rig, TrendWindow &window, const QString &csv);
+    void compareWithSessionLog(ToolRig &rig, TrendWindow &window, const QString &csv);
 };
 
 void TestTrend::followsPollingOfTheRealTool()
@@ -53,13 +53,13 @@ void TestTrend::followsPollingOfTheRealTool()
     QVERIFY(sim.start({QStringLiteral("--fault"), QStringLiteral("bad-crc"),
                        QStringLiteral("--every"), QStringLiteral("7")}));
     QTemporaryDir dir;
-    ToolOnCom1 rig(sim.link(), dir.filePath(QStringLiteral("logs")));
-    const trend::History &history = rig.tool->trend().history();
+    ToolRig rig(sim.link(), dir.filePath(QStringLiteral("logs")));
+    const trend::History &history = rig.tool().trend().history();
 
     // Opened by its button.
-    QVERIFY(!rig.tool->trendWindow());
-    rig.click("cmdTrend");
-    TrendWindow *window = rig.tool->trendWindow();
+    QVERIFY(!rig.tool().trendWindow());
+    QVERIFY(rig.click("cmdTrend"));
+    TrendWindow *window = rig.tool().trendWindow();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(!window->isModal());
@@ -69,8 +69,8 @@ void TestTrend::followsPollingOfTheRealTool()
     const auto range = [window, &history] { return window->viewport().range(history); };
 
     // Following cyclic polling.
-    rig.type("txtTimerSet", QStringLiteral("200"));
-    rig.click("cmdOneM");
+    QVERIFY(rig.type("txtTimerSet", QStringLiteral("200")));
+    QVERIFY(rig.click("cmdOneM"));
     QVERIFY(QTest::qWaitFor([&] { return history.size() >= 12; }, kWait));
     QVERIFY(window->viewport().following());
     QCOMPARE(range().to, history.lastTime());
@@ -110,12 +110,12 @@ void TestTrend::followsPollingOfTheRealTool()
     rig.window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&rig.window()));
     QTest::keyClick(&rig.window(), Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(rig.tool->trendWindow(), window);
+    QCOMPARE(rig.tool().trendWindow(), window);
     QVERIFY(window->isVisible());
     QCOMPARE(range().to, history.lastTime());
 
     // Stopped: once the last reply is in, the line ends at the last poll.
-    rig.click("cmdStopOnce");
+    QVERIFY(rig.click("cmdStopOnce"));
     QVERIFY(QTest::qWaitFor(
         [&] { return trend::History::endsLine(history.poll(history.size() - 1)); }, kWait));
     const QStringList requests = sim.requests();
@@ -147,7 +147,7 @@ void TestTrend::followsPollingOfTheRealTool()
     QImage image;
     QVERIFY(image.load(picture, "PNG"));
     QCOMPARE(image.size(), plot.size());
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 
     // Closing the main window ends the tool's event loop, the trend window open beside it.
     QVERIFY(window->isVisible());
@@ -155,13 +155,12 @@ void TestTrend::followsPollingOfTheRealTool()
     QTimer::singleShot(0, &rig.window(), [&rig] { rig.window().close(); });
     QTimer::singleShot(kWait, qApp, [] { QCoreApplication::exit(kStillRunning); });
     QCOMPARE(QCoreApplication::exec(), 0);
-    qunsetenv("VR2750K_COM1");
 }
 
 // The span shown exported as CSV: its polls with values are the session log's rows of the same
 // span, in order, with the same six values and times within a few milliseconds; its other rows
 // are polls without a believed reply, of which the log has no row.
-void TestTrend::compareWithSessionLog(ToolOnCom1 &rig, TrendWindow &window, const QString &csv)
+void TestTrend::compareWithSessionLog(ToolRig &rig, TrendWindow &window, const QString &csv)
 {
     QStringList complaints;
     window.setFileChooser([&csv](const QString &, const QString &, const QString &) {
@@ -188,8 +187,9 @@ void TestTrend::compareWithSessionLog(ToolOnCom1 &rig, TrendWindow &window, cons
 
     const qint64 first = msOf(withValues.first()[0]) - 20;
     const qint64 last = msOf(withValues.last()[0]) + 20;
+    rig.tool().log()->flush();
     QList<QStringList> logged;
-    for (const QString &row : linesOf(rig.tool->log()->valuesPath()).mid(1)) {
+    for (const QString &row : linesOf(rig.tool().log()->valuesPath()).mid(1)) {
         const QStringList f = fields(row);
         if (msOf(f[0]) >= first && msOf(f[0]) <= last)
             logged.append(f);
@@ -200,8 +200,8 @@ void TestTrend::compareWithSessionLog(ToolOnCom1 &rig, TrendWindow &window, cons
         QVERIFY2(qAbs(msOf(withValues[i][0]) - msOf(logged[i][0])) <= 20,
                  qPrintable(withValues[i][0] + u' ' + logged[i][0]));
     }
-    const trend::Viewport::Range range = window.viewport().range(rig.tool->trend().history());
-    const trend::History &history = rig.tool->trend().history();
+    const trend::Viewport::Range range = window.viewport().range(rig.tool().trend().history());
+    const trend::History &history = rig.tool().trend().history();
     QCOMPARE(std::size_t(exported.size() - 1),
              history.firstAfter(range.to) - history.firstAtOrAfter(range.from));
     QVERIFY(without <= int(exported.size() - 1) / 7 + 1);
