@@ -1,6 +1,5 @@
 #include "app/polloutcomes.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "transactions/polling.h"
@@ -24,26 +23,29 @@ trend::Time PollOutcomes::now() const
         .count();
 }
 
-// A poll goes out: the one before it whose outcome is still open never got its reply. The
-// request just recorded is what the transaction takes the next reply as.
-void PollOutcomes::requestSent(const modbus::Frame &request, transactions::SendOutcome outcome)
+// A poll goes out: the one before it whose outcome is still open was given up with the line (the
+// port closed, lost or changed) and never got its reply. The request just recorded is what the
+// transaction takes the next reply as.
+void PollOutcomes::requestSent(const modbus::Frame &, transactions::SendOutcome outcome)
 {
     if (m_transaction.replyKind() != ReplyKind::Poll)
         return;
     if (m_pending)
         settle(nullptr);
     const bool inRun = m_polling.pollTimer().isActive() && m_polling.isEnabled();
-    m_pending = Pending{request, inRun};
+    m_pending = Pending{inRun};
     if (outcome != transactions::SendOutcome::Written)
         settle(nullptr);
 }
 
-void PollOutcomes::received(const QByteArray &bytes, const transactions::DecodedReply *reply)
+// Only a reply taken as the answer to the request on the line settles the poll: a late reply,
+// stray bytes and a reply's trailing bytes answer no poll awaited.
+void PollOutcomes::received(const QByteArray &, const transactions::DecodedReply *reply)
 {
-    if (!m_pending)
+    if (!m_pending || !reply || reply->taken != transactions::Taken::Reply)
         return;
-    if (reply && reply->kind == ReplyKind::Poll && reply->believed()) {
-        const trend::Measurement measurement = measurementOf(m_pending->request, bytes, *reply);
+    if (reply->kind == ReplyKind::Poll && reply->believed()) {
+        const trend::Measurement measurement = measurementOf(*reply);
         settle(&measurement);
     } else {
         settle(nullptr);
@@ -70,28 +72,25 @@ void PollOutcomes::settle(const trend::Measurement *measurement)
         m_feed.stopped();
 }
 
+// The run's last poll ends it once its reply comes or its time is up; a poll given up with the
+// line (the port closed, lost or changed) gets nothing more, and ends it now.
 void PollOutcomes::runEnded()
 {
-    if (m_pending)
-        m_stopAfterPending = true;
-    else
-        m_feed.stopped();
+    if (!m_pending)
+        return m_feed.stopped();
+    m_stopAfterPending = true;
+    if (!m_transaction.awaitsReply())
+        settle(nullptr);
 }
 
-trend::Measurement measurementOf(const modbus::Frame &request, const QByteArray &bytes,
-                                 const transactions::DecodedReply &reply)
+trend::Measurement measurementOf(const transactions::DecodedReply &reply)
 {
     trend::Measurement measurement;
-    const auto *r = reinterpret_cast<const std::uint8_t *>(bytes.constData()) + reply.adapterEcho;
-    const qsizetype length = bytes.size() - reply.adapterEcho;
-    if (length < 3)
-        return measurement;
-    const int start = request[2] << 8 | request[3];
-    const int words = std::min<int>(r[2], int(length) - 3) / 2;
-    for (int i = 0; i < words; ++i) {
-        const int row = start + i;
-        if (row >= 0 && row < trend::kSeries)
-            measurement.set(row, std::uint16_t(r[3 + 2 * i] << 8 | r[4 + 2 * i]));
+    for (int i = 0; i < int(reply.words.size()); ++i) {
+        const int row = reply.firstRow + i;
+        if (row >= trend::kSeries)
+            break;
+        measurement.set(row, reply.words[i]);
     }
     return measurement;
 }

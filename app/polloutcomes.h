@@ -18,9 +18,11 @@ class Transaction;
 // The outcome of each poll, from what went over the line, told to the trend's feed: a believed
 // reply with the measurements it carried (word i of a read from register s is register s + i's),
 // a poll without a believed reply (none came in its time, its bytes were not believed, its write
-// failed, or the next poll went out before it came), and the end of a run of cyclic polling,
-// told once the run's last poll has its outcome. A poll made outside cyclic polling ("单次" on
-// its own) stands alone: polling stopped after it.
+// failed, or it was given up when the port closed or changed), and the end of a run of cyclic
+// polling, told once the run's last poll has its outcome. A poll made outside cyclic polling
+// ("单次" on its own) stands alone: polling stopped after it. The late reply of a poll already
+// given up is no poll's outcome: that poll was missed, and the poll now on the line waits for its
+// own reply.
 class PollOutcomes final : public QObject, public transactions::TrafficObserver
 {
     Q_OBJECT
@@ -39,7 +41,6 @@ public:
 private:
     struct Pending  // the poll whose outcome is not known yet
     {
-        modbus::Frame request{};
         bool inRun = false;  // made by cyclic polling, or while it ran
     };
 
@@ -55,7 +56,6 @@ private:
     bool m_stopAfterPending = false;
 };
 
-// The measurements that a believed read reply to `request` carried: `bytes` as received, the
-// adapter's echo of `reply` at their front.
-trend::Measurement measurementOf(const modbus::Frame &request, const QByteArray &bytes,
-                                 const transactions::DecodedReply &reply);
+// The measurements that a believed poll reply carried, each by its row: word i of the reply is
+// register reply.firstRow + i's; a measurement whose row the reply did not reach is not in it.
+trend::Measurement measurementOf(const transactions::DecodedReply &reply);

@@ -39,8 +39,8 @@ public:
 
     // A poll's reply was believed, at `time`, and carried `measurement`.
     virtual void measured(Time time, const Measurement &measurement) = 0;
-    // A poll got no believed reply: none came in its time, the bytes were not believed, or the
-    // next poll went out before it came.
+    // A poll got no believed reply: none came in its time, the bytes were not believed, its
+    // write failed, or it was given up when the port closed or changed.
     virtual void missed(Time time) = 0;
     // Polling stopped after the last poll told: its line ends there.
     virtual void stopped() = 0;

@@ -1,6 +1,6 @@
 // The outcome of each poll as the trend is told it, from the traffic of the real jobs on the fake
-// line: a believed reply with the measurements it carried, by register; a poll without one; and
-// the end of a run of polling, after the outcome of its last poll.
+// line: a believed reply with the measurements it carried, each by its row; a poll without one;
+// and the end of a run of polling, after the outcome of its last poll.
 #include <QtTest>
 
 #include "app/polloutcomes.h"
@@ -44,15 +44,22 @@ struct Bench
 
     Bench() { rig.jobs.transaction.setObserver(&outcomes); }
 
-    // The reply to the poll last written, of `count` words 1000, 1001, ...
-    QByteArray reply(int count) const
+    // A reply from the board at `address` of `count` words 1000, 1001, ...
+    static QByteArray reply(int count, std::uint8_t address = 1)
     {
         QList<std::uint16_t> words;
         for (int i = 0; i < count; ++i)
             words.append(std::uint16_t(1000 + i));
-        return readReply(1, words);
+        return readReply(address, words);
     }
-    // One step of a run: "start", "tick", "single", "reply", "stop", "time up", "lost".
+    // Bytes from the line, then the line quiet for a while within the reply's time: bytes not
+    // believed are taken once the line is quiet.
+    void receive(const QByteArray &bytes)
+    {
+        rig.comm.receive(bytes);
+        rig.advance(std::chrono::milliseconds(10));
+    }
+    // One step of a run: "start", "tick", "single", "reply", "stop", "time up", "lost", "close".
     void act(const QString &step)
     {
         wall += 10;
@@ -63,13 +70,15 @@ struct Bench
         else if (step == QLatin1String("single"))
             rig.jobs.polling.singlePoll();
         else if (step == QLatin1String("reply"))
-            rig.comm.deliver(reply(24));
+            receive(reply(registers::kRegisterCount));
         else if (step == QLatin1String("stop"))
             rig.jobs.polling.stopCyclic();
         else if (step == QLatin1String("time up"))
             rig.passReplyTime();
         else if (step == QLatin1String("lost"))
             rig.comm.lose();
+        else if (step == QLatin1String("close"))
+            rig.jobs.port.closePort();
         else
             QFAIL(qPrintable(step));
     }
@@ -85,7 +94,8 @@ private slots:
     void outcomeOfAPoll_data();
     void outcomeOfAPoll();
     void replyBehindAnEcho();
-    void pollReplacedBeforeItsReplyIsMissed();
+    void pollWaitingItsTurnGetsItsOwnReply();
+    void lateReplyOfAPollGivenUpIsNoPollsOutcome();
     void pollNotWrittenIsMissed();
     void runsOfPolling_data();
     void runsOfPolling();
@@ -98,32 +108,36 @@ void TestPollOutcomes::outcomeOfAPoll_data()
     QTest::addColumn<QByteArray>("bytes");  // received; empty: none in the reply's time
     QTest::addColumn<QString>("told");
 
-    const auto words = [](int count) {
-        QList<std::uint16_t> w;
-        for (int i = 0; i < count; ++i)
-            w.append(std::uint16_t(1000 + i));
-        return w;
-    };
-    QTest::newRow("24 registers from 0") << "0" << "24" << readReply(1, words(24))
-                                         << "measured 30 1000 1001 1002 1003 1004 1005";
-    QTest::newRow("2 registers from 3: rows 3 and 4") << "3" << "2" << readReply(1, words(2))
+    const QString all = QString::number(registers::kRegisterCount);
+    const auto reply = [](int count) { return Bench::reply(count); };
+    QTest::newRow("every register from 0") << "0" << all << reply(registers::kRegisterCount)
+                                           << "measured 30 1000 1001 1002 1003 1004 1005";
+    QTest::newRow("2 registers from 3: rows 3 and 4") << "3" << "2" << reply(2)
                                                       << "measured 30 - - - 1000 1001 -";
-    QTest::newRow("8 from 4: rows 4 and 5") << "4" << "8" << readReply(1, words(8))
+    QTest::newRow("8 from 4: rows 4 and 5") << "4" << "8" << reply(8)
                                             << "measured 30 - - - - 1000 1001";
-    QTest::newRow("3 from 0") << "0" << "3" << readReply(1, words(3))
-                              << "measured 30 1000 1001 1002 - - -";
-    QTest::newRow("the settings alone") << "6" << "18" << readReply(1, words(18))
-                                        << "measured 30 - - - - - -";
-    QByteArray bad = readReply(1, words(24));
+    QTest::newRow("1 from 5: row 5 alone") << "5" << "1" << reply(1)
+                                           << "measured 30 - - - - - 1000";
+    QTest::newRow("3 from 0") << "0" << "3" << reply(3) << "measured 30 1000 1001 1002 - - -";
+    // The board's form leaves a reply's byte count unchecked: a reply of fewer words than its
+    // read asked is believed, and the rows past its last word are not read.
+    QTest::newRow("a reply of 3 words to a read of every register")
+        << "0" << all << reply(3) << "measured 30 1000 1001 1002 - - -";
+    QTest::newRow("a reply of 2 words to a read of 4 from 2")
+        << "2" << "4" << reply(2) << "measured 30 - - 1000 1001 - -";
+    QTest::newRow("the settings alone") << "6" << "18" << reply(18) << "measured 30 - - - - - -";
+    QByteArray bad = reply(registers::kRegisterCount);
     bad[bad.size() - 1] = char(bad.back() ^ 1);
-    QTest::newRow("bad CRC") << "0" << "24" << bad << "missed 30";
-    QTest::newRow("an exception") << "0" << "24" << withCrc(hex("01 83 02")) << "missed 30";
-    QTest::newRow("another board's reply") << "0" << "24" << readReply(2, words(24))
-                                           << "missed 30";
-    QTest::newRow("no reply in its time") << "0" << "24" << QByteArray() << "missed 30";
+    QTest::newRow("bad CRC") << "0" << all << bad << "missed 30";
+    QTest::newRow("an exception") << "0" << all << withCrc(hex("01 83 02")) << "missed 30";
+    QTest::newRow("another board's reply")
+        << "0" << all << Bench::reply(registers::kRegisterCount, 2) << "missed 30";
+    QTest::newRow("no reply in its time") << "0" << all << QByteArray() << "missed 30";
 }
 
-// One poll of cyclic polling and what became of it, at the moment it became so.
+// One poll of cyclic polling and what became of it, at the moment it became so. The window's
+// boxes hold other words before it, so that a row the reply did not carry cannot be read back
+// from them.
 void TestPollOutcomes::outcomeOfAPoll()
 {
     QFETCH(QString, start);
@@ -132,6 +146,13 @@ void TestPollOutcomes::outcomeOfAPoll()
     QFETCH(QString, told);
 
     Bench bench;
+    bench.rig.jobs.polling.singlePoll();
+    bench.rig.comm.receive(pollReplyCounting(2000));
+    bench.rig.passReplyTime();
+    QCOMPARE(bench.rig.text(Rig::Control::txtValue, 0), QStringLiteral("20.00"));
+    bench.told.events.clear();
+    bench.rig.comm.written.clear();
+
     bench.rig.setText(Rig::Control::txtStartID, start);
     bench.rig.setText(Rig::Control::txtDataLength, length);
     bench.act(QStringLiteral("start"));
@@ -142,7 +163,7 @@ void TestPollOutcomes::outcomeOfAPoll()
     if (bytes.isEmpty())
         bench.rig.passReplyTime();
     else
-        bench.rig.comm.deliver(bytes);
+        bench.receive(bytes);
     QCOMPARE(bench.told.events, QStringList{told});
 }
 
@@ -150,25 +171,51 @@ void TestPollOutcomes::outcomeOfAPoll()
 void TestPollOutcomes::replyBehindAnEcho()
 {
     Bench bench;
-    bench.rig.jobs.transaction.setEchoDeclared(true);
+    bench.rig.jobs.transaction.portOpened(true);
     bench.act(QStringLiteral("start"));
     bench.act(QStringLiteral("tick"));
-    bench.rig.comm.deliver(bench.rig.lastWritten() + bench.reply(24));
+    bench.receive(bench.rig.lastWritten() + bench.reply(registers::kRegisterCount));
     QCOMPARE(bench.told.events, QStringList{"measured 20 1000 1001 1002 1003 1004 1005"});
 }
 
-// A poll sent while the one before awaits its reply takes its place on the line: the one before
-// never gets a reply.
-void TestPollOutcomes::pollReplacedBeforeItsReplyIsMissed()
+// A tick while the poll before awaits its reply: its poll waits its turn, and each poll is told
+// with its own reply.
+void TestPollOutcomes::pollWaitingItsTurnGetsItsOwnReply()
 {
     Bench bench;
     bench.act(QStringLiteral("start"));
     bench.act(QStringLiteral("tick"));
     bench.act(QStringLiteral("tick"));
-    QCOMPARE(bench.rig.comm.written.size(), 2);
+    QCOMPARE(bench.rig.comm.written.size(), 1);
     bench.act(QStringLiteral("reply"));
+    QCOMPARE(bench.told.events, QStringList{"measured 40 1000 1001 1002 1003 1004 1005"});
+    QCOMPARE(bench.rig.comm.written.size(), 2);
+    bench.wall += 10;
+    bench.receive(readReply(1, {7, 8, 9, 10, 11, 12}));
     QCOMPARE(bench.told.events,
-             (QStringList{"missed 30", "measured 40 1000 1001 1002 1003 1004 1005"}));
+             (QStringList{"measured 40 1000 1001 1002 1003 1004 1005", "measured 50 7 8 9 10 11 12"}));
+}
+
+// The reply of a poll given up comes while the next poll awaits its own: the poll given up stays
+// missed, and the poll on the line is told with its own reply, not with the late one.
+void TestPollOutcomes::lateReplyOfAPollGivenUpIsNoPollsOutcome()
+{
+    Bench bench;
+    bench.act(QStringLiteral("start"));
+    bench.act(QStringLiteral("tick"));
+    bench.act(QStringLiteral("time up"));
+    QCOMPARE(bench.told.events, QStringList{"missed 30"});
+
+    bench.rig.setText(Rig::Control::txtStationID, QStringLiteral("2"));
+    bench.rig.setText(Rig::Control::txtDataLength, QStringLiteral("3"));
+    bench.act(QStringLiteral("tick"));
+    QCOMPARE(bench.rig.comm.written.size(), 2);
+    bench.wall += 10;
+    bench.receive(bench.reply(registers::kRegisterCount, 1));  // the first poll's, late
+    QCOMPARE(bench.told.events, QStringList{"missed 30"});
+    bench.wall += 10;
+    bench.receive(bench.reply(3, 2));
+    QCOMPARE(bench.told.events, (QStringList{"missed 30", "measured 60 1000 1001 1002 - - -"}));
 }
 
 void TestPollOutcomes::pollNotWrittenIsMissed()
@@ -202,6 +249,10 @@ void TestPollOutcomes::runsOfPolling_data()
     QTest::newRow("the adapter pulled")
         << QStringList{"start", "tick", "reply", "lost", "tick"}
         << QStringList{"measured", "stopped"};
+    QTest::newRow("the adapter pulled while a reply is due")
+        << QStringList{"start", "tick", "lost", "tick"} << QStringList{"missed", "stopped"};
+    QTest::newRow("the port closed while a reply is due")
+        << QStringList{"start", "tick", "close", "tick"} << QStringList{"missed", "stopped"};
     QTest::newRow("a tick refused for a box") << QStringList{"start", "tick", "reply", "tick",
                                                              "reply", "bad box", "tick"}
                                               << QStringList{"measured", "measured", "stopped"};
