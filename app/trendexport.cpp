@@ -43,12 +43,7 @@ private:
 bool writeTrendCsv(QIODevice &out, const trend::History &history, std::size_t first,
                    std::size_t end)
 {
-    QStringList header{QStringLiteral("time")};
-    for (int s = 0; s < trend::kSeries; ++s) {
-        const std::string_view name = registers::registerName(s);
-        header.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
-    }
-    QByteArray chunk = (csvRow(header) + u'\n').toUtf8();
+    QByteArray chunk = QByteArray::fromStdString(registers::valuesHeader(trend::kSeries)) + '\n';
     constexpr qsizetype kChunk = 1 << 16;
     const auto flush = [&out, &chunk] {
         const bool written = out.write(chunk) == chunk.size();
