@@ -101,6 +101,7 @@ std::vector<Area> areasOf(const frmMain &window)
          around({at("Frame1")}), false},
         {"Once polls once, Cycle at the interval, Stop ends it",
          around({at("comDoOnce"), at("cmdOneM"), at("cmdStopOnce")}), false},
+        {"Trend opens the trend window (Ctrl+T)", around({at("cmdTrend")}), false},
     };
 }
 
