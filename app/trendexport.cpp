@@ -28,7 +28,8 @@ public:
         QString stamp = m_stamp;
         if (m_point >= 0)
             stamp.replace(m_point + 1, 3,
-                          QStringLiteral("%1").arg(int(ms - second * 1000), 3, 10, QLatin1Char('0')));
+                          QStringLiteral("%1").arg(int(ms - second * 1000), 3, 10,
+                                                   QLatin1Char('0')));
         return stamp;
     }
 

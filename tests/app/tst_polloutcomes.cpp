@@ -192,8 +192,8 @@ void TestPollOutcomes::pollWaitingItsTurnGetsItsOwnReply()
     QCOMPARE(bench.rig.comm.written.size(), 2);
     bench.wall += 10;
     bench.receive(readReply(1, {7, 8, 9, 10, 11, 12}));
-    QCOMPARE(bench.told.events,
-             (QStringList{"measured 40 1000 1001 1002 1003 1004 1005", "measured 50 7 8 9 10 11 12"}));
+    QCOMPARE(bench.told.events, (QStringList{"measured 40 1000 1001 1002 1003 1004 1005",
+                                             "measured 50 7 8 9 10 11 12"}));
 }
 
 // The reply of a poll given up comes while the next poll awaits its own: the poll given up stays
