@@ -5,10 +5,14 @@
 
 #include "app/trendwindow.h"
 
-Tool::Tool(const QString &logDirectory, std::uint64_t logLimit)
-    : m_jobs(m_comm, m_window), m_outcomes(m_trend, m_jobs.transaction, m_jobs.polling)
+Tool::Tool(serial::Ports ports, const QString &logDirectory, std::uint64_t logLimit)
+    : m_ports(std::move(ports))
+    , m_comm(m_ports)
+    , m_jobs(m_comm, m_window, m_ports.settings())
+    , m_outcomes(m_trend, m_jobs.transaction, m_jobs.polling)
 {
     m_window.connectJobs(m_jobs);
+    m_window.usePorts(m_ports);
     if (!logDirectory.isEmpty()) {
         storage::PartRules rules;
         rules.limitBytes = logLimit;

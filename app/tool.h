@@ -11,19 +11,20 @@
 #include "app/sessionlog.h"
 #include "app/trafficobservers.h"
 #include "app/trendrecorder.h"
+#include "serial/ports.h"
 #include "serial/serialcontrol.h"
 
 class TrendWindow;
 
-// The running tool: the serial control on the real port, the window and the jobs that join them,
-// the session log when it is asked for, and the trend of the polls, with its window once opened
-// ("趋势图", Ctrl+T).
+// The running tool: the ports of the run, the serial control on the real port, the window and
+// the jobs that join them, the session log when it is asked for, and the trend of the polls,
+// with its window once opened ("趋势图", Ctrl+T).
 class Tool final
 {
 public:
-    // `logDirectory`: the session log's folder; empty for no log. `logLimit`: what its parts may
-    // take together.
-    explicit Tool(const QString &logDirectory = {},
+    // `ports`: the ports of this run, named by its settings as it started. `logDirectory`: the
+    // session log's folder; empty for no log. `logLimit`: what its parts may take together.
+    explicit Tool(serial::Ports ports, const QString &logDirectory = {},
                   std::uint64_t logLimit = storage::kDefaultLogLimit);
     ~Tool();
 
@@ -32,6 +33,7 @@ public:
 
     frmMain &window() { return m_window; }
     serial::SerialControl &comm() { return m_comm; }
+    serial::Ports &ports() { return m_ports; }
     Jobs &jobs() { return m_jobs; }
     const SessionLog *log() const { return m_log.get(); }  // nullptr without a log
 
@@ -43,6 +45,7 @@ public:
     TrendWindow *trendWindow() { return m_trendWindow.get(); }  // nullptr until opened
 
 private:
+    serial::Ports m_ports;
     serial::SerialControl m_comm;
     frmMain m_window;
     std::unique_ptr<SessionLog> m_log;

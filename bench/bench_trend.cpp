@@ -18,6 +18,7 @@
 #include "app/trendwindow.h"
 #include "bench/support.h"
 #include "i18n/language.h"
+#include "serial/settingsfile.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ int main(int argc, char *argv[])
     const Results results(options.text(QStringLiteral("out")));
     const QString prefix = options.text(QStringLiteral("prefix")) + u'.';
 
-    Tool tool;
+    Tool tool(serial::Ports(serial::portSettings(serial::readSettingsFile())));
     tool.start();
     qobject_cast<QAbstractButton *>(tool.window().control("cmdTrend"))->click();
     TrendWindow *window = tool.trendWindow();
