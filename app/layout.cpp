@@ -80,6 +80,8 @@ const std::vector<Control> kFrame3 = {
     {K::Line,   "Line5",        kNo,  9480, 2520,  360, 2520, "",                        Plain},
     {K::Label,  "Label8",         4,  6120, 1320, 1215,  255, VR_TEXT("Layout", "定时时长(ms)"),            Grey},
     {K::Text,   "txtTimerSet",  kNo,  7440, 1320,  615,  270, "1000",                    Plain},
+    // Below the interval box, right-aligned with it: the trend window (not in the first design).
+    {K::Button, "cmdTrend",     kNo,  7080, 1800,  975,  375, VR_TEXT("Layout", "趋势图"),                  Plain},
     {K::Line,   "Line2",        kNo,  -360, 9120, 9480, 9120, "",                        Plain},
     {K::Button, "comDoOnce",    kNo,  1800, 9240,  975,  375, VR_TEXT("Layout", "单次"),                    Plain},
     {K::Button, "cmdOneM",      kNo,  3840, 9240,  975,  375, VR_TEXT("Layout", "循环"),                    Plain},

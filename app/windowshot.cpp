@@ -1,8 +1,15 @@
 // Starts the tool as a technician would, waits until its window is on the screen, and saves a
 // picture of it to the file given as the last argument; `--lang en` before it shows the window in
 // English (Chinese by default). `--areas` shows it in English with its areas outlined and
-// numbered, and their English names in a column beside it. docs/screenshot.sh runs it under Xvfb.
+// numbered, and their English names in a column beside it. With `--trend SECONDS` it polls every
+// 100 ms for that long instead (COM1 should be a board or the simulator), then opens the trend
+// window, shows all of it with the cursor at two thirds of its width, and saves the trend
+// window's picture. docs/screenshot.sh runs it under Xvfb.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -17,6 +24,8 @@
 
 #include "app/appearance.h"
 #include "app/tool.h"
+#include "app/trendplot.h"
+#include "app/trendwindow.h"
 #include "i18n/language.h"
 #include "registers/registermap.h"
 #include "serial/settingsfile.h"
@@ -93,6 +102,7 @@ std::vector<Area> areasOf(const frmMain &window)
          around({at("Frame1")}), false},
         {"Once polls once, Cycle at the interval, Stop ends it",
          around({at("comDoOnce"), at("cmdOneM"), at("cmdStopOnce")}), false},
+        {"Trend opens the trend window (Ctrl+T)", around({at("cmdTrend")}), false},
     };
 }
 
@@ -168,17 +178,24 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     std::optional<i18n::Language> language = i18n::Language::Chinese;
     bool areas = false;
-    int next = 1;
-    if (argc >= 3 && std::strcmp(argv[next], "--areas") == 0) {
-        areas = true;
-        language = i18n::Language::English;
-        ++next;
-    } else if (argc >= 4 && std::strcmp(argv[next], "--lang") == 0) {
-        language = i18n::languageNamed(QString::fromLocal8Bit(argv[next + 1]));
-        next += 2;
+    int trendSeconds = 0;
+    bool usage = argc < 2;
+    for (int i = 1; i < argc - 1 && !usage; ++i) {
+        if (std::strcmp(argv[i], "--areas") == 0) {
+            areas = true;
+            language = i18n::Language::English;
+        } else if (i + 1 < argc - 1 && std::strcmp(argv[i], "--lang") == 0) {
+            language = i18n::languageNamed(QString::fromLocal8Bit(argv[++i]));
+        } else if (i + 1 < argc - 1 && std::strcmp(argv[i], "--trend") == 0) {
+            trendSeconds = std::atoi(argv[++i]);
+        } else {
+            usage = true;
+        }
     }
-    if (next != argc - 1 || !language) {
-        std::fprintf(stderr, "usage: %s [--lang en|zh | --areas] <picture.png>\n", argv[0]);
+    if (usage || !language || trendSeconds < 0 || (areas && trendSeconds > 0)) {
+        std::fprintf(stderr,
+                     "usage: %s [--lang en|zh | --areas] [--trend SECONDS] <picture.png>\n",
+                     argv[0]);
         return 2;
     }
     app.setFont(appearance::windowFont());
@@ -189,15 +206,38 @@ int main(int argc, char *argv[])
     tool.start();
     const QString path = QString::fromLocal8Bit(argv[argc - 1]);
     int result = 1;
-    // Some time for the X server to map and paint the window.
-    QTimer::singleShot(1000, &app, [&] {
-        frmMain &window = tool.window();
+    const auto shoot = [&](QWidget &window) {
         const QPixmap shot = window.screen()->grabWindow(window.winId());
-        const bool saved = areas ? annotated(shot, areasOf(window)).save(path, "PNG")
+        const bool saved = areas ? annotated(shot, areasOf(tool.window())).save(path, "PNG")
                                  : shot.save(path, "PNG");
         result = saved ? 0 : 1;
         app.quit();
-    });
+    };
+    if (trendSeconds == 0) {
+        // Some time for the X server to map and paint the window.
+        QTimer::singleShot(1000, &app, [&] { shoot(tool.window()); });
+    } else {
+        QTimer::singleShot(1000, &app, [&] {
+            qobject_cast<QLineEdit *>(tool.window().control("txtTimerSet"))->setText("100");
+            qobject_cast<QAbstractButton *>(tool.window().control("cmdOneM"))->click();
+        });
+        QTimer::singleShot(1000 + trendSeconds * 1000, &app, [&] {
+            qobject_cast<QAbstractButton *>(tool.window().control("cmdTrend"))->click();
+            auto *span = tool.trendWindow()->findChild<QComboBox *>(QStringLiteral("trendSpan"));
+            span->setCurrentIndex(span->count() - 1);
+            emit span->activated(span->count() - 1);
+        });
+        QTimer::singleShot(2000 + trendSeconds * 1000, &app, [&] {
+            TrendPlot &plot = tool.trendWindow()->plot();
+            const QRect area = plot.valueArea(0);
+            const QPointF at(area.left() + area.width() * 2 / 3, area.center().y());
+            QMouseEvent move(QEvent::MouseMove, at, plot.mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&plot, &move);
+            plot.repaint();
+            shoot(*tool.trendWindow());
+        });
+    }
     app.exec();
     return result;
 }

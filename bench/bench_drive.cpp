@@ -1,8 +1,10 @@
 // Drives a real vr2750k-tool process as bench_window drives the tool in its own process: loaded
 // into the tool with LD_PRELOAD by `bench_process --measure load --tool PATH`, it waits for the
 // window, lets it settle, chooses the baud in the baud list, types the interval and presses
-// "循环"; then it does nothing more, so the tool's CPU per poll is the tool's own. It knows the
-// window only by its controls' names, so it drives any build of the tool, an earlier one too.
+// "循环", and with VR_BENCH_DRIVE_TREND=1 presses "趋势图" too (the trend window then follows the
+// polls); then it does nothing more, so the tool's CPU per poll is the tool's own. It knows the
+// window only by its controls' names, so it drives any build of the tool, an earlier one too
+// (without the trend window).
 //   VR_BENCH_DRIVE_BAUD=38400 VR_BENCH_DRIVE_INTERVAL=50 LD_PRELOAD=.../libbench_drive.so TOOL
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,6 +48,12 @@ void startPolling(QWidget *window)
     emit bauds->activated(position);
     box->setText(interval);
     start->click();
+    if (qEnvironmentVariable("VR_BENCH_DRIVE_TREND") == QLatin1String("1")) {
+        auto *trend = control<QAbstractButton>(window, "cmdTrend");
+        if (!trend)
+            std::exit(3);
+        trend->click();
+    }
 }
 
 // Looks for the shown window until it is there, then starts polling once it has settled.

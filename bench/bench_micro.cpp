@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QImage>
+#include <QPainter>
 
 #include <array>
 #include <chrono>
@@ -17,12 +19,15 @@
 
 #include "app/appearance.h"
 #include "app/frmmain.h"
+#include "app/trendplot.h"
 #include "modbus/frame.h"
 #include "modbus/hextext.h"
 #include "modbus/replycheck.h"
 #include "registers/registermap.h"
 #include "tests/support/fakecomm.h"
 #include "transactions/transaction.h"
+#include "trend/decimation.h"
+#include "trend/history.h"
 
 namespace {
 
@@ -94,6 +99,76 @@ void ReceivedTextOfPollReply(benchmark::State &state)
 }
 BENCHMARK(ReceivedTextOfPollReply);
 
+
+// The trend's history: one poll added, with its six words and its block's bounds.
+void TrendHistoryAddsAPoll(benchmark::State &state)
+{
+    trend::History history;
+    trend::Measurement m;
+    trend::Time t = 1'800'000'000'000;
+    std::uint16_t w = 0;
+    for (auto _ : state) {
+        for (int s = 0; s < trend::kSeries; ++s)
+            m.set(s, std::uint16_t(w + 97 * s));
+        ++w;
+        history.measured(t += 50, m);
+    }
+    state.counters["bytes_per_poll"] = double(history.bytes()) / double(history.size());
+}
+BENCHMARK(TrendHistoryAddsAPoll);
+
+// A history of `polls` polls 50 ms apart: six slowly varying series with a spike every 9999
+// polls and a missed poll every 1000.
+trend::History trendHistory(int polls)
+{
+    trend::History history;
+    const trend::Time start = 1'800'000'000'000;
+    for (int i = 0; i < polls; ++i) {
+        if (i % 1000 == 999) {
+            history.missed(start + 50 * trend::Time(i));
+            continue;
+        }
+        trend::Measurement m;
+        for (int s = 0; s < trend::kSeries; ++s)
+            m.set(s, std::uint16_t(2000 + (i / 7 + 31 * s) % 600 + (i % 9999 == 0 ? 3000 : 0)));
+        history.measured(start + 50 * trend::Time(i), m);
+    }
+    return history;
+}
+
+// The six series of a million polls to 1600 pixel columns, the whole history shown.
+void TrendDecimatesAMillionPolls(benchmark::State &state)
+{
+    static const trend::History history = trendHistory(1'000'000);
+    trend::Decimation decimation;
+    for (auto _ : state) {
+        decimation.compute(history, history.firstTime(), history.lastTime(), 1600);
+        benchmark::DoNotOptimize(decimation.series(0).data());
+    }
+}
+BENCHMARK(TrendDecimatesAMillionPolls)->Unit(benchmark::kMicrosecond);
+
+// A full repaint of the trend's six strips, 1600 x 600 pixels, all of a million polls shown:
+// the decimation made afresh for the poll added before each, the grid, the lines, the axes and
+// the captions drawn into an image, as the trend window paints them (offscreen).
+void TrendRepaintsSixStripsOfAMillionPolls(benchmark::State &state)
+{
+    static trend::History history = trendHistory(1'000'000);
+    trend::Viewport viewport;
+    viewport.setSpan(trend::Viewport::Span::All, history);
+    TrendPlot plot(history, viewport);
+    plot.resize(1600, 600);
+    QImage image(plot.size(), QImage::Format_RGB32);
+    trend::Measurement m;
+    for (int s = 0; s < trend::kSeries; ++s)
+        m.set(s, 2000);
+    for (auto _ : state) {
+        history.measured(history.lastTime() + 50, m);
+        QPainter painter(&image);
+        plot.draw(painter, image.size(), false);
+    }
+}
+BENCHMARK(TrendRepaintsSixStripsOfAMillionPolls)->Unit(benchmark::kMicrosecond);
 
 // A reply of 24 registers from board 1; `shift` varies the words of the first `changing`
 // registers, so that their boxes change from one reply to the next and the others repeat.

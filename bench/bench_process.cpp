@@ -16,10 +16,10 @@
 //     BAUD`: one sweep of every address at that speed), start to exit, against a simulator whose
 //     boards are at the addresses given (default 1), at the simulator's speed; with the master's
 //     time for an address read's reply at each speed scanned, and the guard after it.
-//   bench_process --measure load ... --tool PATH
+//   bench_process --measure load ... --tool PATH [--trend 1]
 //     the same of a real vr2750k-tool (this build's or an earlier one's) on the display in
 //     DISPLAY, driven by libbench_drive.so beside this program (bench/bench_drive.cpp): the baud
-//     chosen, the interval typed in, "循环" pressed.
+//     chosen, the interval typed in, "循环" pressed, and with --trend 1 "趋势图" pressed too.
 //   bench_process --measure startup --tool PATH --link COM1-LINK --out RESULTS --prefix KEY
 //                 [--runs 10] [--reference PATH --reference-prefix KEY]
 //     the real tool from its exec to the X server's MapNotify of its window, with COM1 on the
@@ -225,6 +225,8 @@ int load(const Options &options)
         environment.insert(QStringLiteral("VR2750K_COM1"), link);
         environment.insert(QStringLiteral("VR_BENCH_DRIVE_BAUD"), QString::number(log.baud()));
         environment.insert(QStringLiteral("VR_BENCH_DRIVE_INTERVAL"), QString::number(interval));
+        if (options.text(QStringLiteral("trend")) == QLatin1String("1"))
+            environment.insert(QStringLiteral("VR_BENCH_DRIVE_TREND"), QStringLiteral("1"));
         mbpoll.setProcessEnvironment(environment);
         mbpoll.setProgram(options.text(QStringLiteral("tool")));
     } else if (options.has(QStringLiteral("cli"))) {

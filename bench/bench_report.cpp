@@ -58,6 +58,9 @@ constexpr double kSweepTarget = 1.1;       // a sweep: x its addresses x the mas
 constexpr double kReferenceOneShotMarginMs = 2.0;  // the command line's read: reference's + this
 constexpr double kReferenceStartUpMarginMs = 3.0;  // start-up: at most the reference's + this
 constexpr double kReferenceCpuTarget = 1.05;       // the real tool's CPU per poll: x reference
+constexpr double kReferenceTrendCpuTarget = 1.5;   // the same with the trend window open
+constexpr double kTrendRepaintTargetMs = 5.0;      // six strips of 10^6 polls at 1600 x 600
+constexpr double kTrendWindowMiB = 8.0;  // the trend window open: 40 MiB + its history + this
 constexpr double kSimTurnaroundMs = 3;     // the simulator's, when it paces its replies
 constexpr int kPollBytes = kRequestBytes + kPollReplyBytes;
 
@@ -110,6 +113,10 @@ const Compared kCompared[] = {
     {"micro.EchoTextOfPollReply_ns", "Echo text of a {{reply_bytes}}-byte reply (ns)", 0.15, 0},
     {"micro.DispatchPollReplyInWindow_ns", "The dispatcher's update of the window (ns)", 0.15, 0},
     {"micro.DispatchPollReplyAndRepaint_ns", "The same, with the repaint (ns)", 0.15, 0},
+    {"micro.TrendRepaintsSixStripsOfAMillionPolls_ns",
+     "The trend's full repaint, six strips of a million polls (ns)", 0.15, 0},
+    {"trend.memory.rss_kib", "Resident with the trend window open after a day of history (KiB)",
+     0, 512},
     {"cli.oneshot.median_ms", "One-shot read, command line, median (ms)", 0.1, 0},
     {"cli.38400.load.cpu_vs_mbpoll", "CPU per poll ÷ mbpoll's, command line, 38400 baud", 0.15, 0},
     {"cli.38400.load.rss_last_kib", "Resident after the last poll, command line (KiB)", 0, 256},
@@ -130,6 +137,11 @@ const std::map<QString, const char *> kMicroNames{
     {QStringLiteral("DispatchPollReplyAndRepaint"), "The same, with the repaint it causes"},
     {QStringLiteral("DispatchLiveReplyAndRepaint"),
      "The same for a reply whose 6 measurements change and 18 settings repeat, with the repaint"},
+    {QStringLiteral("TrendHistoryAddsAPoll"), "The trend's history: one poll added"},
+    {QStringLiteral("TrendDecimatesAMillionPolls"),
+     "The trend's six series of a million polls decimated to 1600 pixel columns"},
+    {QStringLiteral("TrendRepaintsSixStripsOfAMillionPolls"),
+     "The trend's full repaint: six strips of a million polls at 1600 × 600, offscreen"},
 };
 
 QString number(double value, int decimals)
@@ -301,6 +313,8 @@ private:
     QString comparisonRows(const Fill &fill) const;
     // This build beside the earlier one; nothing when the run had none.
     QString referenceRows(Fill &fill) const;
+    // The trend window: its repaint, and its resident memory after a day of history.
+    QString trendRows() const;
     QString targetRows() const;
     QString comparedFigures() const;
 
@@ -581,6 +595,50 @@ Judged referenceCpuTarget(const Report &r)
             figures, worst, kReferenceCpuTarget};
 }
 
+Judged referenceTrendCpuTarget(const Report &r)
+{
+    double worst = 0;
+    QString figures;
+    for (int baud : kBauds) {
+        const double ratio = r.get(key("tooltrend", baud, "load.cpu_per_poll_ms"))
+                             / r.get(key("reference", baud, "load.cpu_per_poll_ms"));
+        worst = std::isnan(ratio) || std::isnan(worst) ? std::nan("") : std::max(worst, ratio);
+        figures += (figures.isEmpty() ? QString() : QStringLiteral(", ")) + times(ratio)
+                   + QStringLiteral(" at ") + QString::number(baud);
+    }
+    return {QStringLiteral("CPU per poll, window with the trend window open: at most %1 %2's "
+                           "(section 8)")
+                .arg(times(kReferenceTrendCpuTarget), r.reference()),
+            figures, worst, kReferenceTrendCpuTarget};
+}
+
+Judged trendRepaintTarget(const Report &r)
+{
+    const double ms =
+        r.get(QStringLiteral("micro.TrendRepaintsSixStripsOfAMillionPolls_ns")) / 1e6;
+    return {QStringLiteral("A full repaint of the trend's six strips of 10^6 polls each at 1600 × "
+                           "600, offscreen: at most %1 ms (section 9)")
+                .arg(number(kTrendRepaintTargetMs, 0)),
+            number(ms, 2) + QStringLiteral(" ms"), ms, kTrendRepaintTargetMs};
+}
+
+Judged trendRssTarget(const Report &r)
+{
+    const QString k = QStringLiteral("trend.memory.");
+    const double rss = r.get(k + QStringLiteral("rss_kib")) / 1024.0;
+    const double history = r.get(k + QStringLiteral("history_bytes")) / 1048576.0;
+    return {QStringLiteral("Resident memory with the trend window open after a day of history "
+                           "(%1 polls fed through its seam): at most %2 MiB + the history + "
+                           "%3 MiB (section 9)")
+                .arg(int(r.get(k + QStringLiteral("polls"))))
+                .arg(kRssTargetMiB)
+                .arg(kTrendWindowMiB),
+            QStringLiteral("%1 MiB against %2 MiB (the history %3 MiB)")
+                .arg(number(rss, 1), number(kRssTargetMiB + history + kTrendWindowMiB, 1),
+                     number(history, 1)),
+            rss, kRssTargetMiB + history + kTrendWindowMiB};
+}
+
 Judged nothingSlowerTarget(const Report &r)
 {
     const QStringList &slower = r.slower();
@@ -616,6 +674,9 @@ const Target kTargets[] = {
     {"reference.cli.38400.load.cpu_per_poll_ms", referenceMonitorTarget},
     {"reference.startup.median_ms", referenceStartUpTarget},
     {"reference.startup.median_ms", referenceCpuTarget},
+    {"tooltrend.38400.load.cpu_per_poll_ms", referenceTrendCpuTarget},
+    {"micro.TrendRepaintsSixStripsOfAMillionPolls_ns", trendRepaintTarget},
+    {"trend.memory.rss_kib", trendRssTarget},
     {kRunBefore, nothingSlowerTarget},
 };
 
@@ -746,6 +807,9 @@ std::optional<QString> Report::write(const QString &prose, const Options &option
     fill.fields[QStringLiteral("reference")] = m_reference;
     fill.fields[QStringLiteral("reference_rows")] =
         fill.blocks[QStringLiteral("reference")] ? referenceRows(fill) : QString();
+    fill.blocks[QStringLiteral("trend")] = has(QStringLiteral("trend.memory.rss_kib"));
+    fill.fields[QStringLiteral("trend_rows")] =
+        fill.blocks[QStringLiteral("trend")] ? trendRows() : QString();
     fill.fields[QStringLiteral("targets")] = targetRows();
     fill.blocks[QStringLiteral("missing")] = !m_missing.isEmpty();
     fill.fields[QStringLiteral("missing")] = m_missing.join(QStringLiteral(", "));
@@ -1165,7 +1229,47 @@ QString Report::referenceRows(Fill &fill) const
             << " ms; " << number(get(r + QStringLiteral("switches_per_poll")), 0) << " wake-ups ("
             << int(get(r + QStringLiteral("polls"))) << " polls) | " << times(cpu / earlier)
             << " |\n";
+        const QString t = key("tooltrend", baud, "load.");
+        if (!has(t + QStringLiteral("cpu_per_poll_ms")))
+            continue;
+        const double trendCpu = get(t + QStringLiteral("cpu_per_poll_ms"));
+        out << "| CPU per poll, the real tool with the trend window open, " << baud << " baud, "
+            << int(get(t + QStringLiteral("interval_ms"))) << " ms | " << number(trendCpu, 3)
+            << " ms; " << number(get(t + QStringLiteral("switches_per_poll")), 0)
+            << " wake-ups (" << int(get(t + QStringLiteral("polls"))) << " polls) | "
+            << number(earlier, 3) << " ms (without it) | " << times(trendCpu / earlier) << " |\n";
     }
+    out.flush();
+    return rows;
+}
+
+QString Report::trendRows() const
+{
+    const QString k = QStringLiteral("trend.memory.");
+    const double history = get(k + QStringLiteral("history_bytes"));
+    const double polls = get(k + QStringLiteral("polls"));
+    const double limit = kRssTargetMiB + history / 1048576.0 + kTrendWindowMiB;
+    QString rows;
+    QTextStream out(&rows);
+    const QString repaint = QStringLiteral("micro.TrendRepaintsSixStripsOfAMillionPolls_ns");
+    if (has(repaint)) {
+        const double ms = get(repaint) / 1e6;
+        out << "| Full repaint, six strips of 10^6 polls, 1600 × 600, offscreen | "
+            << number(ms, 2) << " ms | " << number(kTrendRepaintTargetMs, 0) << " ms | "
+            << number(ms / kTrendRepaintTargetMs, 2) << " |\n";
+    }
+    out << "| The history of " << int(polls) << " polls | " << mib(history / 1024.0) << " ("
+        << number(history / polls, 2) << " bytes a poll) | 18 bytes a poll: 16, and the blocks "
+        << "an eighth of that | " << number(history / polls / 18.0, 2) << " |\n"
+        << "| Resident, the trend window open, before the history / after it | "
+        << mib(get(k + QStringLiteral("rss_before_kib"))) << " / "
+        << mib(get(k + QStringLiteral("rss_kib"))) << " (anonymous "
+        << mib(get(k + QStringLiteral("rss_anon_kib"))) << ") | " << number(limit, 1)
+        << " MiB (" << number(kRssTargetMiB, 0) << " + the history + "
+        << number(kTrendWindowMiB, 0) << ") | "
+        << number(get(k + QStringLiteral("rss_kib")) / 1024.0 / limit, 2) << " of the limit |\n"
+        << "| The polls fed through the seam, the window drawing all of them every 10,000 | "
+        << number(get(k + QStringLiteral("feed_ms")), 0) << " ms | | |\n";
     out.flush();
     return rows;
 }

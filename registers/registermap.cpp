@@ -7,46 +7,33 @@ namespace registers {
 
 namespace {
 
-using R = DisplayRule;
-
-// Words above the threshold are negative: the word minus 65536, so that a negative value reads back
-// exactly as the write encoding (which adds 65536) stored it.
-int wrapped(int v, int threshold)
+// v steps of 1 / divisor with exactly as many digits after the point as the divisor has zeros,
+// and at least one before it.
+std::string fixedPoint(int v, int divisor)
 {
-    return v > threshold ? v - 65536 : v;
-}
-
-// v / 10^decimals with exactly `decimals` digits after the point and at least one before it.
-std::string fixedPoint(int v, int decimals)
-{
-    const int divisor = decimals == 2 ? 100 : 10000;
     const unsigned magnitude = static_cast<unsigned>(v < 0 ? -v : v);
-    std::string fraction = std::to_string(magnitude % divisor);
-    fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
-    return (v < 0 ? "-" : "") + std::to_string(magnitude / divisor) + '.' + fraction;
+    std::size_t decimals = 0;
+    for (int d = divisor; d > 1; d /= 10)
+        ++decimals;
+    std::string fraction = std::to_string(magnitude % static_cast<unsigned>(divisor));
+    fraction.insert(0, decimals - fraction.size(), '0');
+    return (v < 0 ? "-" : "") + std::to_string(magnitude / static_cast<unsigned>(divisor)) + '.'
+        + fraction;
 }
 
 } // namespace
 
 std::string displayText(int r, std::uint16_t word)
 {
-    return valueText(r, word == 0xFFFF ? 0 : word);
+    return valueText(r, shownWord(word));
 }
 
 std::string valueText(int r, std::uint16_t word)
 {
-    const int v = word;
-    switch (registerInfo(r).rule) {
-    case R::HundredthsWrap20000:
-        return fixedPoint(wrapped(v, 20000), 2);
-    case R::HundredthsWrap32768:
-        return fixedPoint(wrapped(v, 32768), 2);
-    case R::TenThousandths:
-        return fixedPoint(v, 4);
-    case R::Whole:
-        break;
-    }
-    return std::to_string(v);
+    const DisplayRule rule = registerInfo(r).rule;
+    const int steps = valueSteps(rule, word);
+    const int divisor = stepsPerUnit(rule);
+    return divisor == 1 ? std::to_string(steps) : fixedPoint(steps, divisor);
 }
 
 bool isWithinBound(int setting, float x)

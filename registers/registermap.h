@@ -221,8 +221,50 @@ constexpr bool holdsWhatIsWritten(int r)
     return registerInfo(r).setting != kNoSetting && !registerInfo(r).live;
 }
 
+// How many steps of a value's last digit make one under `rule`: 100 for "#0.00", 10000 for
+// "#0.0000", 1 for whole numbers.
+constexpr int stepsPerUnit(DisplayRule rule)
+{
+    switch (rule) {
+    case DisplayRule::HundredthsWrap20000:
+    case DisplayRule::HundredthsWrap32768: return 100;
+    case DisplayRule::TenThousandths: return 10000;
+    case DisplayRule::Whole: break;
+    }
+    return 1;
+}
+
+// The value the word stands for under `rule`, as a whole number of its last digit's steps: under
+// HundredthsWrap20000 the word 12345 is 12345 (123.45) and 20001 is -45535 (-455.35): words above
+// the rule's threshold are negative, the word minus 65536, so that a negative value reads back
+// exactly as the write encoding (which adds 65536) stored it. valueText writes this number.
+constexpr int valueSteps(DisplayRule rule, std::uint16_t word)
+{
+    const int v = word;
+    switch (rule) {
+    case DisplayRule::HundredthsWrap20000: return v > 20000 ? v - 65536 : v;
+    case DisplayRule::HundredthsWrap32768: return v > 32768 ? v - 65536 : v;
+    case DisplayRule::TenThousandths:
+    case DisplayRule::Whole: break;
+    }
+    return v;
+}
+
+// The word as the value boxes show it: 0xFFFF as zero, every other word as it is.
+constexpr std::uint16_t shownWord(std::uint16_t word)
+{
+    return word == 0xFFFF ? 0 : word;
+}
+
 // The text shown in value box r for the register word `word`. The word 0xFFFF shows as zero.
 std::string displayText(int r, std::uint16_t word);
+
+// The number that displayText(r, word) writes, in steps of its last digit (stepsPerUnit of row
+// r's rule): what value box r shows as a number, 0xFFFF as zero.
+constexpr int displaySteps(int r, std::uint16_t word)
+{
+    return valueSteps(registerInfo(r).rule, shownWord(word));
+}
 
 // The value the word stands for by register r's display rule, 0xFFFF included: -0.01, 6.5535 or
 // 65535, where the window shows zero; every other word reads as displayText has it. For a setting

@@ -18,9 +18,9 @@ std::string_view registerName(int r);
 std::optional<int> registerByName(std::string_view name);
 
 // The header row of every CSV file of values over time (the window's session log, `vr2750k
-// monitor --csv`): "time", then the names of registers 0 to count - 1, comma-separated, without a
-// line end: "time,air_temperature,air_humidity,...". The same in every language; a writer that
-// adds columns puts them after these.
+// monitor --csv`, the trend window's export): "time", then the names of registers 0 to
+// count - 1, comma-separated, without a line end: "time,air_temperature,air_humidity,...". The
+// same in every language; a writer that adds columns puts them after these.
 std::string valuesHeader(int count = kRegisterCount);
 
 } // namespace registers

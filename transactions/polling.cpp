@@ -47,6 +47,7 @@ void Polling::portFoundClosed()
     m_notices.showPortClosed();
     m_panel.showLamp(Lamp::imgNotConnected);
     setEnabled(false);
+    emit cyclicEnded();
 }
 
 void Polling::enable()
@@ -78,8 +79,10 @@ void Polling::poll(bool byTick)
 {
     using namespace messages;
     const auto refused = [this, byTick](bool refuse, const Message &message) {
-        if (refuse && byTick)
+        if (refuse && byTick) {
             setEnabled(false);
+            emit cyclicEnded();
+        }
         return m_notices.refused(refuse, message);
     };
     const auto station = enteredNumber(m_panel, Control::txtStationID);
@@ -154,6 +157,7 @@ void Polling::stopCyclic()
     m_pollTimer.stop();
     showRunning();
     m_transaction.dropWaiting();
+    emit cyclicEnded();
 }
 
 // One step of cyclic polling. While a message box is open no poll starts, so a refused poll shows

@@ -45,6 +45,11 @@ public:
     const PollTimer &pollTimer() const { return m_pollTimer; }
     PollTimer &pollTimer() { return m_pollTimer; }
 
+signals:
+    // A run of cyclic polling has ended: "停止", or its ticks send nothing until polling is
+    // enabled again (the port found closed, a tick's poll refused for what a box holds).
+    void cyclicEnded();
+
 private:
     void poll(bool byTick);
     void setEnabled(bool enabled);

@@ -97,6 +97,8 @@ public:
     // Whether polls are held back: a request other than a poll is on the line awaiting its reply,
     // or requests wait for their turn. Cyclic polling's ticks then send nothing.
     bool holdsPolls() const;
+    // Whether a request is on the line awaiting its reply.
+    bool awaitsReply() const { return m_master.awaiting(); }
     int waitingCount() const { return m_master.waitingCount(); }
 
     // Drops the requests that wait, and clears the send box when there were any ("停止").

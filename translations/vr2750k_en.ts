@@ -197,6 +197,10 @@
         <source>数据采集通讯状态指示</source>
         <translation>Data acquisition link status</translation>
     </message>
+    <message>
+        <source>趋势图</source>
+        <translation>Trend</translation>
+    </message>
 </context>
 <context>
     <name>LineNotes</name>
@@ -951,6 +955,112 @@ again at every opening.
     <message>
         <source>串口 %1（%2）设为回送请求的适配器，但回复之前没有回送：此后不再等待回送。请从设置文件 %3 中去掉 echo=%1 一行，或启动时不用选项 --echo %1。</source>
         <translation>Port %1 (%2) is set up for an adapter that echoes each request, but the replies come without the echo: from now on none is expected. Remove the line echo=%1 from the settings file %3, or start without --echo %1.</translation>
+    </message>
+</context>
+<context>
+    <name>TrendPlot</name>
+    <message>
+        <source>尚无数据</source>
+        <translation>No data yet</translation>
+    </message>
+    <message>
+        <source>无回复</source>
+        <translation>no reply</translation>
+    </message>
+    <message>
+        <source>未读</source>
+        <translation>not read</translation>
+    </message>
+</context>
+<context>
+    <name>TrendWindow</name>
+    <message>
+        <source>趋势图</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>1分钟</source>
+        <translation>1 min</translation>
+    </message>
+    <message>
+        <source>10分钟</source>
+        <translation>10 min</translation>
+    </message>
+    <message>
+        <source>1小时</source>
+        <translation>1 h</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>跟随最新数据时显示的时间跨度</source>
+        <translation>The span shown while following the newest data</translation>
+    </message>
+    <message>
+        <source>时间跨度</source>
+        <translation>Span</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>跟随</source>
+        <translation>Follow</translation>
+    </message>
+    <message>
+        <source>回到最新数据，随轮询移动</source>
+        <translation>Back to the newest data, moving on with the polls</translation>
+    </message>
+    <message>
+        <source>导出PNG…</source>
+        <translation>Export PNG…</translation>
+    </message>
+    <message>
+        <source>把显示的时间段存为PNG图片</source>
+        <translation>Save the span shown as a PNG picture</translation>
+    </message>
+    <message>
+        <source>导出CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>把显示的时间段内每次轮询的时间和六个测量值存为CSV文件</source>
+        <translation>Save the time and the six measurements of every poll in the span shown as a CSV file</translation>
+    </message>
+    <message>
+        <source>滚轮：缩放时间轴；拖动：平移；右键拖出矩形（或按住Ctrl拖动）：放大到矩形</source>
+        <translation>Wheel: zoom the time axis; drag: pan; drag a rectangle with the right button (or with Ctrl held): zoom to it</translation>
+    </message>
+    <message>
+        <source>跟随最新数据</source>
+        <translation>Following the newest data</translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation>Held</translation>
+    </message>
+    <message>
+        <source>导出为PNG图片</source>
+        <translation>Export as a PNG picture</translation>
+    </message>
+    <message>
+        <source>PNG图片 (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>导出为CSV文件</source>
+        <translation>Export as a CSV file</translation>
+    </message>
+    <message>
+        <source>CSV文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1：%2</source>
+        <translation>Cannot write the file %1: %2</translation>
     </message>
 </context>
 <context>

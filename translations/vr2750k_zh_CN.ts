@@ -197,6 +197,10 @@
         <source>数据采集通讯状态指示</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>趋势图</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LineNotes</name>
@@ -912,6 +916,112 @@ again at every opening.
     </message>
     <message>
         <source>串口 %1（%2）设为回送请求的适配器，但回复之前没有回送：此后不再等待回送。请从设置文件 %3 中去掉 echo=%1 一行，或启动时不用选项 --echo %1。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrendPlot</name>
+    <message>
+        <source>尚无数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无回复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未读</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrendWindow</name>
+    <message>
+        <source>趋势图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1小时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跟随最新数据时显示的时间跨度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间跨度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跟随</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回到最新数据，随轮询移动</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出PNG…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>把显示的时间段存为PNG图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>把显示的时间段内每次轮询的时间和六个测量值存为CSV文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>滚轮：缩放时间轴；拖动：平移；右键拖出矩形（或按住Ctrl拖动）：放大到矩形</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跟随最新数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出为PNG图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG图片 (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出为CSV文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV文件 (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1：%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

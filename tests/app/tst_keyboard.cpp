@@ -31,8 +31,8 @@ QString focusName()
 
 // The controls that take the focus, in window order as the technician sees the window: the port
 // group, the address group, the Modbus group, the value grid row by row (a row's button after its
-// box; the hidden buttons of rows 10 and 14 are passed over), the polling controls and the soil
-// probe group.
+// box; the hidden buttons of rows 10 and 14 are passed over), the interval and the trend button
+// below it, the polling buttons and the soil probe group.
 QStringList windowOrder()
 {
     QStringList order{"Combo1", "Combo2", "Combo3", "Combo4", "Combo5", "cmdCom", "Command1",
@@ -44,7 +44,7 @@ QStringList windowOrder()
         if (r >= 6 && r != 10 && r != 14)
             order.append(QStringLiteral("cmdSet(%1)").arg(r - 6));
     }
-    order << "txtTimerSet" << "comDoOnce" << "cmdOneM" << "cmdStopOnce"
+    order << "txtTimerSet" << "cmdTrend" << "comDoOnce" << "cmdOneM" << "cmdStopOnce"
           << "txtVoltageL" << "cmdReadVL" << "txtVoltageH" << "cmdReadVH" << "txtDisplayLS"
           << "txtDisplayHS" << "cmdCatalute" << "cmdReset(0)";
     return order;

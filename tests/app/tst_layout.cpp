@@ -39,6 +39,7 @@ private slots:
     void oneLampAtOnePlace();
     void addressLineReadsAroundItsBox();
     void everyCaptionHasItsGlyphs();
+    void trendButtonTakesFreeRoomAsSingleDoes();
 
 private:
     QWidget *widget(const char *name, int index = layout::kNotArray) const;
@@ -142,6 +143,7 @@ void TestLayout::placement_data()
     row("Label4(20), row 13", "Frame3", "Label4", 20, {40, 346, 17, 17});
     row("cmdSet(13), row 19", "Frame3", "cmdSet", 13, {272, 488, 57, 18});
     row("cmdStopOnce", "Frame3", "cmdStopOnce", no, {392, 616, 57, 25});
+    row("cmdTrend, below txtTimerSet", "Frame3", "cmdTrend", no, {472, 120, 65, 25});
     row("Line2 from left of Frame3", "Frame3", "Line2", no, {-24, 608, 657, 1});
     row("Frame1", "Frame3", "Frame1", no, {336, 232, 297, 161});
     row("Label14(0)", "Frame1", "Label14", 0, {144, 72, 145, 17});
@@ -396,6 +398,31 @@ void TestLayout::everyCaptionHasItsGlyphs()
     }
     // The check can fail: a private-use character has a glyph in no installed font.
     QVERIFY(!QFontMetrics(windowFont).inFontUcs4(U'\uE000'));
+}
+
+// The trend button lies in the free room right of the measurement rows, below the interval box,
+// covering no other control, and is a button as "单次" is: its size, font and look.
+void TestLayout::trendButtonTakesFreeRoomAsSingleDoes()
+{
+    auto *trend = qobject_cast<QAbstractButton *>(widget("cmdTrend"));
+    auto *single = qobject_cast<QAbstractButton *>(widget("comDoOnce"));
+    QVERIFY(trend && single);
+    QCOMPARE(trend->text(), QStringLiteral("趋势图"));
+    QCOMPARE(trend->size(), single->size());
+    QCOMPARE(trend->font(), single->font());
+    QCOMPARE(trend->style(), single->style());
+    QCOMPARE(trend->palette(), single->palette());
+    QVERIFY(trend->isVisibleTo(m_window.get()) && trend->isEnabled());
+
+    const QWidget *interval = widget("txtTimerSet");
+    QVERIFY(trend->y() > interval->geometry().bottom());
+    QCOMPARE(trend->geometry().right(), interval->geometry().right());
+    for (const QWidget *other : widget("Frame3")->findChildren<QWidget *>(
+             Qt::FindDirectChildrenOnly)) {
+        if (other != trend && other->isVisibleTo(m_window.get()))
+            QVERIFY2(!other->geometry().intersects(trend->geometry()),
+                     qPrintable(other->objectName()));
+    }
 }
 
 QTEST_MAIN(TestLayout)

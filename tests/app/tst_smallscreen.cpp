@@ -1,7 +1,8 @@
-// The window on screens of several sizes, as the tool opens it: each row starts a bare X server
-// (Xvfb, no window manager) of that size on a free display and runs windowfit there, which
-// reports where the window went. A 1366x768 laptop with a 27 px top panel is a screen of
-// 1366x741; 125 % is QT_SCALE_FACTOR=1.25. Skipped, saying so, where Xvfb is not installed.
+// The window on screens of several sizes, as the tool opens it, and the trend window opened
+// beside it: each row starts a bare X server (Xvfb, no window manager) of that size on a free
+// display and runs windowfit there, which reports where the windows went. A 1366x768 laptop with
+// a 27 px top panel is a screen of 1366x741; 125 % is QT_SCALE_FACTOR=1.25. Skipped, saying so,
+// where Xvfb is not installed.
 #include <QtTest>
 
 #include <QJsonArray>
@@ -146,6 +147,15 @@ void TestSmallScreen::windowOnTheScreen()
     // The whole window on the screen, room for its title bar above it.
     QVERIFY(available.contains(window));
     QVERIFY(window.top() - frmMain::kTitleBarAllowance >= available.top());
+
+    // The trend window on the screen too, title bar and all, and no smaller than it can be.
+    const QRect trend = rectOf(seen["trend"]);
+    QVERIFY2(available.contains(trend), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(trend.x())
+                                                       .arg(trend.y()).arg(trend.width())
+                                                       .arg(trend.height())));
+    QVERIFY(trend.top() - frmMain::kTitleBarAllowance >= available.top());
+    const QSize least = sizeOf(seen["trendMinimum"]);
+    QVERIFY(trend.width() >= least.width() && trend.height() >= least.height());
 
     QCOMPARE(seen["scrolled"].toBool(), scrolled);
     // Tab goes the same way through every control, and each one it reaches is in view.

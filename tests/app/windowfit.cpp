@@ -1,5 +1,6 @@
-// Starts the tool's window as the tool does and prints, once it is on the screen, where it went:
-// one JSON object on standard output. tst_smallscreen runs it on X servers of several sizes.
+// Starts the tool's window as the tool does and prints, once it is on the screen, where it went,
+// and where the trend window goes when opened: one JSON object on standard output.
+// tst_smallscreen runs it on X servers of several sizes.
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +17,7 @@
 
 #include "app/appearance.h"
 #include "app/tool.h"
+#include "app/trendwindow.h"
 #include "serial/settingsfile.h"
 
 namespace {
@@ -56,7 +58,17 @@ int main(int argc, char *argv[])
             QTest::keyClick(focus, Qt::Key_Tab);
         }
     }
+    tool.openTrend();
+    QWidget &trend = *tool.trendWindow();
+    if (!QTest::qWaitForWindowExposed(&trend, 5000)) {
+        std::fputs("the trend window was not exposed\n", stderr);
+        return 1;
+    }
+    QTest::qWait(200);
     QJsonObject seen{
+        {"trend", rect(trend.geometry())},
+        {"trendMinimum", QJsonArray{trend.minimumSizeHint().width(),
+                                    trend.minimumSizeHint().height()}},
         {"available", rect(window.screen()->availableGeometry())},
         {"geometry", rect(window.geometry())},
         {"frame", rect(window.frameGeometry())},

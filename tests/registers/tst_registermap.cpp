@@ -233,6 +233,48 @@ private slots:
         }
     }
 
+    // The number a box shows, in steps of its text's last digit, is its text read as a number
+    // times 100, 10000 or 1, for every word of every row, 0xFFFF (shown as zero) included.
+    void displayStepsAreTheTextAsANumber()
+    {
+        for (int r = 0; r < registers::kRegisterCount; ++r) {
+            const int perUnit =
+                registers::stepsPerUnit(registers::registerMap()[std::size_t(r)].rule);
+            for (int word = 0; word <= 0xFFFF; ++word) {
+                const auto w = std::uint16_t(word);
+                const QString shown = QString::fromStdString(displayText(r, w));
+                bool ok = false;
+                const double read = shown.toDouble(&ok);
+                if (!ok || registers::displaySteps(r, w) != qRound(read * perUnit))
+                    QFAIL(qPrintable(
+                        QStringLiteral("row %1 word %2: %3").arg(r).arg(word).arg(shown)));
+            }
+        }
+    }
+
+    void displaySteps_data()
+    {
+        QTest::addColumn<int>("r");
+        QTest::addColumn<int>("word");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("r0 20000 last positive") << 0 << 20000 << 20000;
+        QTest::newRow("r0 20001 wraps") << 0 << 20001 << -45535;
+        QTest::newRow("r0 0xFFFF shown as zero") << 0 << 0xFFFF << 0;
+        QTest::newRow("r3 32768 stays positive") << 3 << 32768 << 32768;
+        QTest::newRow("r3 32769 wraps") << 3 << 32769 << -32767;
+        QTest::newRow("r8 65534 never negative") << 8 << 65534 << 65534;
+        QTest::newRow("r2 65534 whole") << 2 << 65534 << 65534;
+        QTest::newRow("r5 0xFFFF shown as zero") << 5 << 0xFFFF << 0;
+    }
+
+    void displaySteps()
+    {
+        QFETCH(int, r);
+        QFETCH(int, word);
+        QFETCH(int, steps);
+        QCOMPARE(registers::displaySteps(r, std::uint16_t(word)), steps);
+    }
+
     void wordFFFFShowsZeroInEveryRow()
     {
         for (int r = 0; r < registers::kRegisterCount; ++r) {

@@ -91,13 +91,20 @@ void SoakRun::afterTick()
     m_rig->window().setText(transactions::Control::txtValue, kMark, 0);
 }
 
+long SoakRun::historyKiB() const
+{
+    return long(m_rig->tool().trend().history().bytes() / 1024);
+}
+
 void SoakRun::sample()
 {
     readLog();
     const long now = residentmemory::kib();
     m_memoryPeak = std::max(m_memoryPeak, now);
-    if (m_memoryBaseline < 0 && m_clock.elapsed() >= qint64(m_baselineSeconds) * 1000)
+    if (m_memoryBaseline < 0 && m_clock.elapsed() >= qint64(m_baselineSeconds) * 1000) {
         m_memoryBaseline = now;
+        m_historyBaseline = historyKiB();
+    }
     // A long run says how it goes once a minute.
     const long minutes = long(m_clock.elapsed() / 60000);
     if (m_seconds > 60 && minutes > m_minutesReported) {
@@ -136,6 +143,7 @@ bool SoakRun::finish()
     const double now = double(m_clock.msecsSinceReference() + m_clock.elapsed()) / 1000;
     readLog();
     m_memoryEnd = residentmemory::kib();
+    m_historyEnd = historyKiB();
     m_memoryPeak = std::max(m_memoryPeak, m_memoryEnd);
     const bool simulatorRan = m_sim->running();
 
@@ -174,6 +182,11 @@ bool SoakRun::finish()
             .arg(m_baselineSeconds)
             .arg(m_memoryEnd)
             .arg(m_memoryPeak));
+    say(QStringLiteral("the trend's history: %1 KiB after the first %2 s, %3 KiB at the end, "
+                       "not counted as growth")
+            .arg(m_historyBaseline)
+            .arg(m_baselineSeconds)
+            .arg(m_historyEnd));
     if (m_seconds <= 60) {
         say(QStringLiteral("(a run of a minute or less: memory is compared from its second half "
                            "on, not from the first minute)"));
@@ -184,9 +197,13 @@ bool SoakRun::finish()
         failures.append(QStringLiteral("the board simulator died"));
     if (m_memoryBaseline < 0 || m_memoryEnd < 0)
         failures.append(QStringLiteral("the resident memory could not be read"));
-    else if (residentmemory::kTellsUse && m_memoryEnd - m_memoryBaseline > kMemoryToleranceKib)
-        failures.append(QStringLiteral("resident memory grew by %1 KiB (more than 1 MiB)")
-                            .arg(m_memoryEnd - m_memoryBaseline));
+    else if (const long grown =
+                 m_memoryEnd - m_memoryBaseline - (m_historyEnd - m_historyBaseline);
+             residentmemory::kTellsUse && grown > kMemoryToleranceKib)
+        failures.append(
+            QStringLiteral("resident memory grew by %1 KiB beside the trend's history (more "
+                           "than 1 MiB)")
+                .arg(grown));
     if (m_polls == 0 || m_longestGap > kLongestPauseSeconds || sinceLast > kLongestPauseSeconds)
         failures.append(QStringLiteral("polls stopped"));
     if (m_decoded == 0)

@@ -31,6 +31,7 @@ public:
 
 private:
     void sample();
+    long historyKiB() const;
     void readLog();
     void afterTick();
     bool finish();
@@ -55,5 +56,9 @@ private:
     long m_memoryBaseline = -1;
     long m_memoryEnd = -1;
     long m_memoryPeak = -1;
+    // The trend's history at the baseline and at the end, in KiB: it keeps every poll of the run
+    // by design, so its growth is set apart from the memory compared.
+    long m_historyBaseline = 0;
+    long m_historyEnd = 0;
     long m_minutesReported = 0;
 };

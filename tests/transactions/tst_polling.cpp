@@ -213,6 +213,7 @@ void TestPolling::refusedTickPausesCyclicPolling()
     QFETCH(QString, message);
 
     Rig rig;
+    QSignalSpy ended(&rig.jobs.polling, &transactions::Polling::cyclicEnded);
     rig.jobs.polling.startCyclic();
     const QString good = rig.text(box);
     rig.setText(box, text);
@@ -220,10 +221,12 @@ void TestPolling::refusedTickPausesCyclicPolling()
     rig.jobs.polling.singlePoll();
     QCOMPARE(rig.panel.messages.size(), 2);
     QVERIFY(rig.jobs.polling.isEnabled());
+    QCOMPARE(ended.count(), 0);
     rig.panel.messages.clear();
 
     for (int i = 0; i < 5; ++i)
         rig.jobs.polling.tick();
+    QCOMPARE(ended.count(), 1);
     QCOMPARE(rig.panel.messages.size(), 1);
     QCOMPARE(rig.panel.lastMessage(), message);
     QVERIFY(!rig.jobs.polling.isEnabled());
@@ -262,6 +265,7 @@ void TestPolling::noPollWhileMessageOpen()
 void TestPolling::closedPortStopsTicksUntilRestart()
 {
     Rig rig(false);
+    QSignalSpy ended(&rig.jobs.polling, &transactions::Polling::cyclicEnded);
     QVERIFY(rig.panel.messages.isEmpty());
 
     rig.jobs.polling.tick();
@@ -269,10 +273,12 @@ void TestPolling::closedPortStopsTicksUntilRestart()
     QCOMPARE(rig.panel.lastMessage(), kPortClosed);
     QVERIFY(!rig.jobs.polling.isEnabled());
     QCOMPARE(rig.panel.topLamp(), transactions::Lamp::imgNotConnected);
+    QCOMPARE(ended.count(), 1);
 
     rig.jobs.polling.tick();
     rig.jobs.polling.tick();
     QCOMPARE(rig.panel.messages.size(), 1);
+    QCOMPARE(ended.count(), 1);
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("2"));
 
     rig.comm.portExists = true;
@@ -413,9 +419,12 @@ void TestPolling::noTickInsideATick()
 void TestPolling::stopHaltsTimerOnly()
 {
     Rig rig;
+    QSignalSpy ended(&rig.jobs.polling, &transactions::Polling::cyclicEnded);
     rig.jobs.polling.startCyclic();
     QVERIFY(rig.jobs.polling.pollTimer().isActive());
+    QCOMPARE(ended.count(), 0);
     rig.jobs.polling.stopCyclic();
+    QCOMPARE(ended.count(), 1);
     QVERIFY(!rig.jobs.polling.pollTimer().isActive());
     QVERIFY(rig.jobs.polling.isEnabled());
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
