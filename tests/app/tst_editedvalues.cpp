@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "registers/registermap.h"
 #include "tests/support/frames.h"
 #include "tests/support/windowbench.h"
 
@@ -16,7 +17,7 @@ namespace {
 // What a poll reply shows: every box the same text.
 QStringList allValues(const QString &text)
 {
-    return QStringList(24, text);
+    return QStringList(registers::kRegisterCount, text);
 }
 
 struct EditBench : WindowBench {
@@ -38,7 +39,7 @@ struct EditBench : WindowBench {
     {
         window.showValues(0, allValues(text));
         QStringList texts;
-        for (int r = 0; r < 24; ++r)
+        for (int r = 0; r < registers::kRegisterCount; ++r)
             texts.append(box(r)->text());
         return texts;
     }
@@ -128,8 +129,11 @@ void TestEditedValues::editEnds()
             bench.type(9, QStringLiteral("123"));
         if (end.startsWith(u"unconfirmed")) {
             bench.comm.receive(withCrc(hex("01 06 0A 04 00 0C")));
-            // Not believed: taken once the line has been quiet for the frame gap.
-            QTRY_VERIFY(bench.box(9)->toolTip().contains(u"未得到确认"));
+            QVERIFY(!bench.box(9)->toolTip().contains(u"未得到确认"));
+            // Not believed: taken once the line has been quiet for the frame gap (4 ms at 9600
+            // baud), well before the write's reply is due.
+            bench.advance(std::chrono::milliseconds(10));
+            QVERIFY(bench.box(9)->toolTip().contains(u"未得到确认"));
         } else if (end != u"sent") {
             bench.comm.receive(write);
         }

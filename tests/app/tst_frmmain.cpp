@@ -20,6 +20,7 @@
 #include "serial/ports.h"
 #include "tests/support/boxcloser.h"
 #include "tests/support/diagnostics.h"
+#include "tests/support/frames.h"
 #include "tests/support/windowbench.h"
 
 using transactions::Control;
@@ -46,11 +47,6 @@ QSet<QRgb> textColours(const QPlainTextEdit *box)
         colours.insert((brush.style() == Qt::NoBrush ? plain : brush.color()).rgb());
     }
     return colours;
-}
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
 }
 
 } // namespace
@@ -101,7 +97,8 @@ void TestFrmMain::designTexts_data()
     QTest::newRow("txtStationID") << Control::txtStationID << 0 << "2";
     QTest::newRow("txtFunID") << Control::txtFunID << 0 << "3";
     QTest::newRow("txtStartID") << Control::txtStartID << 0 << "0";
-    QTest::newRow("txtDataLength") << Control::txtDataLength << 0 << "24";
+    QTest::newRow("txtDataLength") << Control::txtDataLength << 0  // every register
+                                   << QString::number(registers::kRegisterCount);
     QTest::newRow("txtTimerSet") << Control::txtTimerSet << 0 << "1000";
     QTest::newRow("txtValue(0)") << Control::txtValue << 0 << "0";
     QTest::newRow("txtValue(23)") << Control::txtValue << 23 << "0";
@@ -335,7 +332,7 @@ void TestFrmMain::clickSendsItsRequest_data()
     QTest::addColumn<int>("replyKind");
 
     const int no = layout::kNotArray;
-    QTest::newRow("single poll") << "comDoOnce" << no << hex("010300000018") << int(ReplyKind::Poll);
+    QTest::newRow("single poll") << "comDoOnce" << no << kPoll.left(6) << int(ReplyKind::Poll);
     QTest::newRow("first setting") << "cmdSet" << 0 << hex("01060A000000") << int(ReplyKind::SettingWrite);
     QTest::newRow("last setting") << "cmdSet" << 17 << hex("01060A110000") << int(ReplyKind::SettingWrite);
     QTest::newRow("change address") << "cmdChangeID" << no << hex("01060B000001") << int(ReplyKind::AddressChange);

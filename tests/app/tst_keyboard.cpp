@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QWheelEvent>
 
+#include "registers/registermap.h"
 #include "tests/support/windowbench.h"
 
 namespace {
@@ -38,7 +39,7 @@ QStringList windowOrder()
                       "txtCommand", "txtState",
                       "txtSetID(0)", "txtSetID(1)", "cmdChangeID", "cmdReadAdd",
                       "txtStationID", "txtFunID", "txtStartID", "txtDataLength"};
-    for (int r = 0; r < 24; ++r) {
+    for (int r = 0; r < registers::kRegisterCount; ++r) {
         order.append(QStringLiteral("txtValue(%1)").arg(r));
         if (r >= 6 && r != 10 && r != 14)
             order.append(QStringLiteral("cmdSet(%1)").arg(r - 6));

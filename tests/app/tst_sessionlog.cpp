@@ -41,29 +41,6 @@ TimePoint at(qint64 microsecondsSinceEpoch)
 
 constexpr qint64 kStart = 1798712273123456;  // 2026-12-31T18:17:53.123456+08:00
 
-modbus::Frame frameOf(const QByteArray &bytes)
-{
-    modbus::Frame frame{};
-    for (std::size_t i = 0; i < frame.size(); ++i)
-        frame[i] = std::uint8_t(bytes.at(qsizetype(i)));
-    return frame;
-}
-
-// A poll reply from address 1 with 24 registers all holding `word`.
-QByteArray pollReply(std::uint16_t word)
-{
-    QByteArray bytes = hex("01 03 30");
-    for (int r = 0; r < 24; ++r) {
-        bytes.append(char(word >> 8));
-        bytes.append(char(word & 0xFF));
-    }
-    const auto crc = modbus::crc16(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                   std::size_t(bytes.size()));
-    bytes.append(char(crc & 0xFF));
-    bytes.append(char(crc >> 8));
-    return bytes;
-}
-
 // A disk that fills up under a file already open: the descriptor this process holds for `path`
 // now writes to /dev/full. False when no descriptor of this process is open on `path`.
 bool fillUp(const QString &path)
@@ -165,13 +142,13 @@ void TestSessionLog::linesAsTheTrafficHappens()
     QCOMPARE(linesOf(log.valuesPath()),
              QStringList{QString::fromStdString(registers::valuesHeader())});
 
-    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+    const QByteArray poll = kPoll;
     log.requestSent(frameOf(poll), SendOutcome::Written);
     QCOMPARE(linesOf(log.trafficPath()),
-             QStringList{"2026-12-31T18:17:53.125456+08:00\trequest\t01 03 00 00 00 18 45 C0\tsent"});
+             QStringList{"2026-12-31T18:17:53.125456+08:00\trequest\t" + kPollText + "\tsent"});
 
     // The values row is the reply's, also where a box shows what the technician is typing.
-    const QByteArray good = pollReply(2352);
+    const QByteArray good = pollReplyHolding(2352);
     const transactions::DecodedReply decoded =
         transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
     QVERIFY(decoded.believed());
@@ -239,7 +216,7 @@ void TestSessionLog::valuesOfAPartialRead()
     log.received(reply, &decoded);
 
     QStringList expected{logTimeStamp(at(kStart))};
-    for (int r = 0; r < 24; ++r) {
+    for (int r = 0; r < registers::kRegisterCount; ++r) {
         const int i = r - firstRow;
         expected.append(i >= 0 && i < words.size()
                             ? QString::fromStdString(registers::displayText(r, words.at(i)))
@@ -255,8 +232,8 @@ void TestSessionLog::echoOnALineOfItsOwn()
     QTemporaryDir dir;
     qint64 now = kStart;
     SessionLog log(dir.path(), [&now] { return at(now += 1000); });
-    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
-    const QByteArray good = pollReply(2352);
+    const QByteArray poll = kPoll;
+    const QByteArray good = pollReplyHolding(2352);
     const transactions::DecodedReply decoded =
         transactions::decodeReply(transactions::ReplyKind::Poll, poll + good, frameOf(poll), true);
     QVERIFY(decoded.believed());
@@ -267,7 +244,7 @@ void TestSessionLog::echoOnALineOfItsOwn()
     QCOMPARE(traffic.size(), 2);
     const QStringList echo = traffic.at(0).split(u'\t');
     const QStringList reply = traffic.at(1).split(u'\t');
-    QCOMPARE(echo, (QStringList{reply.at(0), "received", "01 03 00 00 00 18 45 C0", "echo"}));
+    QCOMPARE(echo, (QStringList{reply.at(0), "received", kPollText, "echo"}));
     QCOMPARE(reply.at(1), QStringLiteral("received"));
     QCOMPARE(QByteArray::fromHex(reply.at(2).toLatin1()), good);
     QCOMPARE(reply.at(3), QStringLiteral("ok"));
@@ -311,8 +288,8 @@ void TestSessionLog::unwritableLogReportedOnce()
     if (fault != u"under file")
         QVERIFY(fillUp(fault == u"traffic" ? log.trafficPath() : log.valuesPath()));
 
-    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
-    const QByteArray good = pollReply(100);
+    const QByteArray poll = kPoll;
+    const QByteArray good = pollReplyHolding(100);
     const transactions::DecodedReply decoded =
         transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
     for (int i = 0; i < 3; ++i) {
@@ -349,7 +326,7 @@ void TestSessionLog::runsInTheSameSecond()
     QCOMPARE(second.trafficPath(), stem.arg(QStringLiteral("traffic")) + QStringLiteral("-2.log"));
     QCOMPARE(second.valuesPath(), stem.arg(QStringLiteral("values")) + QStringLiteral("-2.csv"));
     QCOMPARE(third.valuesPath(), stem.arg(QStringLiteral("values")) + QStringLiteral("-3.csv"));
-    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+    const QByteArray poll = kPoll;
     first.requestSent(frameOf(poll), SendOutcome::Written);
     second.requestSent(frameOf(poll), SendOutcome::Written);
     second.requestSent(frameOf(poll), SendOutcome::Written);
@@ -380,8 +357,8 @@ void TestSessionLog::removedWhileRunning()
     const DiagnosticsCapture diagnostics;
     const QStringList &reports = diagnostics.lines();
     SessionLog log(folder, [&now] { return at(now); });
-    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
-    const QByteArray good = pollReply(100);
+    const QByteArray poll = kPoll;
+    const QByteArray good = pollReplyHolding(100);
     const transactions::DecodedReply decoded =
         transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
     log.requestSent(frameOf(poll), SendOutcome::Written);
@@ -446,7 +423,7 @@ void TestSessionLog::reasonInTheLanguageOfItsLine()
     const DiagnosticsCapture diagnostics;
     SessionLog log(dir.path(), [] { return at(kStart); });
     QVERIFY(fillUp(log.trafficPath()));
-    log.requestSent(frameOf(hex("01 03 00 00 00 18 45 C0")), SendOutcome::Written);
+    log.requestSent(frameOf(kPoll), SendOutcome::Written);
     QCOMPARE(diagnostics.lines(), QStringList{report.arg(log.trafficPath())});
 }
 
@@ -468,11 +445,11 @@ void TestSessionLog::inParts()
     rules.partBytes = 60000;
     rules.limitBytes = 300000;
     SessionLog log(dir.path(), [&now] { return at(now); }, rules);
-    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+    const QByteArray poll = kPoll;
     QStringList traffic, values;
     for (int i = 0; i < 3 * 3600; ++i) {
         now += 1000000;
-        const QByteArray good = pollReply(std::uint16_t(i));
+        const QByteArray good = pollReplyHolding(std::uint16_t(i));
         const transactions::DecodedReply decoded =
             transactions::decodeReply(transactions::ReplyKind::Poll, good, frameOf(poll));
         log.requestSent(frameOf(poll), SendOutcome::Written);
@@ -547,8 +524,8 @@ void TestSessionLog::sameInEnglish()
     QCOMPARE(header, QStringList{QString::fromStdString(registers::valuesHeader())});
     QVERIFY(header.at(0).startsWith(QStringLiteral("time,air_temperature,air_humidity,")));
 
-    const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
-    QByteArray corrupted = pollReply(2352);
+    const QByteArray poll = kPoll;
+    QByteArray corrupted = pollReplyHolding(2352);
     corrupted[7] = char(corrupted[7] ^ 0x40);
     const transactions::DecodedReply bad =
         transactions::decodeReply(transactions::ReplyKind::Poll, corrupted, frameOf(poll));

@@ -18,8 +18,10 @@
 #include <memory>
 
 #include "modbus/frame.h"
+#include "registers/registermap.h"
 #include "registers/registernames.h"
 #include "tests/cli/cliprocess.h"
+#include "tests/support/frames.h"
 
 namespace {
 
@@ -29,7 +31,6 @@ const char *const kBoardRegisters = "6 65411\n7 1000\n8 5000\n9 12\n10 2352\n11 
                                     "13 65533\n15 300\n16 2900\n17 5\n18 95\n20 350\n21 2100\n"
                                     "22 1\n23 4000\n";
 
-const QString kPoll = QStringLiteral("01 03 00 00 00 18 45 C0");
 const QString kAddressRead = QStringLiteral("FA 03 00 00 00 01 91 81");
 const QString kProbe = QStringLiteral("01 03 00 0A 00 01 A4 08");
 
@@ -128,34 +129,37 @@ private slots:
                                 R"(  2  irradiance +\d+ W/M2 辐照度\n(.*\n){6})"
                                 R"(  9  soil_temperature_offset +12 +土壤温度偏移\n)";
         const QStringList chineseLocale{"LANG=zh_CN.UTF-8"};
-        QTest::newRow("read") << QStringList{"read"} << none << true << QStringList{kPoll}
+        QTest::newRow("read") << QStringList{"read"} << none << true << QStringList{kPollText}
                               << english << "";
         QTest::newRow("read --lang en on a Chinese locale")
-            << QStringList{"read", "--lang", "en"} << chineseLocale << true << QStringList{kPoll}
+            << QStringList{"read", "--lang", "en"} << chineseLocale << true << QStringList{kPollText}
             << english << "";
         QTest::newRow("read on a Chinese locale") << QStringList{"read"} << chineseLocale << true
-                                                  << QStringList{kPoll} << chinese << "";
+                                                  << QStringList{kPollText} << chinese << "";
         QTest::newRow("read --lang zh") << QStringList{"read", "--lang", "zh"} << none << true
-                                        << QStringList{kPoll} << chinese << "";
+                                        << QStringList{kPollText} << chinese << "";
         QTest::newRow("read -v traces both frames")
-            << QStringList{"read", "-v"} << none << true << QStringList{kPoll} << "co2_display_max"
-            << R"(^\d\d:\d\d:\d\d\.\d{6} > 01 03 00 00 00 18 45 C0\n\d\d:\d\d:\d\d\.\d{6} < 01 03 30 (\w\w ){49}\w\w\n$)";
-        QTest::newRow("get by row") << QStringList{"get", "8"} << none << true << QStringList{kPoll}
+            << QStringList{"read", "-v"} << none << true << QStringList{kPollText} << "co2_display_max"
+            << QStringLiteral(R"(^\d\d:\d\d:\d\d\.\d{6} > %1\n)"
+                              R"(\d\d:\d\d:\d\d\.\d{6} < %2 (\w\w ){%3}\w\w\n$)")
+                   .arg(kPollText, hexText(pollReplyHolding(0).left(3)))
+                   .arg(kPollReplyBytes - 4);
+        QTest::newRow("get by row") << QStringList{"get", "8"} << none << true << QStringList{kPollText}
                                     << "^0.5000\n$" << "";
         QTest::newRow("get by name, negative")
-            << QStringList{"get", "air_temperature_calibration"} << none << true << QStringList{kPoll}
+            << QStringList{"get", "air_temperature_calibration"} << none << true << QStringList{kPollText}
             << "^-1.25\n$" << "";
         QTest::newRow("get by caption") << QStringList{"get", "土壤水分偏移值"} << none << true
-                                        << QStringList{kPoll} << "^65533\n$" << "";
+                                        << QStringList{kPollText} << "^65533\n$" << "";
         QTest::newRow("set writes, then reads back")
             << QStringList{"set", "23", "4660"} << none << true
-            << QStringList{"01 06 0A 11 12 34 D7 60", kPoll} << R"(^23 co2_display_max = 4660 \(verified\)\n$)" << "";
+            << QStringList{"01 06 0A 11 12 34 D7 60", kPollText} << R"(^23 co2_display_max = 4660 \(verified\)\n$)" << "";
         QTest::newRow("set a negative calibration")
             << QStringList{"set", "6", "-1.25"} << none << true
-            << QStringList{hex(modbus::settingWriteRequest(1, 0, 0xFF83)), kPoll}
+            << QStringList{hex(modbus::settingWriteRequest(1, 0, 0xFF83)), kPollText}
             << R"(^6 air_temperature_calibration = -1.25 \(verified\)\n$)" << "";
         QTest::newRow("set ties to even") << QStringList{"set", "soil_temperature_offset", "12.5"} << none << true
-                                          << QStringList{hex(modbus::settingWriteRequest(1, 3, 12)), kPoll}
+                                          << QStringList{hex(modbus::settingWriteRequest(1, 3, 12)), kPollText}
                                           << "= 12 \\(verified\\)" << "";
         QTest::newRow("address") << QStringList{"address"} << none << true << QStringList{kAddressRead}
                                  << "^1\n$" << "";
@@ -177,10 +181,10 @@ private slots:
                                                                   << "^vr2750k: scan: an address read at 9600 baud, ";
         QTest::newRow("COMn as the window resolves it")
             << QStringList{"get", "9", "--port", "COM7"} << QStringList{"VR2750K_COM7=$PORT"} << false
-            << QStringList{kPoll} << "^12\n$" << "";
+            << QStringList{kPollText} << "^12\n$" << "";
         QTest::newRow("COMn from the settings file")
             << QStringList{"get", "9", "--port", "COM5"} << QStringList{"XDG_CONFIG_HOME=$DIR/config"} << false
-            << QStringList{kPoll} << "^12\n$" << "";
+            << QStringList{kPollText} << "^12\n$" << "";
         QTest::newRow("ports lists a COMn device") << QStringList{"ports"} << QStringList{"VR2750K_COM7=$PORT"}
                                                    << false << QStringList{} << "(^|\n)COM7  $PORT\n" << "";
         QTest::newRow("apply --dry-run reads a profile with a byte-order mark")
@@ -218,12 +222,12 @@ private slots:
         const QJsonObject json = readJson(m_board.path());
         QCOMPARE(json.value("address").toInt(), 1);
         const QJsonObject values = json.value("values").toObject();
-        QCOMPARE(values.size(), 24);
+        QCOMPARE(values.size(), registers::kRegisterCount);
         QCOMPARE(values.value("air_temperature_calibration").toDouble(), -1.25);
         QCOMPARE(values.value("soil_temperature_coefficient").toDouble(), 0.5);
         QCOMPARE(values.value("soil_moisture_offset").toInt(), 65533);
         const QJsonArray words = json.value("words").toArray();
-        QCOMPARE(words.size(), 24);
+        QCOMPARE(words.size(), registers::kRegisterCount);
         QCOMPARE(words.at(6).toInt(), 65411);
 
         const Run r = run({"read", "--csv", "--port", m_board.path()});
@@ -231,15 +235,15 @@ private slots:
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         const QStringList header = lines[0].split(','), row = lines[1].split(',');
-        QCOMPARE(header.size(), 49);
-        QCOMPARE(row.size(), 49);
+        QCOMPARE(header.size(), 1 + 2 * registers::kRegisterCount);  // the address, the values, the words
+        QCOMPARE(row.size(), header.size());
         QCOMPARE(header.front(), QStringLiteral("address"));
-        for (int i = 1; i <= 24; ++i) {
-            QCOMPARE(header[24 + i], header[i] + "_word");
-            QCOMPARE(row[24 + i].toInt(), words.at(i - 1).toInt());
+        for (int i = 1; i <= registers::kRegisterCount; ++i) {
+            QCOMPARE(header[registers::kRegisterCount + i], header[i] + "_word");
+            QCOMPARE(row[registers::kRegisterCount + i].toInt(), words.at(i - 1).toInt());
         }
-        QCOMPARE(json.value("window").toObject().size(), 24);
-        for (int i = 1; i <= 24; ++i) {
+        QCOMPARE(json.value("window").toObject().size(), registers::kRegisterCount);
+        for (int i = 1; i <= registers::kRegisterCount; ++i) {
             if (i == 11 || i == 15 || i == 20)
                 continue;  // the live voltages
             QCOMPARE(row[i].toDouble(), values.value(header[i]).toDouble());
@@ -283,7 +287,7 @@ private slots:
             QCOMPARE(r.err, QString());
         else
             QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
-        QCOMPARE(m_board.newRequests(exitCode == 0 ? 1 : 0), exitCode == 0 ? QStringList{kPoll} : QStringList{});
+        QCOMPARE(m_board.newRequests(exitCode == 0 ? 1 : 0), exitCode == 0 ? QStringList{kPollText} : QStringList{});
     }
 
     void badInput_data()
@@ -307,7 +311,8 @@ private slots:
             << "wrap.profile: line 2: row 9 soil_temperature_offset = -65535: the value is out of "
                "range";
         QTest::newRow("a measurement") << QStringList{"set", "3", "1"} << c << "row 3 is a measurement";
-        QTest::newRow("no such row") << QStringList{"get", "24"} << c << "no register";
+        QTest::newRow("no such row")
+            << QStringList{"get", QString::number(registers::kRegisterCount)} << c << "no register";
         QTest::newRow("missing value") << QStringList{"set", "6"} << c << "usage: vr2750k set";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << c << "unknown command";
         QTest::newRow("option of another command") << QStringList{"read", "--dry-run"} << c << "does not go with read";
@@ -422,7 +427,7 @@ private slots:
         }
         QCOMPARE(r.out, QStringLiteral("co2_display_max = 5 (verified)\n"));
         QCOMPARE(m_board.newRequests(2),
-                 (QStringList{hex(modbus::settingWriteRequest(1, 17, 5)), kPoll}));
+                 (QStringList{hex(modbus::settingWriteRequest(1, 17, 5)), kPollText}));
     }
 
     // The language: --lang, else the settings file's lang=, else the locale's: Chinese on a
@@ -534,24 +539,24 @@ private slots:
         const QString set9 = hex(modbus::settingWriteRequest(1, 3, 5));
         QTest::newRow("no reply to every 2nd: the read-back is asked again")
             << QStringList{"--fault", "no-reply", "--every", "2"} << QStringList{"set", "9", "5"} << 0
-            << QStringList{set9, kPoll, kPoll} << "";
+            << QStringList{set9, kPollText, kPollText} << "";
         QTest::newRow("garbage before every 2nd: waited out, asked again")
             << QStringList{"--fault", "garbage-before", "--every", "2"} << QStringList{"set", "9", "5"} << 0
-            << QStringList{set9, kPoll, kPoll} << "";
+            << QStringList{set9, kPollText, kPollText} << "";
         QTest::newRow("split reply") << QStringList{"--fault", "split"} << QStringList{"get", "9"} << 0
-                                     << QStringList{kPoll} << "";
+                                     << QStringList{kPollText} << "";
         QTest::newRow("bad CRC every time") << QStringList{"--fault", "bad-crc"} << QStringList{"read"} << 1
-                                            << QStringList{kPoll, kPoll, kPoll} << "bad CRC \\(3 attempts\\)";
+                                            << QStringList{kPollText, kPollText, kPollText} << "bad CRC \\(3 attempts\\)";
         QTest::newRow("another address") << QStringList{"--fault", "other-address"} << QStringList{"read"} << 1
-                                         << QStringList{kPoll, kPoll, kPoll} << "another address \\(2\\)";
+                                         << QStringList{kPollText, kPollText, kPollText} << "another address \\(2\\)";
         QTest::newRow("exception: the answer, not asked again")
             << QStringList{"--fault", "exception"} << QStringList{"probe"} << 1 << QStringList{kProbe}
             << "exception 4 \\(server device failure\\)";
         QTest::newRow("no reply, no retries") << QStringList{"--fault", "no-reply"}
-                                              << QStringList{"read", "--retries", "0"} << 1 << QStringList{kPoll}
+                                              << QStringList{"read", "--retries", "0"} << 1 << QStringList{kPollText}
                                               << "address 1: no reply \\(1 attempt\\)$";
         QTest::newRow("noise on the line: each attempt ends at its timeout")
-            << QStringList{"--flood", "120"} << QStringList{"read"} << 1 << QStringList{kPoll, kPoll, kPoll}
+            << QStringList{"--flood", "120"} << QStringList{"read"} << 1 << QStringList{kPollText, kPollText, kPollText}
             << "address 1: (malformed reply|reply with a bad CRC|reply from another address \\(\\d+\\)) \\(3 attempts\\)$";
         QTest::newRow("write refused") << QStringList{"--fault", "exception"} << QStringList{"set", "9", "5"} << 1
                                        << QStringList{set9} << "soil_temperature_offset: .*exception 4";
@@ -626,7 +631,7 @@ private slots:
         QVERIFY(target.start({"--registers", targetRegisters}));
         const QString profile = file("source.profile");
         QCOMPARE(run({"dump", profile, "--port", source.path()}).exitCode, 0);
-        QCOMPARE(source.newRequests(1), QStringList{kPoll});
+        QCOMPARE(source.newRequests(1), QStringList{kPollText});
         QFile f(profile);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
@@ -644,8 +649,8 @@ private slots:
         const QStringList frames = target.newRequests(30);
         QCOMPARE(frames.size(), 30);  // each write and its read-back
         QCOMPARE(frames.at(0), hex(modbus::settingWriteRequest(1, 0, 0xFF83)));
-        QCOMPARE(frames.at(1), kPoll);
-        QCOMPARE(frames.last(), kPoll);
+        QCOMPARE(frames.at(1), kPollText);
+        QCOMPARE(frames.last(), kPollText);
         QCOMPARE(readJson(target.path()).value("words"), readJson(source.path()).value("words"));
 
         // The second read-back is refused: the first setting stays written, and is named.
@@ -675,7 +680,7 @@ private slots:
                  qPrintable(r.out));
         QVERIFY(QRegularExpression(R"(\nresponse time ms: min [\d.]+, median [\d.]+, p99 [\d.]+, max [\d.]+\n$)")
                     .match(r.out).hasMatch());
-        QCOMPARE(board.newRequests(8), QStringList(8, kPoll));
+        QCOMPARE(board.newRequests(8), QStringList(8, kPollText));
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -685,7 +690,7 @@ private slots:
                                     + ",air_temperature_word,"));
         for (const QString &line : lines.mid(1)) {
             const QStringList fields = line.split(',');
-            QCOMPARE(fields.size(), 49);
+            QCOMPARE(fields.size(), 1 + 2 * registers::kRegisterCount);  // time, values, words
             QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d{4}$)").match(fields[0]).hasMatch(),
                      qPrintable(fields[0]));
         }
@@ -826,7 +831,7 @@ private slots:
                  qPrintable(applied.out));
         const QJsonArray held = readJson(source.path()).value("words").toArray();
         const QJsonArray written = readJson(target.path()).value("words").toArray();
-        for (int r = 6; r < 24; ++r) {
+        for (int r = registers::kFirstSetting; r < registers::kRegisterCount; ++r) {
             if (r != 10 && r != 14 && r != 19)
                 QCOMPARE(written.at(r).toInt(), held.at(r).toInt());
         }
@@ -851,7 +856,7 @@ private slots:
         target.newRequests();
         const Run set = run({"set", "7", "-0.01", "--port", target.path()});
         QCOMPARE(set.out, QStringLiteral("7 air_humidity_calibration = -0.01 (the window shows 0.00) (verified)\n"));
-        QCOMPARE(target.newRequests(2), (QStringList{hex(modbus::settingWriteRequest(1, 1, 0xFFFF)), kPoll}));
+        QCOMPARE(target.newRequests(2), (QStringList{hex(modbus::settingWriteRequest(1, 1, 0xFFFF)), kPollText}));
     }
 
     // A word the window's checks refuse is dumped with a comment saying so, and apply refuses the
@@ -1059,7 +1064,7 @@ private slots:
         // Every setting 0xFFFF: each line says what the window shows, the profile is over 1 KiB.
         const QString registers = here.filePath("ffff.registers");
         QByteArray words;
-        for (int r = 6; r < 24; ++r)
+        for (int r = registers::kFirstSetting; r < registers::kRegisterCount; ++r)
             words += QByteArray::number(r) + " 65535\n";
         writeFile(registers, words);
         Board board;
@@ -1075,7 +1080,7 @@ private slots:
         QCOMPARE(linesOfFile(profile), QByteArray("old\n"));
         QCOMPARE(QDir(here.path()).entryList(QDir::Hidden | QDir::Files | QDir::System),
                  (QStringList{"board.profile", "ffff.registers"}));
-        QCOMPARE(board.newRequests(1), QStringList{kPoll});
+        QCOMPARE(board.newRequests(1), QStringList{kPollText});
     }
 };
 

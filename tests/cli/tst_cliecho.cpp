@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "tests/cli/cliprocess.h"
+#include "tests/support/frames.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ private slots:
         QCOMPARE(found.size(), 1);
         QVERIFY2(found.first().contains("--echo") && found.first().contains("echo=" + board.link()),
                  qPrintable(found.first()));
-        QCOMPARE(r.err.split(u'\n').filter("< 01 03 00 00 00 18 45 C0  echo").size(), 1);
+        QCOMPARE(r.err.split(u'\n').filter("< " + kPollText + "  echo").size(), 1);
         QCOMPARE(board.newRequests(2).size(), 2);
     }
 

@@ -8,10 +8,10 @@
 
 #include "cliprocess.h"
 #include "modbus/frame.h"
+#include "tests/support/frames.h"
 
 namespace {
 
-const QString kPoll = hex(modbus::pollRequest(1, modbus::kReadHoldingRegisters, 0, 24));
 const QString kSet9 = hex(modbus::settingWriteRequest(1, 3, 5));
 
 } // namespace
@@ -31,7 +31,7 @@ private slots:
         const Run set = runCli({"set", "9", "5", "--timeout", "100", "--port", board.path()});
         QCOMPARE(set.exitCode, 0);
         QCOMPARE(set.out, QStringLiteral("9 soil_temperature_offset = 5 (verified)\n"));
-        QCOMPARE(board.newRequests(2), (QStringList{kSet9, kPoll}));
+        QCOMPARE(board.newRequests(2), (QStringList{kSet9, kPollText}));
         QCOMPARE(board.newRequests(), QStringList());
 
         const Run change = runCli({"address", "--set", "7", "--timeout", "100", "--port", board.path()});
@@ -50,7 +50,7 @@ private slots:
         const Run set = runCli({"set", "9", "5", "--echo", "--port", board.path()});
         QCOMPARE(set.exitCode, 0);
         QCOMPARE(set.out, QStringLiteral("9 soil_temperature_offset = 5 (verified)\n"));
-        QCOMPARE(board.newRequests(2), (QStringList{kSet9, kPoll}));
+        QCOMPARE(board.newRequests(2), (QStringList{kSet9, kPollText}));
         QCOMPARE(board.newRequests(), QStringList());
 
         QTemporaryDir dir;

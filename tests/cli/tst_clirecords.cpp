@@ -17,6 +17,7 @@
 #include "registers/registermap.h"
 #include "registers/registernames.h"
 #include "tests/cli/cliprocess.h"
+#include "tests/support/frames.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ namespace {
 const char *const kRegisters = "6 65486\n7 65535\n8 5000\n9 12\n11 3000\n12 20000\n13 65533\n"
                                "15 300\n16 2900\n17 5\n18 95\n20 350\n21 2100\n22 1\n23 4000\n";
 
-const QString kPoll = QStringLiteral("01 03 00 00 00 18 45 C0");
 
 QString pollAt(int address)
 {
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(r.out, out);
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, exitCode);
-        QCOMPARE(board.newRequests(1), QStringList{kPoll});
+        QCOMPARE(board.newRequests(1), QStringList{kPollText});
     }
 
     void refusedBeforeAnythingIsSent_data()

@@ -10,8 +10,9 @@
 #include "registers/registermap.h"
 #include "serial/ports.h"
 #include "tests/support/diagnostics.h"
+#include "tests/support/frames.h"
 #include "tests/support/simprocess.h"
-#include "tests/support/tooloncom1.h"
+#include "tests/support/toolrig.h"
 
 using transactions::Control;
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kWait = 5000;  // ms for a reply to show
 
-using Rig = ToolOnCom1;
+using Rig = ToolRig;
 
 // The settings file of this test's XDG_CONFIG_HOME holding `text`; removed by the guard.
 auto settingsFile(const QString &text)
@@ -83,39 +84,42 @@ void TestEchoingAdapter::declaredEchoIsDropped()
     DiagnosticsCapture diagnostics;
     Rig rig(sim.link());
 
-    rig.click("comDoOnce");
+    QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
     const QString reply = lastReply(sim);
     const QList<std::uint16_t> words = wordsOf(reply);
-    QCOMPARE(words.size(), 24);
-    for (int r = 0; r < 24; ++r)
+    QCOMPARE(words.size(), registers::kRegisterCount);
+    for (int r = 0; r < registers::kRegisterCount; ++r)
         QCOMPARE(rig.text(Control::txtValue, r),
                  QString::fromStdString(registers::displayText(r, words.at(r))));
     QCOMPARE(rig.text(Control::txtState), u' ' + reply);  // the reply alone, no echo
     QCOMPARE(rig.receiveTip(), QString());
 
     // A setting written, confirmed by the board's own answer, and read back.
-    rig.type("txtValue", QStringLiteral("-1.24"), 6);
-    rig.click("cmdSet", 0);
+    QVERIFY(rig.type("txtValue", QStringLiteral("-1.24"), 6));
+    QVERIFY(rig.click("cmdSet", 0));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("3"), kWait);
     QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01 06 0A 00 FF 84 CB 81"));
     QCOMPARE(rig.receiveTip(), QString());
-    rig.click("comDoOnce");  // held back by the skip rule
-    rig.click("comDoOnce");
+    QVERIFY(rig.click("comDoOnce"));  // held back by the skip rule
+    QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("4"), kWait);
     QCOMPARE(rig.text(Control::txtValue, 6), QStringLiteral("-1.24"));
 
     // The address changed, and the next poll goes to the new one and is answered.
-    rig.type("txtSetID", QStringLiteral("7"), 1);
-    rig.click("cmdChangeID");
+    QVERIFY(rig.type("txtSetID", QStringLiteral("7"), 1));
+    QVERIFY(rig.click("cmdChangeID"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::txtStationID), QStringLiteral("7"), kWait);
-    rig.click("comDoOnce");
-    rig.click("comDoOnce");
-    QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtState).startsWith(u" 07 03 30"), kWait);
+    QVERIFY(rig.click("comDoOnce"));
+    QVERIFY(rig.click("comDoOnce"));
+    // The start of a reply of every register from address 7.
+    const QList<std::uint16_t> zeros(registers::kRegisterCount);
+    const QString fromSeven = u' ' + hexText(readReply(7, zeros).left(3));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtState).startsWith(fromSeven), kWait);
     QCOMPARE(sim.requests().last().left(5), QStringLiteral("07 03"));
     QCOMPARE(rig.receiveTip(), QString());
 
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
     QVERIFY2(diagnostics.lines().filter(QStringLiteral("echo=")).isEmpty(),
              qPrintable(diagnostics.lines().join(u'\n')));
     QCOMPARE(sim.events(QStringLiteral("request")).first().value(QStringLiteral("echoed")).toBool(),
@@ -135,9 +139,9 @@ void TestEchoingAdapter::foundEchoHoldsWritesToTheBoard()
     Rig rig(sim.link(), logs.path());
     const QString startValue = rig.text(Control::txtValue, 0);
 
-    rig.click("comDoOnce");
+    QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
-    QVERIFY(rig.text(Control::txtState).startsWith(u" 01 03 00 00 00 18 45 C0"));
+    QVERIFY(rig.text(Control::txtState).startsWith(u' ' + kPollText));
     QVERIFY2(rig.receiveTip().contains(QStringLiteral("echo=COM1"))
                  && rig.receiveTip().contains(QStringLiteral("--echo COM1")),
              qPrintable(rig.receiveTip()));
@@ -146,8 +150,8 @@ void TestEchoingAdapter::foundEchoHoldsWritesToTheBoard()
                               kWait);
 
     // The write goes out; only its echo comes back, which is no answer.
-    rig.type("txtValue", QStringLiteral("-1.24"), 6);
-    rig.click("cmdSet", 0);
+    QVERIFY(rig.type("txtValue", QStringLiteral("-1.24"), 6));
+    QVERIFY(rig.click("cmdSet", 0));
     QTRY_COMPARE_WITH_TIMEOUT(sim.requests().size(), 2, kWait);
     QCOMPARE(sim.requests().last(), QStringLiteral("01 06 0A 00 FF 84 CB 81"));
     QCOMPARE(sim.events(QStringLiteral("request")).last().value(QStringLiteral("outcome")),
@@ -170,23 +174,24 @@ void TestEchoingAdapter::foundEchoHoldsWritesToTheBoard()
     QCOMPARE(rig.text(Control::txtState), QString());
 
     // Polls decode from now on, and standard error said it once.
-    rig.click("comDoOnce");
+    QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("3"), kWait);
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::txtState), u' ' + lastReply(sim), kWait);
     QCOMPARE(rig.receiveTip(), QString());
     QCOMPARE(rig.text(Control::txtValue, 0),
              QString::fromStdString(registers::displayText(0, wordsOf(lastReply(sim)).at(0))));
     QCOMPARE(diagnostics.lines().filter(QStringLiteral("echo=COM1")).size(), 1);
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 
     // The log: the first poll's bytes judged "echo", the write's answer not come, then the
     // second poll's echo on a line of its own before its reply.
     const QStringList traffic = rig.traffic();
     QCOMPARE(traffic.size(), 7);
     QCOMPARE(traffic.at(1).section(u'\t', 1, 1), QStringLiteral("received"));
-    QVERIFY(traffic.at(1).section(u'\t', 2, 2).startsWith(u"01 03 00 00 00 18 45 C0 01 03 30"));
+    const QString echoAndReplyStart = hexText(kPoll + pollReplyHolding(0).left(3));
+    QVERIFY(traffic.at(1).section(u'\t', 2, 2).startsWith(echoAndReplyStart));
     QVERIFY(traffic.at(1).endsWith(u"\techo"));
-    QVERIFY(traffic.at(5).endsWith(u"\treceived\t01 03 00 00 00 18 45 C0\techo"));
+    QVERIFY(traffic.at(5).endsWith("\treceived\t" + kPollText + "\techo"));
     QVERIFY(traffic.at(6).endsWith(u"\tok"));
 }
 

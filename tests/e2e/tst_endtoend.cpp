@@ -14,8 +14,9 @@
 #include "serial/ports.h"
 #include "tests/support/simprocess.h"
 #include "registers/registermap.h"
+#include "tests/support/frames.h"
 #include "tests/support/messages.h"
-#include "tests/support/tooloncom1.h"
+#include "tests/support/toolrig.h"
 
 using namespace messages;
 
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kWait = 5000;  // ms for a reply to show
 
-using Rig = ToolOnCom1;
+using Rig = ToolRig;
 
 } // namespace
 
@@ -57,22 +58,22 @@ void TestEndToEnd::startUpOpensCom1AndPollFillsEveryBox()
     SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--cold")}));
     Rig rig(sim.link());
-    QVERIFY(rig.tool->comm().isOpen());
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.tool().comm().isOpen());
+    QVERIFY(rig.messages().isEmpty());
 
-    rig.click("comDoOnce");
+    QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
 
-    QCOMPARE(sim.requests(), QStringList{"01 03 00 00 00 18 45 C0"});
+    QCOMPARE(sim.requests(), QStringList{kPollText});
     const QString reply = lastReply(sim);
     const QList<std::uint16_t> words = wordsOf(reply);
-    QCOMPARE(words.size(), 24);
-    for (int r = 0; r < 24; ++r)
+    QCOMPARE(words.size(), registers::kRegisterCount);
+    for (int r = 0; r < registers::kRegisterCount; ++r)
         QCOMPARE(rig.text(Control::txtValue, r),
                  QString::fromStdString(registers::displayText(r, words.at(r))));
     QVERIFY2(rig.text(Control::txtValue, 0).startsWith(u'-'), "--cold reads below zero");
     QCOMPARE(rig.text(Control::txtState), u' ' + reply);
-    QCOMPARE(rig.text(Control::txtCommand), QStringLiteral("01 03 00 00 00 18 45 C0 "));
+    QCOMPARE(rig.text(Control::txtCommand), kPollText + u' ');
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("2"));
     QVERIFY(rig.lampSeen("imgConnected"));
 }
@@ -81,12 +82,12 @@ void TestEndToEnd::startUpWithCom1MissingReportsAtFirstPoll()
 {
     QTemporaryDir dir;
     Rig rig(dir.filePath(QStringLiteral("no-such-device")));
-    QVERIFY(!rig.tool->comm().isOpen());
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(!rig.tool().comm().isOpen());
+    QVERIFY(rig.messages().isEmpty());
     QVERIFY(rig.lampSeen("imgNotConnected"));  // the selection at start-up failed to open it
 
-    rig.click("comDoOnce");
-    QCOMPARE(rig.messages, QStringList{kPortClosed});
+    QVERIFY(rig.click("comDoOnce"));
+    QCOMPARE(rig.messages(), QStringList{kPortClosed});
     QVERIFY(rig.lampSeen("imgNotConnected"));
 }
 
@@ -94,17 +95,17 @@ void TestEndToEnd::openButtonOnMissingDevice()
 {
     QTemporaryDir dir;
     Rig rig(dir.filePath(QStringLiteral("no-such-device")));
-    rig.click("cmdCom");
-    QCOMPARE(rig.messages, QStringList{kPortBusy});
+    QVERIFY(rig.click("cmdCom"));
+    QCOMPARE(rig.messages(), QStringList{kPortBusy});
     QVERIFY(rig.lampSeen("imgNotConnected"));
 
     // The device appears: the same button opens it.
     SimProcess sim;
     QVERIFY(sim.start({}, dir.filePath(QStringLiteral("no-such-device"))));
-    rig.click("cmdCom");
-    QVERIFY(rig.tool->comm().isOpen());
+    QVERIFY(rig.click("cmdCom"));
+    QVERIFY(rig.tool().comm().isOpen());
     QVERIFY(rig.lampSeen("imgConnected"));
-    QCOMPARE(rig.messages.size(), 1);
+    QCOMPARE(rig.messages().size(), 1);
 }
 
 void TestEndToEnd::adapterPluggedInAfterStartUp_data()
@@ -131,7 +132,7 @@ void TestEndToEnd::adapterPluggedInAfterStartUp()
     QVERIFY(ports);
     ports->setCurrentIndex(1);
     emit ports->activated(1);  // "COM2", still missing: silent
-    QVERIFY(!rig.tool->comm().isOpen());
+    QVERIFY(!rig.tool().comm().isOpen());
     QVERIFY(rig.lampSeen("imgNotConnected"));
 
     SimProcess sim;
@@ -140,18 +141,18 @@ void TestEndToEnd::adapterPluggedInAfterStartUp()
     QCOMPARE(ports->itemData(1, Qt::ToolTipRole).toString().section(u'\n', 0, 0), adapter);
     ports->hidePopup();
     if (byOpenButton) {
-        rig.click("cmdCom");
+        QVERIFY(rig.click("cmdCom"));
     } else {
         ports->setCurrentIndex(1);
         emit ports->activated(1);
     }
-    QVERIFY(rig.tool->comm().isOpen());
+    QVERIFY(rig.tool().comm().isOpen());
     QVERIFY(rig.lampSeen("imgConnected") || !byOpenButton);
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 
-    rig.click("comDoOnce");
+    QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
-    QCOMPARE(sim.requests(), QStringList{"01 03 00 00 00 18 45 C0"});
+    QCOMPARE(sim.requests(), QStringList{kPollText});
     QVERIFY(rig.lampSeen("imgConnected"));
 }
 
@@ -160,10 +161,10 @@ void TestEndToEnd::cyclicPollingKeepsItsInterval()
     SimProcess sim;
     QVERIFY(sim.start());
     Rig rig(sim.link());
-    rig.type("txtTimerSet", QStringLiteral("100"));
-    rig.click("cmdOneM");
+    QVERIFY(rig.type("txtTimerSet", QStringLiteral("100")));
+    QVERIFY(rig.click("cmdOneM"));
     QTRY_VERIFY_WITH_TIMEOUT(sim.requests().size() >= 8, 10000);
-    rig.click("cmdStopOnce");
+    QVERIFY(rig.click("cmdStopOnce"));
     const int sent = int(sim.events(QStringLiteral("request")).size());
     QTest::qWait(300);
     QCOMPARE(int(sim.events(QStringLiteral("request")).size()), sent);  // stopped
@@ -177,7 +178,7 @@ void TestEndToEnd::cyclicPollingKeepsItsInterval()
     const double median = gaps.at(gaps.size() / 2);
     qInfo("request spacing: median %.1f ms, %.1f to %.1f ms", median, gaps.first(), gaps.last());
     QVERIFY2(median > 90 && median < 110, qPrintable(QString::number(median)));
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QString::number(sent + 1), kWait);
 }
 
@@ -186,25 +187,26 @@ void TestEndToEnd::writtenSettingReadsBack()
     SimProcess sim;
     QVERIFY(sim.start());
     Rig rig(sim.link());
-    rig.type("txtValue", QStringLiteral("-1.24"), 6);
-    rig.type("txtValue", QStringLiteral("-10"), 7);
-    rig.click("cmdSet", 0);
+    QVERIFY(rig.type("txtValue", QStringLiteral("-1.24"), 6));
+    QVERIFY(rig.type("txtValue", QStringLiteral("-10"), 7));
+    QVERIFY(rig.click("cmdSet", 0));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
-    rig.click("cmdSet", 1);
+    QVERIFY(rig.click("cmdSet", 1));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("3"), kWait);
     QCOMPARE(sim.requests(),
              (QStringList{"01 06 0A 00 FF 84 CB 81", "01 06 0A 01 FC 18 9A D8"}));
     QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("1"));
 
     // Typed over and given back with Escape: the next poll shows the box as the board holds it.
-    rig.type("txtValue", QStringLiteral("0"), 6);
+    QVERIFY(rig.type("txtValue", QStringLiteral("0"), 6));
     QTest::keyClick(rig.window().control("txtValue", 6), Qt::Key_Escape);
-    rig.click("comDoOnce");  // two replies counted against one poll: the skip rule holds it back
+    // Two replies counted against one poll: the skip rule holds this one back.
+    QVERIFY(rig.click("comDoOnce"));
     QCOMPARE(sim.requests().size(), 2);
-    rig.click("comDoOnce");
+    QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::txtValue, 6), QStringLiteral("-1.24"), kWait);
     QCOMPARE(rig.text(Control::txtValue, 7), QStringLiteral("-10.00"));
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 }
 
 void TestEndToEnd::changedAddressTakesTheNextPoll()
@@ -212,15 +214,18 @@ void TestEndToEnd::changedAddressTakesTheNextPoll()
     SimProcess sim;
     QVERIFY(sim.start());
     Rig rig(sim.link());
-    rig.type("txtSetID", QStringLiteral("7"), 1);
-    rig.click("cmdChangeID");
+    QVERIFY(rig.type("txtSetID", QStringLiteral("7"), 1));
+    QVERIFY(rig.click("cmdChangeID"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::txtStationID), QStringLiteral("7"), kWait);
     QCOMPARE(rig.text(Control::txtSetID, 0), QStringLiteral("7"));
 
-    rig.click("comDoOnce");
+    QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(int(sim.events(QStringLiteral("reply")).size()), 2, kWait);
     QCOMPARE(sim.requests().last().left(5), QStringLiteral("07 03"));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtState).startsWith(u" 07 03 30"), kWait);
+    // The start of a reply of every register from address 7.
+    const QList<std::uint16_t> zeros(registers::kRegisterCount);
+    const QString fromSeven = u' ' + hexText(readReply(7, zeros).left(3));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtState).startsWith(fromSeven), kWait);
 }
 
 void TestEndToEnd::readAddressLearnsTheBoard()
@@ -228,7 +233,7 @@ void TestEndToEnd::readAddressLearnsTheBoard()
     SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--address"), QStringLiteral("9")}));
     Rig rig(sim.link());
-    rig.click("cmdReadAdd");
+    QVERIFY(rig.click("cmdReadAdd"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::txtStationID), QStringLiteral("9"), kWait);
     QCOMPARE(rig.text(Control::txtSetID, 0), QStringLiteral("9"));
     QCOMPARE(sim.requests(), QStringList{"FA 03 00 00 00 01 91 81"});
@@ -269,11 +274,11 @@ void TestEndToEnd::strayBytesNeverMoveTheAddress()
                          [&shown](const QString &text) { shown.append(text); });
 
     if (afterPoll >= 0) {
-        rig.click("comDoOnce");
+        QVERIFY(rig.click("comDoOnce"));
         QTest::qWait(afterPoll);
     }
     const QByteArray name = button.toLatin1();
-    rig.click(name.constData(), button == u"cmdSet" ? 3 : layout::kNotArray);
+    QVERIFY(rig.click(name.constData(), button == u"cmdSet" ? 3 : layout::kNotArray));
     const int requests = afterPoll >= 0 ? 2 : 1;
     QTRY_COMPARE_WITH_TIMEOUT(int(sim.events(QStringLiteral("request")).size()), requests, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::lblErrCounter) != u"1", kWait);
@@ -285,9 +290,9 @@ void TestEndToEnd::strayBytesNeverMoveTheAddress()
         QCOMPARE(text, QStringLiteral("1"));
     QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("1"));
     QCOMPARE(rig.text(Control::txtSetID, 0), QStringLiteral("1"));
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 
-    rig.click("cmdReadVL");
+    QVERIFY(rig.click("cmdReadVL"));
     QTRY_COMPARE_WITH_TIMEOUT(int(sim.events(QStringLiteral("request")).size()), requests + 1,
                               kWait);
     QCOMPARE(sim.requests().last(), QStringLiteral("01 03 00 0A 00 01 A4 08"));
@@ -316,22 +321,22 @@ void TestEndToEnd::refusedTickShowsOneMessage()
     Rig rig(sim.link());
     const QByteArray name = box.toLatin1();
     const QString good = qobject_cast<QLineEdit *>(rig.window().control(name.constData()))->text();
-    rig.type("txtTimerSet", QStringLiteral("50"));
-    rig.type(name.constData(), text);
-    rig.click("cmdOneM");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.messages.size(), 1, kWait);
+    QVERIFY(rig.type("txtTimerSet", QStringLiteral("50")));
+    QVERIFY(rig.type(name.constData(), text));
+    QVERIFY(rig.click("cmdOneM"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.messages().size(), 1, kWait);
     QTest::qWait(500);  // ten ticks
 
-    QCOMPARE(rig.messages, QStringList{message});
+    QCOMPARE(rig.messages(), QStringList{message});
     QVERIFY(sim.requests().isEmpty());
-    rig.click("cmdStopOnce");
-    QVERIFY(!rig.tool->jobs().polling.pollTimer().isActive());
+    QVERIFY(rig.click("cmdStopOnce"));
+    QVERIFY(!rig.tool().jobs().polling.pollTimer().isActive());
 
-    rig.type(name.constData(), good);
-    rig.click("cmdOneM");
+    QVERIFY(rig.type(name.constData(), good));
+    QVERIFY(rig.click("cmdOneM"));
     QTRY_VERIFY_WITH_TIMEOUT(sim.requests().size() >= 3, kWait);
-    rig.click("cmdStopOnce");
-    QCOMPARE(rig.messages.size(), 1);
+    QVERIFY(rig.click("cmdStopOnce"));
+    QCOMPARE(rig.messages().size(), 1);
 }
 
 void TestEndToEnd::probeReadsFillTheirBoxes()
@@ -339,13 +344,13 @@ void TestEndToEnd::probeReadsFillTheirBoxes()
     SimProcess sim;
     QVERIFY(sim.start());
     Rig rig(sim.link());
-    rig.type("txtVoltageL", QStringLiteral("x"));
-    rig.type("txtVoltageH", QStringLiteral("y"));
+    QVERIFY(rig.type("txtVoltageL", QStringLiteral("x")));
+    QVERIFY(rig.type("txtVoltageH", QStringLiteral("y")));
 
-    rig.click("cmdReadVL");
+    QVERIFY(rig.click("cmdReadVL"));
     QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtVoltageL) != u"x", kWait);
     QCOMPARE(rig.text(Control::txtVoltageL), QString::number(wordsOf(lastReply(sim)).at(0)));
-    rig.click("cmdReadVH");
+    QVERIFY(rig.click("cmdReadVH"));
     QTRY_VERIFY_WITH_TIMEOUT(rig.text(Control::txtVoltageH) != u"y", kWait);
     QCOMPARE(rig.text(Control::txtVoltageH), QString::number(wordsOf(lastReply(sim)).at(0)));
     QCOMPARE(sim.requests(), (QStringList{"01 03 00 0A 00 01 A4 08", "01 03 00 0A 00 01 A4 08"}));
@@ -360,11 +365,11 @@ void TestEndToEnd::baudChangeReopensThePort()
     QVERIFY(baud);
     baud->setCurrentIndex(4);
     emit baud->activated(4);  // as when the technician picks "38400"
-    QCOMPARE(rig.tool->jobs().port.baud(), 38400);
-    QVERIFY(rig.tool->comm().isOpen());
-    QVERIFY(rig.messages.isEmpty());
+    QCOMPARE(rig.tool().jobs().port.baud(), 38400);
+    QVERIFY(rig.tool().comm().isOpen());
+    QVERIFY(rig.messages().isEmpty());
 
-    rig.click("comDoOnce");
+    QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);
 }
 
@@ -376,29 +381,29 @@ void TestEndToEnd::pulledAdapterAndBack()
     auto sim = std::make_unique<SimProcess>();
     QVERIFY(sim->start({}, link));
     Rig rig(link);
-    rig.type("txtTimerSet", QStringLiteral("50"));
-    rig.click("cmdOneM");
+    QVERIFY(rig.type("txtTimerSet", QStringLiteral("50")));
+    QVERIFY(rig.click("cmdOneM"));
     QTRY_VERIFY_WITH_TIMEOUT(sim->requests().size() >= 3, kWait);
 
     QVERIFY(sim->stop());
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.tool->comm().isOpen(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.tool().comm().isOpen(), kWait);
     // The loss is announced just after the port's own notification has ended.
     QTRY_VERIFY_WITH_TIMEOUT(rig.lampSeen("imgNotConnected"), kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.messages, QStringList{kPortClosed}, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.messages(), QStringList{kPortClosed}, kWait);
     QTest::qWait(300);  // six more ticks: no message stacks up, nothing is sent
-    QCOMPARE(rig.messages, QStringList{kPortClosed});
-    QVERIFY(!rig.tool->jobs().polling.isEnabled());
+    QCOMPARE(rig.messages(), QStringList{kPortClosed});
+    QVERIFY(!rig.tool().jobs().polling.isEnabled());
 
     sim = std::make_unique<SimProcess>();
     QVERIFY(sim->start({}, link));
-    rig.click("cmdCom");
-    QVERIFY(rig.tool->comm().isOpen());
+    QVERIFY(rig.click("cmdCom"));
+    QVERIFY(rig.tool().comm().isOpen());
     QTest::qWait(200);
     QVERIFY(sim->requests().isEmpty());  // the open button does not resume polling
-    rig.click("cmdOneM");
+    QVERIFY(rig.click("cmdOneM"));
     QTRY_VERIFY_WITH_TIMEOUT(sim->requests().size() >= 3, kWait);
-    rig.click("cmdStopOnce");
-    QCOMPARE(rig.messages.size(), 1);
+    QVERIFY(rig.click("cmdStopOnce"));
+    QCOMPARE(rig.messages().size(), 1);
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -19,14 +19,13 @@
 #include "serial/settingsfile.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/files.h"
+#include "tests/support/frames.h"
 #include "tests/support/messages.h"
 #include "tests/support/simprocess.h"
 
 namespace {
 
 constexpr int kWait = 5000;
-
-const QString kPoll = QStringLiteral("01 03 00 00 00 18 45 C0");
 
 } // namespace
 
@@ -119,7 +118,7 @@ bool TestPortSettings::pollReachesTheBoard()
     if (!poll)
         return false;
     poll->click();
-    return QTest::qWaitFor([&] { return m_sim->requests() == QStringList{kPoll}; }, kWait);
+    return QTest::qWaitFor([&] { return m_sim->requests() == QStringList{kPollText}; }, kWait);
 }
 
 void TestPortSettings::settingsFileReachesTheBoard()

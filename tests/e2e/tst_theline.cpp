@@ -13,7 +13,7 @@
 #include "serial/ports.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/simprocess.h"
-#include "tests/support/tooloncom1.h"
+#include "tests/support/toolrig.h"
 
 using transactions::Control;
 
@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kWait = 5000;  // ms
 
-int receiveCount(const ToolOnCom1 &rig)
+int receiveCount(const ToolRig &rig)
 {
     return rig.text(Control::lblErrCounter).toInt();
 }
@@ -58,10 +58,10 @@ void TestTheLine::lateReplyIsItsOwnRequests()
     QTemporaryDir logs;
     SimProcess sim;
     QVERIFY(sim.start({"--baud", "9600", "--turnaround", "100", "--fixed"}));
-    ToolOnCom1 rig(sim.link(), logs.path());
-    rig.click("comDoOnce");
-    rig.type("txtValue", QStringLiteral("7"), 9);
-    rig.click("cmdSet", 3);
+    ToolRig rig(sim.link(), logs.path());
+    QVERIFY(rig.click("comDoOnce"));
+    QVERIFY(rig.type("txtValue", QStringLiteral("7"), 9));
+    QVERIFY(rig.click("cmdSet", 3));
     QCOMPARE(sim.requests().size(), 1);  // the write waits for the poll's reply
 
     QTRY_COMPARE_WITH_TIMEOUT(sim.requests().size(), 2, kWait);
@@ -89,9 +89,9 @@ void TestTheLine::writesWholeAnswerShownAndJudged()
     QTemporaryDir logs;
     SimProcess sim;
     QVERIFY(sim.start({"--baud", "9600", "--fixed"}));
-    ToolOnCom1 rig(sim.link(), logs.path());
-    rig.type("txtValue", QStringLiteral("5"), 9);
-    rig.click("cmdSet", 3);
+    ToolRig rig(sim.link(), logs.path());
+    QVERIFY(rig.type("txtValue", QStringLiteral("5"), 9));
+    QVERIFY(rig.click("cmdSet", 3));
     QTRY_COMPARE_WITH_TIMEOUT(receiveCount(rig), 2, kWait);
     QCOMPARE(rig.text(Control::txtState), QStringLiteral(" 01 06 0A 03 00 05 BA 11"));
     QVERIFY(rig.receiveTip().isEmpty());
@@ -109,27 +109,27 @@ void TestTheLine::echoDeclaredButNoneComes()
     SimProcess sim;
     QVERIFY(sim.start({"--baud", "9600", "--fixed"}));
     serial::setCommandLineEchoes({1});
-    ToolOnCom1 rig(sim.link());
-    QVERIFY(rig.tool->jobs().transaction.lineEchoes());
+    ToolRig rig(sim.link());
+    QVERIFY(rig.tool().jobs().transaction.lineEchoes());
     QString tips;
     for (int poll = 1; poll <= 3; ++poll) {
-        rig.click("comDoOnce");
+        QVERIFY(rig.click("comDoOnce"));
         QTRY_COMPARE_WITH_TIMEOUT(receiveCount(rig), poll + 1, kWait);
         QCOMPARE(rig.text(Control::txtValue, 8), QStringLiteral("1.0000"));  // decoded
         tips += rig.receiveTip();
     }
-    QVERIFY(!rig.tool->jobs().transaction.lineEchoes());
+    QVERIFY(!rig.tool().jobs().transaction.lineEchoes());
     const QStringList said = diagnostics.lines().filter(QStringLiteral("echo=COM1"));
     QCOMPARE(said.size(), 1);
     QVERIFY2(said.first().contains(u"没有回送"), qPrintable(said.first()));
     QVERIFY2(tips.contains(u"没有回送"), qPrintable(tips));
 
-    rig.type("txtValue", QStringLiteral("5"), 9);
-    rig.click("cmdSet", 3);
+    QVERIFY(rig.type("txtValue", QStringLiteral("5"), 9));
+    QVERIFY(rig.click("cmdSet", 3));
     QTRY_COMPARE_WITH_TIMEOUT(receiveCount(rig), 5, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.window().valueEdited(9), kWait);
     QCOMPARE(sim.requests().filter(QStringLiteral("01 06 0A 03")).size(), 1);
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 }
 
 void TestTheLine::shortIntervalPollsNeverCollide_data()
@@ -148,16 +148,16 @@ void TestTheLine::shortIntervalPollsNeverCollide()
     QFETCH(QString, interval);
     SimProcess sim;
     QVERIFY(sim.start({"--baud", baud, "--fixed"}));
-    ToolOnCom1 rig(sim.link());
+    ToolRig rig(sim.link());
     auto *bauds = qobject_cast<QComboBox *>(rig.window().control("Combo2"));
     bauds->setCurrentIndex(bauds->findText(baud));
     emit bauds->activated(bauds->currentIndex());
-    rig.type("txtTimerSet", interval);
-    rig.click("cmdOneM");
+    QVERIFY(rig.type("txtTimerSet", interval));
+    QVERIFY(rig.click("cmdOneM"));
     QTRY_VERIFY_WITH_TIMEOUT(sim.events(QStringLiteral("reply")).size() >= 30, 20000);
-    rig.click("cmdStopOnce");
+    QVERIFY(rig.click("cmdStopOnce"));
     QCOMPARE(busyRequests(sim), 0);
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 }
 
 QTEST_MAIN(TestTheLine)

@@ -15,7 +15,7 @@
 #include "registers/registermap.h"
 #include "tests/support/messages.h"
 #include "tests/support/simprocess.h"
-#include "tests/support/tooloncom1.h"
+#include "tests/support/toolrig.h"
 
 using transactions::Control;
 
@@ -41,9 +41,9 @@ struct Board {
 
 // The tool on the board's line, its window shown and active, so that the focus goes where the
 // technician clicks.
-struct Rig : ToolOnCom1 {
+struct Rig : ToolRig {
     explicit Rig(SimProcess &sim, const QString &logDirectory = {})
-        : ToolOnCom1(sim.link(), logDirectory)
+        : ToolRig(sim.link(), logDirectory)
     {
         window().activateWindow();
         active = QTest::qWaitForWindowActive(&window());
@@ -53,20 +53,19 @@ struct Rig : ToolOnCom1 {
 
     QLineEdit *box(const char *name, int index = layout::kNotArray) const
     {
-        return qobject_cast<QLineEdit *>(window().control(name, index));
+        return qobject_cast<QLineEdit *>(control(name, index));
     }
     int receiveCount() const { return text(Control::lblErrCounter).toInt(); }
-    QString lampTip() const { return window().control("imgConnected")->toolTip(); }
+    QString lampTip() const { return control("imgConnected")->toolTip(); }
     // Waits until `n` more receive events have been counted.
     bool waitForReceives(int n) const
     {
         const int until = receiveCount() + n;
         return QTest::qWaitFor([&] { return receiveCount() >= until; }, kWait);
     }
-    void startPolling(const char *interval)
+    [[nodiscard]] bool startPolling(const char *interval)
     {
-        type("txtTimerSet", QString::fromLatin1(interval));
-        click("cmdOneM");
+        return type("txtTimerSet", QString::fromLatin1(interval)) && click("cmdOneM");
     }
 };
 
@@ -119,7 +118,7 @@ void TestTrust::enteredBoxIsTheTechnicians()
     QVERIFY(board.start());
     Rig rig(board.sim);
     QVERIFY(rig.active);
-    rig.startPolling("100");
+    QVERIFY(rig.startPolling("100"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::txtValue, 9), QStringLiteral("5"), kWait);
 
     QLineEdit *box = rig.box("txtValue", 9);
@@ -140,9 +139,9 @@ void TestTrust::enteredBoxIsTheTechnicians()
 
     QTest::keyClicks(box, QStringLiteral("8"));
     QCOMPARE(box->text(), QStringLiteral("8"));
-    rig.click("cmdSet", 3);
+    QVERIFY(rig.click("cmdSet", 3));
     QTRY_VERIFY_WITH_TIMEOUT(board.sim.requests().contains(kWriteEight), kWait);
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 }
 
 // A reply that comes while the technician is in a probe box leaves it alone; leaving it unedited
@@ -156,7 +155,7 @@ void TestTrust::enteredProbeBoxCatchesUpWhenLeft()
     QLineEdit *box = rig.box("txtVoltageL");
     const QString before = box->text();
     QTest::mouseClick(box, Qt::LeftButton);
-    rig.click("cmdReadVL");  // pressed without taking the focus, as by its shortcut
+    QVERIFY(rig.press("cmdReadVL"));  // without taking the focus, as by its shortcut
     QVERIFY(rig.waitForReceives(1));
     QCOMPARE(box->text(), before);
 
@@ -173,8 +172,8 @@ void TestTrust::unconfirmedWriteStaysTheTechnicians()
     Board board;
     QVERIFY(board.start({QStringLiteral("--ignore-writes")}));
     Rig rig(board.sim);
-    rig.type("txtValue", QStringLiteral("12"), 9);
-    rig.click("cmdSet", 3);
+    QVERIFY(rig.type("txtValue", QStringLiteral("12"), 9));
+    QVERIFY(rig.click("cmdSet", 3));
     QTRY_VERIFY_WITH_TIMEOUT(rig.lampTip().contains(u"未得到确认"), kWait);
     QVERIFY(rig.lampTip().split(u'\n').contains(
         QStringLiteral("“土壤温度偏移”写入 12 未得到确认（设备没有回复）。")));
@@ -184,12 +183,12 @@ void TestTrust::unconfirmedWriteStaysTheTechnicians()
     QVERIFY2(box->toolTip().contains(u"写入 12 未得到确认（设备没有回复）"),
              qPrintable(box->toolTip()));
 
-    rig.click("comDoOnce");
+    QVERIFY(rig.click("comDoOnce"));
     QVERIFY(rig.waitForReceives(1));
     QCOMPARE(rig.text(Control::txtValue, 8), QStringLiteral("1.0000"));  // the poll came
     QCOMPARE(box->text(), QStringLiteral("12"));
     QVERIFY(rig.window().valueEdited(9));
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 }
 
 void TestTrust::unconfirmedAddressChangeSaysSo()
@@ -197,8 +196,8 @@ void TestTrust::unconfirmedAddressChangeSaysSo()
     Board board;
     QVERIFY(board.start({QStringLiteral("--ignore-writes")}));
     Rig rig(board.sim);
-    rig.type("txtSetID", QStringLiteral("7"), 1);
-    rig.click("cmdChangeID");
+    QVERIFY(rig.type("txtSetID", QStringLiteral("7"), 1));
+    QVERIFY(rig.click("cmdChangeID"));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.box("txtSetID", 0)->toolTip().isEmpty(), kWait);
     for (const auto &[name, index] : {std::pair{"txtSetID", 0}, {"txtSetID", 1},
                                       {"txtStationID", layout::kNotArray}}) {
@@ -211,7 +210,7 @@ void TestTrust::unconfirmedAddressChangeSaysSo()
     QVERIFY(rig.lampTip().contains(u"地址修改 1 → 7 未得到确认（设备没有回复）。"));
 
     // Asking the board settles it.
-    rig.click("cmdReadAdd");
+    QVERIFY(rig.click("cmdReadAdd"));
     QTRY_VERIFY_WITH_TIMEOUT(rig.box("txtSetID", 0)->toolTip().isEmpty(), kWait);
     QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("1"));
 }
@@ -226,26 +225,26 @@ void TestTrust::readingsNoLongerCurrentLookSo()
     QLineEdit *first = rig.box("txtValue", 0);
     QCOMPARE(textColour(first), QColor(Qt::black));  // the start-up look
 
-    rig.startPolling("200");
+    QVERIFY(rig.startPolling("200"));
     auto *cyclic = qobject_cast<QAbstractButton *>(rig.window().control("cmdOneM"));
     QVERIFY(cyclic->isChecked());
     QVERIFY(rig.waitForReceives(1));
-    rig.type("txtStationID", QStringLiteral("5"));  // nobody there
+    QVERIFY(rig.type("txtStationID", QStringLiteral("5")));  // nobody there
     QTRY_VERIFY_WITH_TIMEOUT(rig.window().valueStale(0), kWait);
-    for (int r = 0; r < 24; ++r) {
+    for (int r = 0; r < registers::kRegisterCount; ++r) {
         QVERIFY(rig.window().valueStale(r));
         QCOMPARE(textColour(rig.box("txtValue", r)), appearance::kStale);
     }
     QVERIFY(!first->font().italic());
     QVERIFY(rig.lampTip().split(u'\n').contains(QStringLiteral("最近一次轮询失败（设备没有回复）。")));
 
-    rig.type("txtStationID", QStringLiteral("1"));
+    QVERIFY(rig.type("txtStationID", QStringLiteral("1")));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.window().valueStale(0), kWait);
     QCOMPARE(textColour(first), QColor(Qt::black));
     QVERIFY(!rig.lampTip().contains(u"最近一次轮询失败"));
-    rig.click("cmdStopOnce");
+    QVERIFY(rig.click("cmdStopOnce"));
     QVERIFY(!cyclic->isChecked());
-    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 }
 
 // "功能码" 6 with start 6 and count 5 would write register 6: refused, nothing sent. With function
@@ -256,34 +255,34 @@ void TestTrust::pollsOnlyReadEachWordIntoItsRow()
     Board board;
     QVERIFY(board.start());
     Rig rig(board.sim, logs.path());
-    rig.type("txtFunID", QStringLiteral("6"));
-    rig.type("txtStartID", QStringLiteral("6"));
-    rig.type("txtDataLength", QStringLiteral("5"));
-    rig.click("comDoOnce");
-    QCOMPARE(rig.messages, QStringList{messages::kBadFunction});
+    QVERIFY(rig.type("txtFunID", QStringLiteral("6")));
+    QVERIFY(rig.type("txtStartID", QStringLiteral("6")));
+    QVERIFY(rig.type("txtDataLength", QStringLiteral("5")));
+    QVERIFY(rig.click("comDoOnce"));
+    QCOMPARE(rig.messages(), QStringList{messages::kBadFunction});
     QTest::qWait(200);
     QCOMPARE(board.sim.requests(), QStringList());
 
-    rig.type("txtFunID", QStringLiteral("3"));
-    rig.click("comDoOnce");
+    QVERIFY(rig.type("txtFunID", QStringLiteral("3")));
+    QVERIFY(rig.click("comDoOnce"));
     QVERIFY(rig.waitForReceives(1));
     QCOMPARE(board.sim.requests(), QStringList{"01 03 00 06 00 05 65 C8"});
     const QList<std::uint16_t> words = wordsOf(lastReply(board.sim));
     QCOMPARE(words.size(), 5);
-    for (int r = 0; r < 24; ++r) {
+    for (int r = 0; r < registers::kRegisterCount; ++r) {
         const QString expected = r >= 6 && r <= 10
             ? QString::fromStdString(registers::displayText(r, words.at(r - 6)))
             : QStringLiteral("0");
         QCOMPARE(rig.text(Control::txtValue, r), expected);
     }
 
-    QFile values(rig.tool->log()->valuesPath());
+    QFile values(rig.tool().log()->valuesPath());
     QVERIFY(values.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(values.readAll()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     const QStringList fields = lines.at(1).split(u',');
-    QCOMPARE(fields.size(), 25);
-    for (int r = 0; r < 24; ++r)
+    QCOMPARE(fields.size(), 1 + registers::kRegisterCount);  // the time, then every register
+    for (int r = 0; r < registers::kRegisterCount; ++r)
         QCOMPARE(fields.at(r + 1).isEmpty(), r < 6 || r > 10);
 }
 
@@ -295,8 +294,8 @@ void TestTrust::standardAnswerToAnAddressChange()
     Board board;
     QVERIFY(board.start({QStringLiteral("--standard-answers")}));
     Rig rig(board.sim);
-    rig.type("txtSetID", QStringLiteral("7"), 1);
-    rig.click("cmdChangeID");
+    QVERIFY(rig.type("txtSetID", QStringLiteral("7"), 1));
+    QVERIFY(rig.click("cmdChangeID"));
     QVERIFY(rig.waitForReceives(1));
     QTRY_VERIFY_WITH_TIMEOUT(rig.receiveTip().contains(u"标准形式"), kWait);
     QVERIFY(!rig.receiveTip().contains(u"其他地址"));
@@ -314,7 +313,7 @@ void TestTrust::severalBoardsAnswerTheAddressRead()
     Board board;
     QVERIFY(board.start({QStringLiteral("--address"), QStringLiteral("3,17")}));
     Rig rig(board.sim);
-    rig.click("cmdReadAdd");
+    QVERIFY(rig.click("cmdReadAdd"));
     QVERIFY(rig.waitForReceives(1));
     QTRY_VERIFY_WITH_TIMEOUT(rig.receiveTip().contains(u"几个设备同时回答了读地址"), kWait);
     QCOMPARE(rig.text(Control::txtSetID, 0), QStringLiteral("1"));

@@ -12,6 +12,7 @@
 #include "fuzzapp.h"
 #include "modbus/frame.h"
 #include "modbus/replycheck.h"
+#include "registers/registermap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -39,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto *exact = static_cast<std::uint8_t *>(std::malloc(n ? n : 1));
     for (std::size_t i = 0; i < n; ++i)
         exact[i] = data[i + 1];
-    comm.deliver(QByteArray::fromRawData(reinterpret_cast<const char *>(exact), qsizetype(n)));
-    comm.deliver(QByteArray());  // an event with nothing received
+    comm.receive(QByteArray::fromRawData(reinterpret_cast<const char *>(exact), qsizetype(n)));
     // The same bytes decoded alone, under every kind, against the request just sent.
     modbus::Frame request{};
     if (!comm.written.isEmpty() && comm.written.last().size() == 8)
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const auto reply = transactions::decodeReply(
                 kind, QByteArrayView(exact, qsizetype(n)), request, echoExpected);
             const auto kept = qsizetype(n) - reply.adapterEcho;
-            if (reply.adapterEcho < 0 || kept < 0 || reply.echo.size() != 3 * kept
-                || reply.values.size() > 24)
+            if (reply.adapterEcho < 0 || kept < 0 || reply.hexText.size() != 3 * kept
+                || reply.values.size() > registers::kRegisterCount)
                 std::abort();
             if (!reply.believed() && !(reply.values.isEmpty() && reply.voltage.isEmpty()
                                        && reply.address.isEmpty()))
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::free(exact);
 
     // Whatever came in, a value box holds a number text, the address boxes a byte.
-    for (int r = 0; r < 24; ++r)
+    for (int r = 0; r < registers::kRegisterCount; ++r)
         if (panel.text(transactions::Control::txtValue, r).isEmpty())
             std::abort();
     const QString address = panel.text(transactions::Control::txtStationID);

@@ -40,10 +40,7 @@ struct Recorder final : master::Observer {
 
     void requestSent(const master::Request &request, bool written, master::Time) override
     {
-        events.append(QStringLiteral("sent ")
-                      + QByteArray(reinterpret_cast<const char *>(request.frame.data()), 8)
-                            .toHex(' ')
-                            .toUpper()
+        events.append(QStringLiteral("sent ") + hexText(bytesOf(request.frame))
                       + (written ? QString() : QStringLiteral(" refused")));
     }
     void received(const Received &r) override
@@ -51,10 +48,8 @@ struct Recorder final : master::Observer {
         static const char *const kinds[] = {"reply", "late reply", "trailing", "stray"};
         QString line = QStringLiteral("received %1 %2")
                            .arg(QLatin1String(kinds[r.kind]),
-                                QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(r.bytes),
-                                                               qsizetype(r.length))
-                                                        .toHex(' ')
-                                                        .toUpper()));
+                                hexText(QByteArray(reinterpret_cast<const char *>(r.bytes),
+                                                   qsizetype(r.length))));
         if (r.kind == Received::Reply || r.kind == Received::LateReply)
             line += u' ' + QString::fromLatin1(modbus::sessionWord(r.verdict.reason).data());
         if (r.late)
@@ -68,21 +63,20 @@ struct Recorder final : master::Observer {
     }
 };
 
-modbus::Frame frameOf(const QByteArray &bytes)
-{
-    modbus::Frame frame{};
-    for (std::size_t i = 0; i < frame.size(); ++i)
-        frame[i] = std::uint8_t(bytes.at(qsizetype(i)));
-    return frame;
-}
-
-const QByteArray kPoll = hex("01 03 00 00 00 18 45 C0");
 const QByteArray kWrite = withCrc(hex("01 06 0A 03 00 05"));
 
 QByteArray pollReply()
 {
-    return readReply(1, QList<std::uint16_t>(24, 0x0101));
+    return pollReplyHolding(0x0101);
 }
+
+// When the poll's reply is due at 9600 baud, from its write: the poll and its reply on the line
+// (10 bits a byte), the board's 30 ms turnaround, 16 ms of an adapter's latency and a 20 ms
+// margin; 130 ms for 24 registers. The line is then quiet for the guard, 5 ms, before anything
+// else goes out.
+constexpr master::Duration kPollDue =
+    master::Duration((8 + kPollReplyBytes) * 10 * 1000000LL / 9600) + 66ms;
+constexpr int kPollDueMs = int(kPollDue.count() / 1000);
 
 // The master at 9600 baud, its clock standing still until the test moves it.
 struct Rig {
@@ -136,7 +130,6 @@ struct Rig {
         line.received(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
                       std::size_t(bytes.size()), now);
     }
-    QString hexOf(const QByteArray &bytes) const { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
 };
 
 } // namespace
@@ -183,12 +176,13 @@ void TestMaster::replyAnsweredAndTheLineStates()
     QCOMPARE(o.reply, std::vector<std::uint8_t>(reply.begin(), reply.end()));
     QVERIFY(!o.late);
     QCOMPARE(o.attempts, 1);
-    QVERIFY(o.response > 66ms && o.response < 70ms);
+    const auto lineTime = 12ms + kPollReplyBytes * 1042us;  // the wait, then the reply's bytes
+    QVERIFY(o.response > lineTime - 1ms && o.response < lineTime + 2ms);
     QCOMPARE(rig.line.state(rig.now), Master::State::KeepingGap);
     rig.wait(3700us);  // 3.5 characters
     QCOMPARE(rig.line.state(rig.now), Master::State::Idle);
     QCOMPARE(rig.recorder.events,
-             (QStringList{"sent " + rig.hexOf(kPoll), "received reply " + rig.hexOf(pollReply()) + " ok"}));
+             (QStringList{"sent " + kPollText, "received reply " + hexText(pollReply()) + " ok"}));
 }
 
 // A write pressed while a poll's reply is due goes out after that reply and 3.5 characters of
@@ -213,9 +207,7 @@ void TestMaster::noReplyAtItsTimeAndTheGuard()
     Rig rig;
     QVERIFY(rig.submit(kPoll, Asked::Read));
     QVERIFY(rig.submit(kWrite, Asked::SettingWrite));
-    // 130 ms at 9600 baud: 61 bytes, 30 ms turnaround, 16 ms latency, 20 ms margin; then 5 ms of
-    // quiet.
-    rig.wait(134ms);
+    rig.wait(kPollDue + 4ms);
     QVERIFY(rig.outcomes.empty());
     rig.wait(1500us);
     QCOMPARE(rig.outcomes.size(), std::size_t(1));
@@ -229,8 +221,8 @@ void TestMaster::replyBegunByItsTimeIsWaitedFor_data()
     QTest::addColumn<int>("startMs");  // the reply's first byte, after the poll's write
     QTest::addColumn<bool>("taken");
     QTest::newRow("ending past its time") << 100 << true;  // 100 + 55 ms, due at 130
-    QTest::newRow("beginning within the guard") << 133 << true;
-    QTest::newRow("beginning after the guard") << 140 << false;
+    QTest::newRow("beginning within the guard") << kPollDueMs + 4 << true;
+    QTest::newRow("beginning after the guard") << kPollDueMs + 11 << false;
 }
 
 // A reply whose bytes come by the time the line has been quiet for the guard past its time is
@@ -249,7 +241,7 @@ void TestMaster::replyBegunByItsTimeIsWaitedFor()
     QCOMPARE(rig.outcomes.front().late, taken);
     if (!taken)
         QCOMPARE(rig.recorder.events.last(),
-                 "received late reply " + rig.hexOf(pollReply()) + " ok late");
+                 "received late reply " + hexText(pollReply()) + " ok late");
 }
 
 // A poll's reply that comes after the poll was given up, while a write awaits its answer, is the
@@ -258,7 +250,7 @@ void TestMaster::lateReplyTakenByItsOwnRequest()
 {
     Rig rig;
     QVERIFY(rig.submit(kPoll, Asked::Read));
-    rig.wait(136ms);
+    rig.wait(kPollDue + 6ms);
     QCOMPARE(rig.outcomes.size(), std::size_t(1));  // the poll: no reply
     QVERIFY(rig.submit(kWrite, Asked::SettingWrite));
     QCOMPARE(rig.port.written.size(), std::size_t(2));
@@ -266,7 +258,7 @@ void TestMaster::lateReplyTakenByItsOwnRequest()
     rig.hear(pollReply());
     QCOMPARE(rig.outcomes.size(), std::size_t(1));  // the write still awaits its answer
     QCOMPARE(rig.recorder.events.last(),
-             "received late reply " + rig.hexOf(pollReply()) + " ok late");
+             "received late reply " + hexText(pollReply()) + " ok late");
     rig.wait(2ms);
     rig.hear(kWrite);
     QCOMPARE(rig.outcomes.size(), std::size_t(2));
@@ -288,7 +280,7 @@ void TestMaster::bytesNotBelievedShownWhole()
     QCOMPARE(rig.outcomes.size(), std::size_t(1));
     QCOMPARE(rig.outcomes.front().kind, Outcome::Rejected);
     QCOMPARE(rig.outcomes.front().verdict.reason, Reason::OtherFunction);
-    QCOMPARE(rig.recorder.events.at(1), "received reply " + rig.hexOf(noise) + " other function");
+    QCOMPARE(rig.recorder.events.at(1), "received reply " + hexText(noise) + " other function");
     rig.wait(100us);
     QCOMPARE(rig.port.written.size(), std::size_t(2));
 }
@@ -317,7 +309,7 @@ void TestMaster::retriesUntilBelieved()
 {
     Rig rig(modbus::Strictness::WholeFrame);
     QVERIFY(rig.submit(kPoll, Asked::Read, 2));
-    rig.wait(136ms);  // no reply
+    rig.wait(kPollDue + 6ms);  // no reply
     QCOMPARE(rig.port.written.size(), std::size_t(2));
     rig.wait(12ms);
     QByteArray corrupted = pollReply();
@@ -340,7 +332,7 @@ void TestMaster::noiseHoldsTheLineOnlyForAReplysTime()
     rig.hearAtOnce(hex("55"));
     QVERIFY(rig.submit(kPoll, Asked::Read));
     QCOMPARE(rig.port.written.size(), std::size_t(0));
-    for (int i = 0; i < 128; ++i) {  // a byte every millisecond
+    for (int i = 0; i < kPollDueMs - 1; ++i) {  // a byte every millisecond
         rig.wait(1ms);
         rig.hearAtOnce(hex("55"));
     }
@@ -507,17 +499,18 @@ void TestMaster::thresholdAskedOfThePort()
     QCOMPARE(rig.port.expected, std::vector<std::size_t>{5});
     rig.wait(12ms);
     rig.hearAtOnce(pollReply().left(10));
-    QCOMPARE(rig.port.expected.back(), std::size_t(43));
+    QCOMPARE(rig.port.expected.back(), std::size_t(kPollReplyBytes - 10));
     rig.hearAtOnce(pollReply().mid(10));
     QCOMPARE(rig.port.expected.back(), std::size_t(1));
 
     QVERIFY(rig.submit(kPoll, Asked::Read));
     rig.wait(12ms);
     rig.hearAtOnce(pollReply().left(10));
-    QCOMPARE(rig.port.expected.back(), std::size_t(43));
+    QCOMPARE(rig.port.expected.back(), std::size_t(kPollReplyBytes - 10));
     rig.wait(200ms);
     QCOMPARE(rig.port.expected.back(), std::size_t(1));
-    QCOMPARE(rig.port.expected, (std::vector<std::size_t>{5, 43, 1, 5, 43, 1}));
+    const std::size_t rest = kPollReplyBytes - 10;
+    QCOMPARE(rig.port.expected, (std::vector<std::size_t>{5, rest, 1, 5, rest, 1}));
 }
 
 QTEST_GUILESS_MAIN(TestMaster)

@@ -2,34 +2,21 @@
 
 #include "modbus/adapterecho.h"
 #include "modbus/frame.h"
+#include "tests/support/frames.h"
 
 using modbus::Asked;
 using modbus::EchoSplit;
 
 namespace {
 
-const modbus::Frame kPoll = modbus::pollRequest(1, modbus::kReadHoldingRegisters, 0, 24);
 const modbus::Frame kProbe = modbus::pollRequest(1, modbus::kReadHoldingRegisters, 10, 1);
 const modbus::Frame kAddressRead = modbus::addressReadRequest();
 const modbus::Frame kWrite = modbus::settingWriteRequest(1, 0, 0xFF84);
 
-QByteArray bytesOf(const modbus::Frame &frame)
-{
-    return QByteArray(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
-}
-
-QByteArray withCrc(QByteArray bytes)
-{
-    const auto crc = modbus::crc16(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                   std::size_t(bytes.size()));
-    return bytes + char(crc & 0xFF) + char(crc >> 8);
-}
-
 // A read reply of one register holding `word`.
 QByteArray oneRegister(std::uint8_t address, std::uint16_t word)
 {
-    const char bytes[] = {char(address), 3, 2, char(word >> 8), char(word & 0xFF)};
-    return withCrc(QByteArray(bytes, sizeof bytes));
+    return readReply(address, {word});
 }
 
 } // namespace
@@ -54,7 +41,7 @@ void TestAdapterEcho::split_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("echo");
 
-    const QByteArray poll = bytesOf(kPoll);
+    const QByteArray poll = kPoll;
     const QByteArray write = bytesOf(kWrite);
     const QByteArray probe = bytesOf(kProbe);
     const QByteArray reply = oneRegister(1, 2390);

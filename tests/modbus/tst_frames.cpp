@@ -2,6 +2,7 @@
 
 #include "modbus/frame.h"
 #include "modbus/hextext.h"
+#include "tests/support/frames.h"
 
 using modbus::Frame;
 
@@ -43,6 +44,20 @@ private slots:
         const modbus::CrcBytes crc = modbus::crcBytes(modbus::crc16(frame.data(), 6));
         QCOMPARE(int(crc.low), sentFirst);
         QCOMPARE(int(crc.high), sentSecond);
+    }
+
+    // The poll and its reply as every other test takes them from tests/support/frames.h, held
+    // here, and only here, to their bytes.
+    void pollAndItsReplyOnTheWire()
+    {
+        QCOMPARE(kPoll, hex("01 03 00 00 00 18 45 C0"));
+        QCOMPARE(kPollText, QStringLiteral("01 03 00 00 00 18 45 C0"));
+        QCOMPARE(pollReplyCounting(100),
+                 hex("01 03 30 00 64 00 65 00 66 00 67 00 68 00 69 00 6A 00 6B 00 6C 00 6D 00 6E"
+                     " 00 6F 00 70 00 71 00 72 00 73 00 74 00 75 00 76 00 77 00 78 00 79 00 7A"
+                     " 00 7B 35 58"));
+        QCOMPARE(kPollReplyBytes, 53);
+        QCOMPARE(pollReplyHolding(7), pollReply(QList<std::uint16_t>(24, 7)));
     }
 
     void settingWriteAddressesTheSettingBlock()

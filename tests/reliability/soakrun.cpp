@@ -9,7 +9,7 @@
 #include "tests/support/simprocess.h"
 #include "tests/reliability/residentmemory.h"
 #include "tests/support/simlog.h"
-#include "tests/reliability/toolrig.h"
+#include "tests/support/toolrig.h"
 
 namespace {
 
@@ -50,7 +50,6 @@ bool SoakRun::start()
     }
     m_log = std::make_unique<SimLog>(m_sim->logPath());
     m_rig = std::make_unique<ToolRig>(m_sim->link());
-    m_rig->start();
     if (!m_rig->tool().comm().isOpen() || !m_rig->chooseBaud(QStringLiteral("38400"))
         || !m_rig->type("txtTimerSet", QString::number(kIntervalMs))) {
         say(QStringLiteral("soak: FAIL: the tool could not be set up on the simulator's line"));

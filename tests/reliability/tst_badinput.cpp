@@ -1,29 +1,41 @@
 // Whatever the technician types into any box of the window, the operation that reads the box
 // either sends exactly the request the box stands for, or shows one clear message and sends
-// nothing. The real window and serial control over a pseudo-terminal to the board simulator; what
-// reached the line is read from the simulator's log.
+// nothing. Every row runs on the window with its jobs on a fake line, what reached the line being
+// what the serial control was given to write, on a clock the test moves. A few rows of each kind
+// run end to end as well, on the real tool and serial control over a pseudo-terminal to the board
+// simulator, what reached the line read from the simulator's log: a request of each operation
+// through the serial control onto the line, a refusal of each that puts nothing on it, and a tick
+// of the polling timer on the monotonic clock.
 #include <QtTest>
 
 #include <QLineEdit>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <set>
 
-#include "tests/support/simprocess.h"
-#include "tests/support/simlog.h"
-#include "tests/reliability/toolrig.h"
+#include "registers/registermap.h"
 #include "tests/reliability/waitfor.h"
 #include "tests/support/messages.h"
+#include "tests/support/simlog.h"
+#include "tests/support/simprocess.h"
+#include "tests/support/technician.h"
+#include "tests/support/toolrig.h"
+#include "tests/support/windowbench.h"
 
 using namespace messages;
 
 namespace {
 
-// Sent after each row's click: once it is in the log, everything the click sent is there too.
-// It reads no box, and the simulator answers nothing in this test, so it changes no box either.
+// Sent after each row's click: once it has reached the line, everything the click sent has too.
+// It reads no box, and the line answers nothing in this test, so it changes no box either.
 const QString kMarkerRequest = QStringLiteral("FA 03 00 00 00 01 91 81");
 // Between two messages where one was expected at most.
 const QString kBetweenMessages = QStringLiteral(" | ");
+// The poll's register count as it goes on the line: every register, as the window starts.
+const QString kEveryRegister =
+    QStringLiteral("%1").arg(registers::kRegisterCount, 2, 16, QLatin1Char('0')).toUpper();
 // What the calibration's result boxes hold before each row.
 const QString kUntouched = QStringLiteral("x");
 
@@ -279,6 +291,354 @@ const char *const kInputBoxes[] = {
     "txtVoltageL", "txtVoltageH", "txtDisplayLS", "txtDisplayHS",
 };
 
+// One row of the table: the box typed into and the text, the button clicked, and what comes of
+// it.
+struct Row {
+    QByteArray name;
+    QString box;
+    int index = layout::kNotArray;
+    QString button;
+    int buttonIndex = layout::kNotArray;
+    QString text;
+    QString message;     // the one message shown, "" for none
+    QString sent;        // the request that reached the line, "" for none
+    int interval = 0;    // the polling timer's, 0 when it does not run
+    QStringList results; // boxes 7 and 8 after the click
+};
+using Rows = QList<Row>;
+
+// The rows of every box with the button that reads it, each case's request in place of "%1".
+void addRows(Rows &rows, const char *box, int index, const char *button, int buttonIndex,
+             const QString &request, const Cases &cases)
+{
+    const bool valueBox = QByteArray(box) == "txtValue";
+    for (const Case &c : cases) {
+        // Boxes 7 and 8 keep what they hold; when one is the box under test, that is the text.
+        const QStringList results = {valueBox && index == 7 ? c.text : kUntouched,
+                                     valueBox && index == 8 ? c.text : kUntouched};
+        rows.append({rowName(box, index, button, buttonIndex, c.text), QString::fromLatin1(box),
+                     index, QString::fromLatin1(button), buttonIndex, c.text, c.message,
+                     c.bytes.isEmpty() ? QString() : withCrc(request.arg(c.bytes)), 0, results});
+    }
+}
+
+Rows everyBoxRows()
+{
+    Rows rows;
+    const int none = layout::kNotArray;
+
+    // The four Modbus settings boxes, read by the poll; the device address also by the probe
+    // reads and the setting write.
+    const QString poll = QStringLiteral("%1 03 00 00 00 ") + kEveryRegister;
+    addRows(rows, "txtStationID", none, "comDoOnce", none, poll, floorToByte(kBadStation));
+    addRows(rows, "txtStationID", none, "cmdReadVL", none, "%1 03 00 0A 00 01",
+            floorToByte(kBadStation));
+    addRows(rows, "txtStationID", none, "cmdReadVH", none, "%1 03 00 0A 00 01",
+            floorToByte(kBadStation));
+    addRows(rows, "txtStationID", none, "cmdSet", 3, "%1 06 0A 03 00 00",
+            roundToByte(kBadStation));
+    addRows(rows, "txtFunID", none, "comDoOnce", none,
+            QStringLiteral("01 %1 00 00 00 ") + kEveryRegister, readFunction());
+    addRows(rows, "txtStartID", none, "comDoOnce", none,
+            QStringLiteral("01 03 00 %1 00 ") + kEveryRegister, floorToByte(kBadStart));
+    addRows(rows, "txtDataLength", none, "comDoOnce", none, "01 03 00 00 00 %1",
+            registerCount());
+
+    // The polling interval: nothing is sent at once, the timer takes the rounded interval.
+    const QList<QPair<QString, int>> accepted = {
+        {"50", 50}, {"60000.9", 60001}, {"50.5", 50}, {"51.5", 52}, {" 100 ", 100},
+        {QString(9996, QLatin1Char('0')) + QStringLiteral("1000"), 1000},
+    };
+    Cases refused = noNumbers(kIntervalNotNumber);
+    for (const char *text : {"1e39", "-0", "1e400", "1e-400", "-1", "2.5", "3.5", " 7 ", "49.99",
+                             "60001"}) {
+        refused.append({QString::fromLatin1(text), kIntervalRange, {}});
+    }
+    refused.append({kHugeDigits, kIntervalRange, {}});
+    refused.append({kSevenDigits, kIntervalRange, {}});
+    addRows(rows, "txtTimerSet", none, "cmdOneM", none, {}, refused);
+    for (const auto &[text, interval] : accepted) {
+        rows.append({rowName("txtTimerSet", none, "cmdOneM", none, text), "txtTimerSet", none,
+                     "cmdOneM", none, text, QString(), QString(), interval,
+                     QStringList{kUntouched, kUntouched}});
+    }
+
+    // Every setting box whose button is on the window.
+    for (int k = 0; k < registers::kSettingCount; ++k) {
+        if (k == 4 || k == 8)
+            continue;  // no button on the window
+        const Cases cases = k < 2 ? hundredthsWithin10()
+                                  : (k == 2 || k == 6) ? tenThousandths() : wholeWords();
+        addRows(rows, "txtValue", registers::kFirstSetting + k, "cmdSet", k,
+                QStringLiteral("01 06 0A ")
+                    + QStringLiteral("%1").arg(k, 2, 16, QLatin1Char('0')).toUpper()
+                    + QStringLiteral(" %1"),
+                cases);
+    }
+
+    // Both address boxes.
+    addRows(rows, "txtSetID", 0, "cmdChangeID", none, "%1 06 0B 00 00 01", oldAddress());
+    addRows(rows, "txtSetID", 1, "cmdChangeID", none, "01 06 0B 00 00 %1", newAddress());
+
+    // The four calibration boxes: nothing is ever sent, the results go to boxes 7 and 8.
+    for (const char *box : {"txtVoltageL", "txtVoltageH", "txtDisplayLS", "txtDisplayHS"}) {
+        for (const CalibrationCase &c : calibration(box)) {
+            rows.append({rowName(box, none, "cmdCatalute", none, c.text), QString::fromLatin1(box),
+                         none, "cmdCatalute", none, c.text, c.message, QString(), 0,
+                         QStringList{c.slope, c.intercept}});
+        }
+    }
+    return rows;
+}
+
+// The rows that also run end to end, and why: what only the real tool shows. The calibration
+// rows put nothing on the line and compute in the window that the fake line has too, and the
+// interval rows only arm the polling timer, whose ticks on the monotonic clock atTheTickEndToEnd
+// runs; none of them runs end to end.
+const std::set<QByteArray> kEndToEndRows = {
+    // A request of each operation reaching the line through the serial control, byte for byte:
+    // the poll and both probe reads (the guarded send), a setting write with a rounded address
+    // and one with a wrapped word, and the address change (the plain send).
+    "txtStationID comDoOnce: \" 7 \"",
+    "txtStationID cmdReadVL: \"2.5\"",
+    "txtStationID cmdReadVH: \"255.9\"",
+    "txtStationID cmdSet(3): \"3.5\"",
+    "txtValue(9) cmdSet(3): \"-1\"",
+    "txtSetID(1) cmdChangeID: \"250.9\"",
+    // A refusal of each operation: its one message shown, nothing on the real line.
+    "txtStationID comDoOnce: \"256\"",
+    "txtStationID cmdReadVL: \"abc\"",
+    "txtValue(6) cmdSet(0): \"10.01\"",
+    "txtSetID(0) cmdChangeID: \"-0\"",
+};
+
+void addColumns()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("buttonIndex");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QStringList>("results");
+}
+
+void addToTable(const Row &row)
+{
+    QTest::newRow(row.name.constData())
+        << row.box << row.index << row.button << row.buttonIndex << row.text << row.message
+        << row.sent << row.interval << row.results;
+}
+
+// The tick of cyclic polling runs the same checks as the single poll, except that a register
+// count that is no number is set to "1" first; one tick, one message at most.
+struct TickRow {
+    QByteArray name;
+    QString box;
+    QString text;
+    QString message;
+    QString sent;
+    QString countAfter;  // txtDataLength after the tick
+};
+
+QList<TickRow> tickRows()
+{
+    const QString every = QString::number(registers::kRegisterCount);
+    return {
+        {"count \"abc\" becomes 1", "txtDataLength", "abc", {}, withCrc("01 03 00 00 00 01"), "1"},
+        {"count empty becomes 1", "txtDataLength", "", {}, withCrc("01 03 00 00 00 01"), "1"},
+        {"count 1e400", "txtDataLength", "1e400", kLengthRange, {}, "1e400"},
+        {"count 31", "txtDataLength", "31", kLengthRange, {}, "31"},
+        {"count -1", "txtDataLength", "-1", kLengthRange, {}, "-1"},
+        {"address \"abc\"", "txtStationID", "abc", kBadStation, {}, every},
+        {"address 256", "txtStationID", "256", kBadStation, {}, every},
+        {"function 255.5", "txtFunID", "255.5", kBadFunction, {}, every},
+        {"start 2.5", "txtStartID", "2.5", {}, withCrc("01 03 00 02 00 " + kEveryRegister),
+         every},
+    };
+}
+
+// The tick rows that also run end to end: a tick of the timer armed on the monotonic clock sends
+// its poll through the serial control, and one that is refused shows its one message.
+const std::set<QByteArray> kEndToEndTicks = {"count \"abc\" becomes 1", "address 256"};
+
+void addTickColumns()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("countAfter");
+}
+
+void addToTable(const TickRow &row)
+{
+    QTest::newRow(row.name.constData())
+        << row.box << row.text << row.message << row.sent << row.countAfter;
+}
+
+// Where a row runs: the window and its jobs, worked by the technician, on a line that hears
+// everything and answers nothing, so that no reply ever changes a box.
+class Bed
+{
+public:
+    virtual ~Bed() = default;
+
+    virtual Technician &hands() = 0;
+    virtual Jobs &jobs() = 0;
+    virtual QStringList messages() const = 0;
+    virtual void clearMessages() = 0;
+    // How many requests reached the line so far.
+    virtual int requestsHeard() = 0;
+    // The requests that reached the line after the first `requests`, as hex texts, one blank
+    // between them.
+    virtual QString sentSince(int requests) = 0;
+    // Until the marker has reached the line after the first `requests` and its reply's time is
+    // up, so that the next row finds the line free; false when that does not come.
+    [[nodiscard]] virtual bool settle(int requests) = 0;
+    // Until cyclic polling has ticked `ticks` times; false when it does not.
+    [[nodiscard]] virtual bool awaitTicks(const int &ticks, int wanted) = 0;
+
+    // Remembers the texts of the boxes the jobs read as the window started.
+    void keepStartTexts()
+    {
+        for (const char *name : kInputBoxes)
+            keep(name, layout::kNotArray, false);
+        for (int i = 0; i < 2; ++i)
+            keep("txtSetID", i, false);
+        for (int r = 0; r < registers::kRegisterCount; ++r)
+            keep("txtValue", r, r == 7 || r == 8);
+    }
+    bool startTextsKept() const
+    {
+        for (const auto &[box, text] : m_startTexts) {
+            if (!box)
+                return false;
+        }
+        return !m_startTexts.isEmpty();
+    }
+    // Puts them back, before each row.
+    void restoreBoxes()
+    {
+        for (const auto &[box, text] : m_startTexts)
+            box->setText(text);
+    }
+
+private:
+    // `untouched`: one of the calibration's result boxes, which starts each row holding a mark.
+    void keep(const char *name, int index, bool untouched)
+    {
+        m_startTexts.append({qobject_cast<QLineEdit *>(hands().control(name, index)),
+                             untouched ? kUntouched : hands().text(name, index)});
+    }
+
+    QList<QPair<QLineEdit *, QString>> m_startTexts;
+};
+
+// The window with its jobs on a fake line: what reached the line is what the serial control was
+// given to write. The clock stands still until a row moves it past a reply's time.
+class FakeLineBed final : public Bed
+{
+public:
+    FakeLineBed()
+    {
+        m_bench.jobs.startUp();
+        m_bench.window.show();
+    }
+
+    Technician &hands() override { return m_hands; }
+    Jobs &jobs() override { return m_bench.jobs; }
+    QStringList messages() const override { return m_bench.messages; }
+    void clearMessages() override { m_bench.messages.clear(); }
+    int requestsHeard() override { return int(m_bench.comm.written.size()); }
+    QString sentSince(int requests) override
+    {
+        QStringList texts;
+        for (const QByteArray &request : m_bench.comm.written.mid(requests))
+            texts.append(QString::fromLatin1(request.toHex(' ').toUpper()));
+        return texts.join(QLatin1Char(' '));
+    }
+    bool settle(int requests) override
+    {
+        // A reply's time, then the guard after it, for each request the row and the marker sent.
+        for (int step = 0; step < 8; ++step) {
+            if (sentSince(requests).endsWith(kMarkerRequest)
+                && !m_bench.jobs.transaction.holdsPolls())
+                return true;
+            m_bench.passReplyTime();
+        }
+        return false;
+    }
+    bool awaitTicks(const int &ticks, int wanted) override
+    {
+        transactions::PollTimer &timer = m_bench.jobs.polling.pollTimer();
+        for (int tick = 0; tick < wanted && timer.isActive(); ++tick) {
+            m_bench.advance(std::chrono::duration_cast<std::chrono::microseconds>(
+                timer.deadline() - m_bench.now));
+            timer.expire();
+        }
+        return ticks == wanted;
+    }
+
+private:
+    WindowBench m_bench;
+    Technician m_hands{m_bench.window};
+};
+
+// The real tool and serial control on the simulator's pseudo-terminal, the board hearing every
+// request and answering none: what reached the line is what the simulator logged.
+class SimulatorBed final : public Bed
+{
+public:
+    [[nodiscard]] bool start()
+    {
+        m_sim = std::make_unique<SimProcess>();
+        if (!m_sim->start({"--fixed", "--fault", "no-reply"}))
+            return false;
+        m_log = std::make_unique<SimLog>(m_sim->logPath());
+        m_rig = std::make_unique<ToolRig>(m_sim->link());
+        return true;
+    }
+    [[nodiscard]] bool stop()
+    {
+        m_rig.reset();
+        return !m_sim || m_sim->stop();
+    }
+
+    Technician &hands() override { return *m_rig; }
+    Jobs &jobs() override { return m_rig->jobs(); }
+    QStringList messages() const override { return m_rig->messages(); }
+    void clearMessages() override { m_rig->clearMessages(); }
+    int requestsHeard() override
+    {
+        m_log->update();
+        return m_log->count(QStringLiteral("request"));
+    }
+    QString sentSince(int requests) override
+    {
+        m_log->update();
+        return m_log->requests(requests).join(QLatin1Char(' '));
+    }
+    bool settle(int requests) override
+    {
+        return waitFor([&] {
+            return sentSince(requests).endsWith(kMarkerRequest)
+                && !m_rig->jobs().transaction.holdsPolls();
+        });
+    }
+    bool awaitTicks(const int &ticks, int wanted) override
+    {
+        return waitFor([&] { return ticks >= wanted; });
+    }
+
+private:
+    std::unique_ptr<SimProcess> m_sim;
+    std::unique_ptr<SimLog> m_log;
+    std::unique_ptr<ToolRig> m_rig;
+};
+
 } // namespace
 
 class TestBadInput : public QObject
@@ -293,168 +653,73 @@ private slots:
     void everyBox();
     void atTheTick_data();
     void atTheTick();
+    void everyBoxEndToEnd_data();
+    void everyBoxEndToEnd();
+    void atTheTickEndToEnd_data();
+    void atTheTickEndToEnd();
 
 private:
-    void addColumns();
-    void addRows(const char *box, int index, const char *button, int buttonIndex,
-                 const QString &request, const Cases &cases);
-    void restoreBoxes();
-    QString sentSince(int requests);
-    [[nodiscard]] bool waitForMarker(int requests);
+    // What the real tool must show of a row is what the window on the fake line shows.
+    void runRow(Bed &bed);
+    void runTick(Bed &bed);
+    [[nodiscard]] static bool started(Bed &bed);
 
-    std::unique_ptr<SimProcess> m_sim;
-    std::unique_ptr<SimLog> m_log;
-    std::unique_ptr<ToolRig> m_rig;
-    QList<QPair<QLineEdit *, QString>> m_startTexts;
+    std::unique_ptr<FakeLineBed> m_fakeLine;
+    SimulatorBed m_simulator;
 };
+
+bool TestBadInput::started(Bed &bed)
+{
+    bed.keepStartTexts();
+    return bed.hands().lampSeen("imgConnected") && bed.messages().isEmpty()
+        && bed.startTextsKept() && bed.hands().text("txtStationID") == QStringLiteral("1");
+}
 
 void TestBadInput::initTestCase()
 {
-    // A board that hears everything and answers nothing: no reply ever changes a box here.
-    m_sim = std::make_unique<SimProcess>();
-    QVERIFY(m_sim->start({"--fixed", "--fault", "no-reply"}));
-    m_log = std::make_unique<SimLog>(m_sim->logPath());
-    m_rig = std::make_unique<ToolRig>(m_sim->link());
-    m_rig->start();
-    QVERIFY(m_rig->lampSeen("imgConnected"));
-    QVERIFY(m_rig->messages().isEmpty());
-
-    for (const char *name : kInputBoxes)
-        m_startTexts.append({qobject_cast<QLineEdit *>(m_rig->control(name)), m_rig->text(name)});
-    for (int i = 0; i < 2; ++i) {
-        m_startTexts.append({qobject_cast<QLineEdit *>(m_rig->control("txtSetID", i)),
-                             m_rig->text("txtSetID", i)});
-    }
-    for (int r = 0; r < registers::kRegisterCount; ++r) {
-        m_startTexts.append({qobject_cast<QLineEdit *>(m_rig->control("txtValue", r)),
-                             r == 7 || r == 8 ? kUntouched : m_rig->text("txtValue", r)});
-    }
-    for (const auto &[box, text] : m_startTexts)
-        QVERIFY(box);
-    QCOMPARE(m_rig->text("txtStationID"), QStringLiteral("1"));
+    m_fakeLine = std::make_unique<FakeLineBed>();
+    QVERIFY(started(*m_fakeLine));
+    QVERIFY(m_simulator.start());
+    QVERIFY(started(m_simulator));
 }
 
 void TestBadInput::cleanupTestCase()
 {
-    m_rig.reset();
-    if (m_sim)
-        QVERIFY(m_sim->stop());
-}
-
-void TestBadInput::addColumns()
-{
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("buttonIndex");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("sent");      // the request that reached the line, "" for none
-    QTest::addColumn<int>("interval");      // the polling timer's, 0 when it does not run
-    QTest::addColumn<QStringList>("results");  // boxes 7 and 8 after the click
-}
-
-void TestBadInput::addRows(const char *box, int index, const char *button, int buttonIndex,
-                           const QString &request, const Cases &cases)
-{
-    const bool valueBox = QByteArray(box) == "txtValue";
-    for (const Case &c : cases) {
-        // Boxes 7 and 8 keep what they hold; when one is the box under test, that is the text.
-        const QStringList results = {valueBox && index == 7 ? c.text : kUntouched,
-                                     valueBox && index == 8 ? c.text : kUntouched};
-        QTest::newRow(rowName(box, index, button, buttonIndex, c.text).constData())
-            << QString::fromLatin1(box) << index << QString::fromLatin1(button) << buttonIndex
-            << c.text << c.message
-            << (c.bytes.isEmpty() ? QString() : withCrc(request.arg(c.bytes))) << 0 << results;
-    }
+    m_fakeLine.reset();
+    QVERIFY(m_simulator.stop());
 }
 
 void TestBadInput::everyBox_data()
 {
     addColumns();
-    const int none = layout::kNotArray;
-
-    // The four Modbus settings boxes, read by the poll; the device address also by the probe
-    // reads and the setting write.
-    addRows("txtStationID", none, "comDoOnce", none, "%1 03 00 00 00 18",
-            floorToByte(kBadStation));
-    addRows("txtStationID", none, "cmdReadVL", none, "%1 03 00 0A 00 01",
-            floorToByte(kBadStation));
-    addRows("txtStationID", none, "cmdReadVH", none, "%1 03 00 0A 00 01",
-            floorToByte(kBadStation));
-    addRows("txtStationID", none, "cmdSet", 3, "%1 06 0A 03 00 00", roundToByte(kBadStation));
-    addRows("txtFunID", none, "comDoOnce", none, "01 %1 00 00 00 18", readFunction());
-    addRows("txtStartID", none, "comDoOnce", none, "01 03 00 %1 00 18", floorToByte(kBadStart));
-    addRows("txtDataLength", none, "comDoOnce", none, "01 03 00 00 00 %1", registerCount());
-
-    // The polling interval: nothing is sent at once, the timer takes the rounded interval.
-    const QList<QPair<QString, int>> accepted = {
-        {"50", 50}, {"60000.9", 60001}, {"50.5", 50}, {"51.5", 52}, {" 100 ", 100},
-        {QString(9996, QLatin1Char('0')) + QStringLiteral("1000"), 1000},
-    };
-    Cases refused = noNumbers(kIntervalNotNumber);
-    for (const char *text : {"1e39", "-0", "1e400", "1e-400", "-1", "2.5", "3.5", " 7 ", "49.99",
-                             "60001"}) {
-        refused.append({QString::fromLatin1(text), kIntervalRange, {}});
-    }
-    refused.append({kHugeDigits, kIntervalRange, {}});
-    refused.append({kSevenDigits, kIntervalRange, {}});
-    addRows("txtTimerSet", none, "cmdOneM", none, {}, refused);
-    for (const auto &[text, interval] : accepted) {
-        QTest::newRow(rowName("txtTimerSet", none, "cmdOneM", none, text).constData())
-            << "txtTimerSet" << none << "cmdOneM" << none << text << QString() << QString()
-            << interval << QStringList{kUntouched, kUntouched};
-    }
-
-    // Every setting box whose button is on the window.
-    for (int k = 0; k < registers::kSettingCount; ++k) {
-        if (k == 4 || k == 8)
-            continue;  // no button on the window
-        const Cases cases = k < 2 ? hundredthsWithin10()
-                                  : (k == 2 || k == 6) ? tenThousandths() : wholeWords();
-        addRows("txtValue", registers::kFirstSetting + k, "cmdSet", k,
-                QStringLiteral("01 06 0A ")
-                    + QStringLiteral("%1").arg(k, 2, 16, QLatin1Char('0')).toUpper()
-                    + QStringLiteral(" %1"),
-                cases);
-    }
-
-    // Both address boxes.
-    addRows("txtSetID", 0, "cmdChangeID", none, "%1 06 0B 00 00 01", oldAddress());
-    addRows("txtSetID", 1, "cmdChangeID", none, "01 06 0B 00 00 %1", newAddress());
-
-    // The four calibration boxes: nothing is ever sent, the results go to boxes 7 and 8.
-    for (const char *box : {"txtVoltageL", "txtVoltageH", "txtDisplayLS", "txtDisplayHS"}) {
-        for (const CalibrationCase &c : calibration(box)) {
-            QTest::newRow(rowName(box, none, "cmdCatalute", none, c.text).constData())
-                << QString::fromLatin1(box) << none << "cmdCatalute" << none << c.text
-                << c.message << QString() << 0 << QStringList{c.slope, c.intercept};
-        }
-    }
-}
-
-void TestBadInput::restoreBoxes()
-{
-    for (const auto &[box, text] : m_startTexts)
-        box->setText(text);
-}
-
-QString TestBadInput::sentSince(int requests)
-{
-    m_log->update();
-    return m_log->requests(requests).join(QLatin1Char(' '));
-}
-
-bool TestBadInput::waitForMarker(int requests)
-{
-    // Its reply in as well (or its time up), so that the next case finds the line free.
-    return waitFor([&] {
-        return sentSince(requests).endsWith(kMarkerRequest)
-            && !m_rig->jobs().transaction.holdsPolls();
-    });
+    for (const Row &row : everyBoxRows())
+        addToTable(row);
 }
 
 void TestBadInput::everyBox()
+{
+    runRow(*m_fakeLine);
+}
+
+void TestBadInput::everyBoxEndToEnd_data()
+{
+    addColumns();
+    std::set<QByteArray> found;
+    for (const Row &row : everyBoxRows()) {
+        if (kEndToEndRows.count(row.name) > 0) {
+            addToTable(row);
+            found.insert(row.name);
+        }
+    }
+    QCOMPARE(found, kEndToEndRows);  // each one names a row of the table
+}
+
+void TestBadInput::everyBoxEndToEnd()
+{
+    runRow(m_simulator);
+}
+
+void TestBadInput::runRow(Bed &bed)
 {
     QFETCH(QString, box);
     QFETCH(int, index);
@@ -466,57 +731,60 @@ void TestBadInput::everyBox()
     QFETCH(int, interval);
     QFETCH(QStringList, results);
 
-    restoreBoxes();
-    QVERIFY(m_rig->type(box.toStdString(), text, index));
-    m_log->update();
-    const int before = m_log->count(QStringLiteral("request"));
-    m_rig->clearMessages();
+    Technician &hands = bed.hands();
+    bed.restoreBoxes();
+    QVERIFY(hands.type(box.toStdString(), text, index));
+    const int before = bed.requestsHeard();
+    bed.clearMessages();
 
-    QVERIFY(m_rig->click(button.toStdString(), buttonIndex));
+    QVERIFY(hands.click(button.toStdString(), buttonIndex));
     // A cyclic start sends nothing at once; it is stopped before its first tick could come.
-    const transactions::PollTimer &timer = m_rig->jobs().polling.pollTimer();
+    const transactions::PollTimer &timer = bed.jobs().polling.pollTimer();
     const int running = timer.isActive() ? timer.interval() : 0;
-    QVERIFY(m_rig->click("cmdStopOnce"));
-    QVERIFY(m_rig->click("cmdReadAdd"));
-    QVERIFY(waitForMarker(before));
+    QVERIFY(hands.click("cmdStopOnce"));
+    QVERIFY(hands.click("cmdReadAdd"));
+    QVERIFY(bed.settle(before));
 
-    QCOMPARE(m_rig->messages().join(kBetweenMessages), message);
+    QCOMPARE(bed.messages().join(kBetweenMessages), message);
     const QString expected = sent.isEmpty() ? kMarkerRequest : sent + ' ' + kMarkerRequest;
-    QCOMPARE(sentSince(before), expected);
+    QCOMPARE(bed.sentSince(before), expected);
     QCOMPARE(running, interval);
-    QCOMPARE((QStringList{m_rig->text("txtValue", 7), m_rig->text("txtValue", 8)}), results);
+    QCOMPARE((QStringList{hands.text("txtValue", 7), hands.text("txtValue", 8)}), results);
     // The window is usable afterwards: the typed text stays for the technician to mend.
-    QCOMPARE(m_rig->text(box.toStdString(), index), text);
+    QCOMPARE(hands.text(box.toStdString(), index), text);
 }
 
-// The tick of cyclic polling runs the same checks as the single poll, except that a register
-// count that is no number is set to "1" first; one tick, one message at most.
 void TestBadInput::atTheTick_data()
 {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("sent");
-    QTest::addColumn<QString>("countAfter");  // txtDataLength after the tick
-
-    QTest::newRow("count \"abc\" becomes 1") << "txtDataLength" << "abc" << QString()
-                                             << withCrc("01 03 00 00 00 01") << "1";
-    QTest::newRow("count empty becomes 1") << "txtDataLength" << "" << QString()
-                                           << withCrc("01 03 00 00 00 01") << "1";
-    QTest::newRow("count 1e400") << "txtDataLength" << "1e400" << kLengthRange << QString()
-                                 << "1e400";
-    QTest::newRow("count 31") << "txtDataLength" << "31" << kLengthRange << QString() << "31";
-    QTest::newRow("count -1") << "txtDataLength" << "-1" << kLengthRange << QString() << "-1";
-    QTest::newRow("address \"abc\"") << "txtStationID" << "abc" << kBadStation << QString()
-                                     << "24";
-    QTest::newRow("address 256") << "txtStationID" << "256" << kBadStation << QString() << "24";
-    QTest::newRow("function 255.5") << "txtFunID" << "255.5" << kBadFunction << QString()
-                                    << "24";
-    QTest::newRow("start 2.5") << "txtStartID" << "2.5" << QString()
-                               << withCrc("01 03 00 02 00 18") << "24";
+    addTickColumns();
+    for (const TickRow &row : tickRows())
+        addToTable(row);
 }
 
 void TestBadInput::atTheTick()
+{
+    runTick(*m_fakeLine);
+}
+
+void TestBadInput::atTheTickEndToEnd_data()
+{
+    addTickColumns();
+    std::set<QByteArray> found;
+    for (const TickRow &row : tickRows()) {
+        if (kEndToEndTicks.count(row.name) > 0) {
+            addToTable(row);
+            found.insert(row.name);
+        }
+    }
+    QCOMPARE(found, kEndToEndTicks);
+}
+
+void TestBadInput::atTheTickEndToEnd()
+{
+    runTick(m_simulator);
+}
+
+void TestBadInput::runTick(Bed &bed)
 {
     QFETCH(QString, box);
     QFETCH(QString, text);
@@ -524,31 +792,31 @@ void TestBadInput::atTheTick()
     QFETCH(QString, sent);
     QFETCH(QString, countAfter);
 
-    restoreBoxes();
-    QVERIFY(m_rig->type(box.toStdString(), text));
-    QVERIFY(m_rig->type("txtTimerSet", QStringLiteral("50")));
-    m_log->update();
-    const int before = m_log->count(QStringLiteral("request"));
-    m_rig->clearMessages();
+    Technician &hands = bed.hands();
+    bed.restoreBoxes();
+    QVERIFY(hands.type(box.toStdString(), text));
+    QVERIFY(hands.type("txtTimerSet", QStringLiteral("50")));
+    const int before = bed.requestsHeard();
+    bed.clearMessages();
 
     // Exactly one tick: the stop button is clicked as soon as it has run.
     int ticks = 0;
     const QMetaObject::Connection stopper = connect(
-        &m_rig->jobs().polling.pollTimer(), &transactions::PollTimer::timeout, this, [&] {
+        &bed.jobs().polling.pollTimer(), &transactions::PollTimer::timeout, this, [&] {
             ++ticks;
-            QVERIFY(m_rig->click("cmdStopOnce"));
+            QVERIFY(hands.click("cmdStopOnce"));
         });
-    QVERIFY(m_rig->click("cmdOneM"));
-    QVERIFY(waitFor([&] { return ticks > 0; }));
+    QVERIFY(hands.click("cmdOneM"));
+    QVERIFY(bed.awaitTicks(ticks, 1));
     disconnect(stopper);
-    QVERIFY(m_rig->click("cmdReadAdd"));
-    QVERIFY(waitForMarker(before));
+    QVERIFY(hands.click("cmdReadAdd"));
+    QVERIFY(bed.settle(before));
 
     QCOMPARE(ticks, 1);
-    QCOMPARE(m_rig->messages().join(kBetweenMessages), message);
+    QCOMPARE(bed.messages().join(kBetweenMessages), message);
     const QString expected = sent.isEmpty() ? kMarkerRequest : sent + ' ' + kMarkerRequest;
-    QCOMPARE(sentSince(before), expected);
-    QCOMPARE(m_rig->text("txtDataLength"), countAfter);
+    QCOMPARE(bed.sentSince(before), expected);
+    QCOMPARE(hands.text("txtDataLength"), countAfter);
 }
 
 QTEST_MAIN(TestBadInput)

@@ -13,14 +13,14 @@
 #include "tests/reliability/boardregisters.h"
 #include "tests/reliability/latencyprobe.h"
 #include "tests/reliability/residentmemory.h"
+#include "tests/support/frames.h"
 #include "tests/support/simlog.h"
-#include "tests/reliability/toolrig.h"
+#include "tests/support/toolrig.h"
 #include "tests/reliability/waitfor.h"
 
 namespace {
 
 const QString kMark = QStringLiteral("-");
-const QString kPoll = QStringLiteral("01 03 00 00 00 18 45 C0");
 constexpr qint64 kWorstLatencyMs = 1000;  // the window must never be frozen for longer
 constexpr long kMemoryToleranceKib = 1024;
 
@@ -124,7 +124,6 @@ void TestBadLines::oneBadReply()
     QVERIFY(sim.start({"--fixed", "--registers", m_registers, "--fault", fault, "--every", "2"}));
     SimLog log(sim.logPath());
     ToolRig rig(sim.link());
-    rig.start();
     LatencyProbe probe;
     probe.start();
     const QStringList board = BoardRegisters::texts();
@@ -142,7 +141,7 @@ void TestBadLines::oneBadReply()
         bad = exchange(log, 1);
         return bad && (fault == QLatin1String("no-reply") || bad->replyBytes >= 0);
     }));
-    QCOMPARE(bad->request, kPoll);
+    QCOMPARE(bad->request, kPollText);
     QCOMPARE(bad->fault, fault);
     // Until the window has taken in what came, or given the reply up.
     QVERIFY(waitFor([&] {
@@ -159,7 +158,7 @@ void TestBadLines::oneBadReply()
     QVERIFY(waitFor([&] { return rig.values() == board; }));
     log.update();
     QCOMPARE(exchange(log, 2)->fault, QStringLiteral("none"));
-    QCOMPARE(log.requests(), QStringList(3, kPoll));
+    QCOMPARE(log.requests(), QStringList(3, kPollText));
     QVERIFY(rig.lampSeen("imgConnected"));
     QCOMPARE(rig.messages(), QStringList());
 
@@ -177,7 +176,6 @@ void TestBadLines::everyFaultWhilePolling()
                        "--every", "2"}));
     SimLog log(sim.logPath());
     ToolRig rig(sim.link());
-    rig.start();
     QVERIFY(rig.chooseBaud(QStringLiteral("38400")));
     QCOMPARE(rig.jobs().port.baud(), 38400);
     QVERIFY(rig.type("txtTimerSet", QStringLiteral("50")));
@@ -201,7 +199,7 @@ void TestBadLines::everyFaultWhilePolling()
     double last = -1;
     double longestGap = 0;
     for (const QJsonObject &request : log.events(QStringLiteral("request"))) {
-        QCOMPARE(field(request, "hex"), kPoll);
+        QCOMPARE(field(request, "hex"), kPollText);
         faults.append(field(request, "fault"));
         const double at = request.value(QLatin1String("mono")).toDouble();
         if (last >= 0)

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "tests/reliability/boardregisters.h"
-#include "tests/reliability/toolrig.h"
+#include "tests/support/toolrig.h"
 #include "tests/reliability/waitfor.h"
 #include "tests/support/frames.h"
 #include "tests/support/simprocess.h"
@@ -113,7 +113,6 @@ std::unique_ptr<ToolRig> TestBusyLine::startPolling(SimProcess &sim, const QStri
     if (!sim.start({QStringLiteral("--baud"), baud, QStringLiteral("--registers"), m_registers}))
         return nullptr;
     auto rig = std::make_unique<ToolRig>(sim.link());
-    rig->start();
     if ((baud != u"9600" && !rig->chooseBaud(baud)) || !rig->type("txtTimerSet", interval)
         || !rig->click("cmdOneM"))
         return nullptr;
@@ -206,8 +205,8 @@ void TestBusyLine::addressChangesWhilePolling()
         QVERIFY2(waitFor([&] { return rig.text("txtStationID") == QString::number(next); }, kWait),
                  qPrintable(QStringLiteral("change %1: %2 to %3").arg(change).arg(address).arg(next)));
         QCOMPARE(rig.text("txtSetID", 0), QString::number(next));
-        const QString pollToNext = requestHex(QByteArray(1, char(next))
-                                              + QByteArray::fromHex("0300000018"));
+        const QString pollToNext = hexText(bytesOf(modbus::pollRequest(
+            std::uint8_t(next), modbus::kReadHoldingRegisters, 0, registers::kRegisterCount)));
         QVERIFY(morePollsAnswered(sim, 2, pollToNext));
         address = next;
     }

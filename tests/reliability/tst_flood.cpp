@@ -11,7 +11,7 @@
 #include "tests/reliability/latencyprobe.h"
 #include "tests/reliability/residentmemory.h"
 #include "tests/support/simlog.h"
-#include "tests/reliability/toolrig.h"
+#include "tests/support/toolrig.h"
 #include "tests/reliability/waitfor.h"
 
 namespace {
@@ -48,7 +48,6 @@ void TestFlood::floodWhilePolling()
                        QString::number(kFloodSeconds)}));
     SimLog log(sim.logPath());
     ToolRig rig(sim.link());
-    rig.start();
     QVERIFY(rig.chooseBaud(QStringLiteral("38400")));
     QVERIFY(rig.type("txtTimerSet", QStringLiteral("50")));
     LatencyProbe probe;

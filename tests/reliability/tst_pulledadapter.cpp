@@ -10,9 +10,10 @@
 #include "tests/reliability/boardregisters.h"
 #include "tests/reliability/latencyprobe.h"
 #include "tests/support/simlog.h"
-#include "tests/reliability/toolrig.h"
+#include "tests/support/toolrig.h"
 #include "tests/reliability/waitfor.h"
 #include "tests/support/diagnostics.h"
+#include "tests/support/frames.h"
 #include "tests/support/messages.h"
 
 using namespace messages;
@@ -45,7 +46,6 @@ void TestPulledAdapter::pulledAndPluggedIn()
     QVERIFY(first.start({"--fixed", "--registers", registers.path()}));
     const QString link = first.link();
     ToolRig rig(link);
-    rig.start();
     rig.setReadingTime(kReadingMs);
     LatencyProbe probe;
     probe.start();
@@ -128,7 +128,7 @@ void TestPulledAdapter::pulledAndPluggedIn()
         return log.requests().size() >= 3 && rig.values() == board;
     }));
     QVERIFY(rig.click("cmdStopOnce"));
-    QCOMPARE(log.requests().first(), QStringLiteral("01 03 00 00 00 18 45 C0"));
+    QCOMPARE(log.requests().first(), kPollText);
     QCOMPARE(rig.messages(), QStringList{kPortClosed});
 
     probe.stop();

@@ -11,7 +11,7 @@
 
 #include "serial/serialcontrol.h"
 #include "tests/reliability/boardregisters.h"
-#include "tests/reliability/toolrig.h"
+#include "tests/support/toolrig.h"
 #include "tests/reliability/waitfor.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/simprocess.h"
@@ -63,7 +63,6 @@ void TestSlowLine::stoppedPeerKeepsThePort()
     SimProcess sim;
     QVERIFY(sim.start({"--fixed", "--registers", registers.path()}));
     ToolRig rig(sim.link());
-    rig.start();
     QVERIFY(rig.tool().comm().isOpen());
     int lost = 0;
     connect(&rig.tool().comm(), &serial::CommControl::portLost, this, [&] { ++lost; });

@@ -6,6 +6,7 @@
 #include "sim/board.h"
 #include "sim/measurements.h"
 #include "sim/responder.h"
+#include "tests/support/frames.h"
 
 using sim::Board;
 using sim::RegisterWords;
@@ -20,8 +21,6 @@ RegisterWords markedWords()
         words[r] = static_cast<std::uint16_t>(0x0100 + r);
     return words;
 }
-
-QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 
 QByteArray bytes(const std::vector<std::uint8_t> &v)
 {
@@ -245,7 +244,7 @@ private slots:
     void fixedBoardKeepsItsWords()
     {
         Board board(1, markedWords(), std::nullopt);
-        const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+        const QByteArray poll = kPoll;
         const QByteArray first = bytes(answer(board, poll).reply);
         QCOMPARE(bytes(answer(board, poll).reply), first);
         QCOMPARE(bytes(answer(board, poll).reply), first);
@@ -270,7 +269,7 @@ private slots:
     {
         const RegisterWords start = sim::Measurements::typicalWords(false);
         Board board(1, start, sim::Measurements(42, false));
-        const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+        const QByteArray poll = kPoll;
         std::set<std::uint16_t> airTemperatures;
         for (int i = 0; i < 500; ++i) {
             answer(board, poll);
@@ -307,7 +306,7 @@ private slots:
         const RegisterWords start = sim::Measurements::typicalWords(false);
         Board a(1, start, sim::Measurements(7, false));
         Board b(1, start, sim::Measurements(std::uint64_t(otherSeed), false));
-        const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+        const QByteArray poll = kPoll;
         bool allEqual = true;
         for (int i = 0; i < 20; ++i)
             allEqual = allEqual && bytes(answer(a, poll).reply) == bytes(answer(b, poll).reply);
@@ -322,7 +321,7 @@ private slots:
         QVERIFY(QString::fromStdString(registers::displayText(0, cold[0])).startsWith("-"));
 
         Board board(1, cold, sim::Measurements(3, true));
-        const QByteArray poll = hex("01 03 00 00 00 18 45 C0");
+        const QByteArray poll = kPoll;
         int soilBelowZero = 0;
         for (int i = 0; i < 500; ++i) {
             answer(board, poll);

@@ -6,6 +6,8 @@
 
 #include "modbus/frame.h"
 #include "modbus/hextext.h"
+#include "registers/registermap.h"
+#include "tests/support/frames.h"
 #include "tests/support/simprocess.h"
 
 namespace {
@@ -18,6 +20,9 @@ struct Run {
     QString out;
     QString err;
 };
+
+// mbpoll's count of registers for a read of every one.
+const QString kEveryRegister = QString::number(registers::kRegisterCount);
 
 QString requestHex(const modbus::Frame &frame)
 {
@@ -78,7 +83,7 @@ private slots:
         words_ = dir_.filePath("words");
         QFile file(words_);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        for (int r = 0; r < 24; ++r)
+        for (int r = 0; r < registers::kRegisterCount; ++r)
             file.write(QByteArray::number(r) + ' ' + QByteArray::number(wordOf(r)) + '\n');
     }
 
@@ -97,17 +102,17 @@ private slots:
         QFETCH(int, baud);
         SimProcess sim;
         QVERIFY(sim.start(QStringList{"--fixed", "--registers", words_} + pacing));
-        const Run run = mbpoll(sim, {"-a", "1", "-r", "0", "-c", "24"}, baud);
+        const Run run = mbpoll(sim, {"-a", "1", "-r", "0", "-c", kEveryRegister}, baud);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QMap<int, int> got = values(run.out);
-        QCOMPARE(got.size(), 24);
-        for (int r = 0; r < 24; ++r)
+        QCOMPARE(got.size(), registers::kRegisterCount);
+        for (int r = 0; r < registers::kRegisterCount; ++r)
             QCOMPARE(got.value(r, -1), wordOf(r));
 
         // mbpoll's request is the tool's own poll request, byte for byte.
         const std::optional<QJsonObject> request = sim.next("request");
         QVERIFY(request);
-        QCOMPARE(request->value("hex").toString(), requestHex(modbus::pollRequest(1, 3, 0, 24)));
+        QCOMPARE(request->value("hex").toString(), kPollText);
         QCOMPARE(request->value("outcome").toString(), QString("read"));
     }
 
@@ -145,7 +150,8 @@ private slots:
         const QMap<int, int> got = values(read.out);
         QCOMPARE(got.value(reg - 1, -1), wordOf(reg - 1));
         QCOMPARE(got.value(reg, -1), value);
-        QCOMPARE(got.value(reg + 1, -1), reg + 1 < 24 ? wordOf(reg + 1) : 0);
+        const bool beyond = reg + 1 >= registers::kRegisterCount;
+        QCOMPARE(got.value(reg + 1, -1), beyond ? 0 : wordOf(reg + 1));
     }
 
     void severalBoardsEachAnswerTheirOwn_data()
@@ -165,12 +171,13 @@ private slots:
         SimProcess sim;
         QVERIFY(sim.start({"--fixed", "--registers", words_, "--address", "3,17,200", "--baud",
                            "19200"}));
-        const Run run = mbpoll(sim, {"-a", QString::number(address), "-r", "0", "-c", "24"},
-                               19200);
+        const Run run =
+            mbpoll(sim, {"-a", QString::number(address), "-r", "0", "-c", kEveryRegister}, 19200);
         const std::optional<QJsonObject> request = sim.next("request");
         QVERIFY(request);
         QCOMPARE(request->value("hex").toString(),
-                 requestHex(modbus::pollRequest(std::uint8_t(address), 3, 0, 24)));
+                 requestHex(modbus::pollRequest(std::uint8_t(address), 3, 0,
+                                                registers::kRegisterCount)));
         if (!answered) {
             QCOMPARE(run.exitCode, 1);
             QVERIFY2(run.err.contains("timed out"), qPrintable(run.err));
@@ -179,8 +186,8 @@ private slots:
         }
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QMap<int, int> got = values(run.out);
-        QCOMPARE(got.size(), 24);
-        for (int r = 0; r < 24; ++r)
+        QCOMPARE(got.size(), registers::kRegisterCount);
+        for (int r = 0; r < registers::kRegisterCount; ++r)
             QCOMPARE(got.value(r, -1), wordOf(r));
     }
 

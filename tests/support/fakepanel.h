@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "registers/registermap.h"
 #include "transactions/panel.h"
 
 // A window without widgets: it keeps the texts of the named controls, the lamp shown and every
@@ -30,7 +31,7 @@ public:
     FakePanel()
     {
         // The texts of the window design.
-        for (int i = 0; i < 24; ++i)
+        for (int i = 0; i < registers::kRegisterCount; ++i)
             setText(Control::txtValue, QStringLiteral("0"), i);
         setText(Control::txtSetID, QStringLiteral("1"), 0);
         setText(Control::txtSetID, QStringLiteral("1"), 1);
@@ -65,7 +66,7 @@ public:
     }
     void showValues(int firstRow, const QStringList &texts) override
     {
-        for (int i = 0; i < texts.size() && firstRow + i < 24; ++i) {
+        for (int i = 0; i < texts.size() && firstRow + i < registers::kRegisterCount; ++i) {
             setText(Control::txtValue, texts.at(i), firstRow + i);
             black.insert(firstRow + i);
             stale.remove(firstRow + i);
@@ -75,7 +76,7 @@ public:
     }
     void showStale(int firstRow, int count) override
     {
-        for (int r = firstRow; r < firstRow + count && r < 24; ++r)
+        for (int r = firstRow; r < firstRow + count && r < registers::kRegisterCount; ++r)
             stale.insert(r);
     }
     void showCalibration(const QString &slope, const QString &intercept) override

@@ -3,13 +3,13 @@
 #include <QByteArray>
 #include <QList>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
 #include "tests/support/fakecomm.h"
 #include "tests/support/fakepanel.h"
 #include "tests/support/frames.h"
+#include "tests/support/lineclock.h"
 #include "app/jobs.h"
 #include "modbus/frame.h"
 
@@ -39,17 +39,7 @@ struct Rig {
     }
     // Moves the clock on by `time`, the line's timer firing on the way at each moment it was set
     // for, as it would on the event loop.
-    void advance(std::chrono::microseconds time)
-    {
-        const Clock::time_point until = now + time;
-        for (auto wake = jobs.transaction.nextLineTime(); wake && *wake <= until;
-             wake = jobs.transaction.nextLineTime()) {
-            now = std::max(now, *wake);
-            jobs.transaction.lineTimeUp();
-        }
-        now = until;
-        jobs.transaction.lineTimeUp();
-    }
+    void advance(std::chrono::microseconds time) { advanceLine(jobs.transaction, now, time); }
     // Moves the clock past the time any reply is due, and lets the line see it: what waited for
     // the line goes out.
     void passReplyTime() { advance(std::chrono::seconds(1)); }

@@ -16,17 +16,13 @@ using transactions::Control;
 
 namespace {
 
-const QByteArray kPoll = hex("01 03 00 00 00 18 45 C0");
 const QByteArray kProbe = hex("01 03 00 0A 00 01 A4 08");
 const QByteArray kWrite = hex("01 06 0A 00 FF 83 8A 43");  // setting 0 = -1.25
 const QByteArray kAddressRead = hex("FA 03 00 00 00 01 91 81");
 
 QByteArray pollReply()
 {
-    QList<std::uint16_t> words;
-    for (int r = 0; r < 24; ++r)
-        words.append(std::uint16_t(100 + r));
-    return readReply(1, words);
+    return pollReplyCounting(100);
 }
 
 void run(Rig &rig, const QString &operation)
@@ -99,7 +95,7 @@ void TestEchoingLine::declaredEchoIsAwaitedAndDropped_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("replyBytes");  // the echo and the reply
 
-    QTest::newRow("01030000001845C0") << "poll" << kPoll << pollReply() << 8 + 53;
+    QTest::newRow("01030000001845C0") << "poll" << kPoll << pollReply() << 8 + kPollReplyBytes;
     QTest::newRow("0103000A0001A408") << "probe" << kProbe << readReply(1, {2390}) << 8 + 7;
     QTest::newRow("01060A00FF838A43") << "write" << kWrite << kWrite << 8 + 8;
     QTest::newRow("FA03000000019181") << "read" << kAddressRead << readReply(9, {9}) << 8 + 7;

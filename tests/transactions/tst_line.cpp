@@ -16,13 +16,12 @@ using transactions::Control;
 
 namespace {
 
-const QByteArray kPoll = hex("01 03 00 00 00 18 45 C0");
 // Setting 3 (row 9) written as 0; the board's answer is the request itself.
 const QByteArray kWrite = withCrc(hex("01 06 0A 03 00 00"));
 
 QByteArray pollReply()
 {
-    return readReply(1, QList<std::uint16_t>(24, 7));
+    return pollReplyHolding(7);
 }
 
 // One request a job sends, pressed as the technician presses its button.
@@ -118,7 +117,7 @@ void TestLine::waitsForThePollsReply()
     rig.wait(10ms);
     press.press(rig);
     QCOMPARE(rig.comm.written, QList<QByteArray>{kPoll});
-    QCOMPARE(rig.text(Control::txtCommand), QStringLiteral("01 03 00 00 00 18 45 C0 "));
+    QCOMPARE(rig.text(Control::txtCommand), kPollText + u' ');
     QVERIFY(rig.jobs.transaction.holdsPolls());
 
     if (replied) {
@@ -306,8 +305,9 @@ void TestLine::replyDueTime_data()
     QTest::addColumn<QString>("job");
     // From the write: both frames' line time + 66 ms, then the guard: 3.5 characters, at least 5 ms.
     QTest::addColumn<double>("dueMs");
-    QTest::newRow("poll at 9600") << "9600" << "poll" << (8 + 53) * 10 / 9.6 + 66 + 5;
-    QTest::newRow("poll at 38400") << "38400" << "poll" << (8 + 53) * 10 / 38.4 + 66 + 5;
+    const int poll = 8 + kPollReplyBytes;
+    QTest::newRow("poll at 9600") << "9600" << "poll" << poll * 10 / 9.6 + 66 + 5;
+    QTest::newRow("poll at 38400") << "38400" << "poll" << poll * 10 / 38.4 + 66 + 5;
     QTest::newRow("write at 9600") << "9600" << "write" << (8 + 8) * 10 / 9.6 + 66 + 5;
     QTest::newRow("write at 2400") << "2400" << "write" << (8 + 8) * 10 / 2.4 + 66 + 35 / 2.4;
     QTest::newRow("address read at 9600") << "9600" << "address read"

@@ -1,6 +1,7 @@
 // The single poll, cyclic polling, its schedule and the timer tick.
 #include <QtTest>
 
+#include "registers/registermap.h"
 #include "rig.h"
 #include "tests/support/messages.h"
 
@@ -44,7 +45,8 @@ void TestPolling::pollInputs_data()
     QTest::addColumn<QByteArray>("frame");
 
     const QByteArray none;
-    QTest::newRow("default") << "1" << "3" << "24" << "0" << "" << hex("01 03 00 00 00 18 45 C0");
+    const QString all = QString::number(registers::kRegisterCount);
+    QTest::newRow("default") << "1" << "3" << all << "0" << "" << kPoll;
     QTest::newRow("count 0 is sent") << "1" << "3" << "0" << "0" << "" << hex("010300000000 45CA");
     QTest::newRow("count 30.9 sends 30") << "1" << "3" << "30.9" << "0" << ""
                                          << hex("01030000001E C5C2");
@@ -57,8 +59,7 @@ void TestPolling::pollInputs_data()
     QTest::newRow("station 256") << "256" << "3" << "24" << "0" << kBadStation << none;
     QTest::newRow("station -0.5") << "-0.5" << "3" << "24" << "0" << kBadStation << none;
     // A poll only reads: the function is 3, as a number rounded halves to even.
-    QTest::newRow("function 3.4 rounds to 3") << "1" << "3.4" << "24" << "0" << ""
-                                              << hex("010300000018 45C0");
+    QTest::newRow("function 3.4 rounds to 3") << "1" << "3.4" << all << "0" << "" << kPoll;
     QTest::newRow("function 2.5 rounds to 2") << "1" << "2.5" << "24" << "0" << kBadFunction
                                               << none;
     QTest::newRow("function 3.5 rounds to 4") << "1" << "3.5" << "24" << "0" << kBadFunction
@@ -331,7 +332,7 @@ void TestPolling::cyclicInterval()
 
     Rig rig;
     rig.jobs.polling.singlePoll();
-    rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 0)));
+    rig.comm.receive(pollReplyHolding(0));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     rig.setText(Control::txtTimerSet, interval);
 
@@ -365,7 +366,7 @@ void TestPolling::ticksKeepAnAbsoluteSchedule()
 
     // Each poll answered at once, the line quiet again before the next tick.
     const auto answer = [&rig] {
-        rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 7)));
+        rig.comm.receive(pollReplyHolding(7));
         rig.now += milliseconds(5);
         rig.jobs.transaction.lineTimeUp();
     };

@@ -1,6 +1,7 @@
 // Start-up, the port and baud lists, the open and close buttons and the status lamps.
 #include <QtTest>
 
+#include "registers/registermap.h"
 #include "rig.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/messages.h"
@@ -48,7 +49,7 @@ void TestPortManagement::startUpState()
     Rig rig(com1Present);
 
     QCOMPARE(rig.text(Control::txtStationID), QStringLiteral("1"));
-    QCOMPARE(rig.text(Control::txtDataLength), QStringLiteral("24"));
+    QCOMPARE(rig.text(Control::txtDataLength), QString::number(registers::kRegisterCount));
     QCOMPARE(rig.text(Control::lblCounter), QStringLiteral("1"));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("1"));
     QCOMPARE(rig.panel.baudEntries, (QStringList{"2400", "4800", "9600", "19200", "38400"}));

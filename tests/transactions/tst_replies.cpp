@@ -16,7 +16,6 @@ Q_DECLARE_METATYPE(modbus::Reason)
 
 namespace {
 
-const modbus::Frame kPoll = modbus::pollRequest(1, 3, 0, 24);
 const modbus::Frame kProbe = registers::probeVoltageRequest(1);
 const modbus::Frame kChange = modbus::addressChangeRequest(9, 7);
 const modbus::Frame kRead = modbus::addressReadRequest();
@@ -64,18 +63,19 @@ void TestReplies::decode_data()
     QByteArray corrupted = two;
     corrupted[4] = char(corrupted[4] ^ 0x01);
 
-    row(ReplyKind::Poll, kPoll, two, Reason::Believed, {"23.52", "-455.35"});
-    row(ReplyKind::Poll, kPoll, two + hex("55 AA"), Reason::Believed, {"23.52", "-455.35"},
+    row(ReplyKind::Poll, kPollFrame, two, Reason::Believed, {"23.52", "-455.35"});
+    row(ReplyKind::Poll, kPollFrame, two + hex("55 AA"), Reason::Believed, {"23.52", "-455.35"},
         {}, {}, "garbage after");
-    row(ReplyKind::Poll, kPoll, withCrc(hex("01 03 03 09 30 07")), Reason::Believed, {"23.52"});
-    row(ReplyKind::Poll, kPoll, withCrc(hex("01 03 00")), Reason::Believed, {});
-    row(ReplyKind::Poll, kPoll, corrupted, Reason::BadCrc);
-    row(ReplyKind::Poll, kPoll, withCrc(hex("01 83 02")), Reason::Exception);
-    row(ReplyKind::Poll, kPoll, readReply(2, {2352}), Reason::OtherAddress);
-    row(ReplyKind::Poll, kPoll, readReply(1, {2352}, 4), Reason::OtherFunction);
-    row(ReplyKind::Poll, kPoll, two.left(6), Reason::Short);
-    row(ReplyKind::Poll, kPoll, hex("01 03"), Reason::Short);
-    row(ReplyKind::Poll, kPoll, QByteArray(), Reason::Short, {}, {}, {}, "nothing");
+    row(ReplyKind::Poll, kPollFrame, withCrc(hex("01 03 03 09 30 07")), Reason::Believed,
+        {"23.52"});
+    row(ReplyKind::Poll, kPollFrame, withCrc(hex("01 03 00")), Reason::Believed, {});
+    row(ReplyKind::Poll, kPollFrame, corrupted, Reason::BadCrc);
+    row(ReplyKind::Poll, kPollFrame, withCrc(hex("01 83 02")), Reason::Exception);
+    row(ReplyKind::Poll, kPollFrame, readReply(2, {2352}), Reason::OtherAddress);
+    row(ReplyKind::Poll, kPollFrame, readReply(1, {2352}, 4), Reason::OtherFunction);
+    row(ReplyKind::Poll, kPollFrame, two.left(6), Reason::Short);
+    row(ReplyKind::Poll, kPollFrame, hex("01 03"), Reason::Short);
+    row(ReplyKind::Poll, kPollFrame, QByteArray(), Reason::Short, {}, {}, {}, "nothing");
 
     row(ReplyKind::ProbeLow, kProbe, readReply(1, {0x0930}), Reason::Believed, {}, "2352");
     row(ReplyKind::ProbeHigh, kProbe, readReply(1, {0xFFFF}), Reason::Believed, {}, "65535");
@@ -141,7 +141,7 @@ void TestReplies::decode_data()
     row(ReplyKind::AddressRead, kRead, hex("FF"), Reason::Short);
     row(ReplyKind::AddressRead, kRead, QByteArray(), Reason::Short, {}, {}, {}, "nothing");
 
-    row(ReplyKind::None, kPoll, two, Reason::NoRequest, {}, {}, {}, "before any request");
+    row(ReplyKind::None, kPollFrame, two, Reason::NoRequest, {}, {}, {}, "before any request");
 }
 
 void TestReplies::decode()
@@ -166,7 +166,7 @@ void TestReplies::decode()
 
 void TestReplies::echoIsEveryByte()
 {
-    const auto decoded = decodeReply(ReplyKind::Poll, hex("01 83 02 C0 F1"), kPoll);
+    const auto decoded = decodeReply(ReplyKind::Poll, hex("01 83 02 C0 F1"), kPollFrame);
     QCOMPARE(decoded.hexText, QStringLiteral(" 01 83 02 C0 F1"));
     QCOMPARE(decoded.exceptionCode, 2);
 }
@@ -196,12 +196,12 @@ void TestReplies::tooltips_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("tooltip");
 
-    QTest::newRow("believed") << ReplyKind::Poll << kPoll << readReply(1, {1}) << QString();
-    QTest::newRow("before any request") << ReplyKind::None << kPoll << readReply(1, {1})
+    QTest::newRow("believed") << ReplyKind::Poll << kPollFrame << readReply(1, {1}) << QString();
+    QTest::newRow("before any request") << ReplyKind::None << kPollFrame << readReply(1, {1})
                                         << QStringLiteral("未发送请求，收到的数据不是回复");
-    QTest::newRow("exception 2") << ReplyKind::Poll << kPoll << withCrc(hex("01 83 02"))
+    QTest::newRow("exception 2") << ReplyKind::Poll << kPollFrame << withCrc(hex("01 83 02"))
                                  << QStringLiteral("设备拒绝了请求（异常码 2）");
-    QTest::newRow("exception cut off") << ReplyKind::Poll << kPoll << hex("01 83")
+    QTest::newRow("exception cut off") << ReplyKind::Poll << kPollFrame << hex("01 83")
                                        << QStringLiteral("设备拒绝了请求（异常回复）");
     QTest::newRow("bad CRC") << ReplyKind::ProbeLow << kProbe << hex("01 03 02 09 30 00 00")
                              << QStringLiteral("CRC 校验错误：回复在线路上出错");

@@ -177,7 +177,7 @@ void TestTransaction::secondSendNeverTakesTheFirstReply()
 {
     Rig rig;
     rig.jobs.polling.singlePoll();
-    rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 7)).left(20));  // late, incomplete
+    rig.comm.receive(pollReplyHolding(7).left(20));  // late, incomplete
     rig.passReplyTime();
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
     QCOMPARE(rig.panel.receivedRejection, QStringLiteral("回复不完整：字节数不足"));
@@ -201,15 +201,15 @@ void TestTransaction::pollReplyFillsEveryBox()
 
     Rig rig;
     rig.jobs.polling.singlePoll();
-    const QByteArray reply = readReply(1, words);
-    QCOMPARE(reply.size(), 53);
+    const QByteArray reply = pollReply(words);
+    QCOMPARE(reply.size(), kPollReplyBytes);
     rig.comm.receive(reply);
 
-    for (int r = 0; r < 24; ++r)
+    for (int r = 0; r < registers::kRegisterCount; ++r)
         QCOMPARE(rig.text(Control::txtValue, r), expected.at(r));
-    QCOMPARE(rig.panel.black.size(), 24);
+    QCOMPARE(rig.panel.black.size(), registers::kRegisterCount);
     const QString echo = rig.text(Control::txtState);
-    QCOMPARE(echo.size(), 53 * 3);
+    QCOMPARE(echo.size(), kPollReplyBytes * 3);
     QCOMPARE(rig.panel.receivedRejection, QString());  // believed: shown in black
     QVERIFY(echo.startsWith(QStringLiteral(" 01 03 30 09 29 4E 21")));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("2"));
@@ -230,10 +230,13 @@ void TestTransaction::pollReplyByteCount_data()
     QTest::newRow("start 6, count 5: rows 6 to 10")
         << "6" << "5" << readReply(1, {150, 65436, 10000, 7, 2352}) << 6
         << QStringList{"1.50", "-1.00", "1.0000", "7", "2352"};
+    const int lastFour = registers::kRegisterCount - 4;  // rows of whole numbers
     QTest::newRow("start 20, count 10: rows 20 to 23, the rest ignored")
-        << "20" << "10" << readReply(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << 20
-        << QStringList{"1", "2", "3", "4"};
-    QTest::newRow("start 24: no row") << "24" << "2" << readReply(1, {1, 2}) << 24 << QStringList{};
+        << QString::number(lastFour) << "10" << readReply(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+        << lastFour << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("start 24: no row")
+        << QString::number(registers::kRegisterCount) << "2" << readReply(1, {1, 2})
+        << registers::kRegisterCount << QStringList{};
     QTest::newRow("byte count 0") << "0" << "0" << withCrc(hex("01 03 00")) << 0 << QStringList{};
     QTest::newRow("byte count 1") << "0" << "0" << withCrc(hex("01 03 01 09")) << 0
                                   << QStringList{};
@@ -244,7 +247,7 @@ void TestTransaction::pollReplyByteCount_data()
     for (int i = 0; i < 30; ++i)
         thirty.append(std::uint16_t(100 + i));
     QStringList boxes;
-    for (int i = 0; i < 24; ++i)
+    for (int i = 0; i < registers::kRegisterCount; ++i)
         boxes.append(registers::displayText(i, std::uint16_t(100 + i)).c_str());
     QTest::newRow("byte count 60: pairs beyond box 23 ignored")
         << "0" << "30" << readReply(1, thirty) << 0 << boxes;
@@ -265,7 +268,7 @@ void TestTransaction::pollReplyByteCount()
     rig.comm.receive(reply);
     rig.passReplyTime();  // the wait ends: the bytes are judged as they stand
 
-    for (int r = 0; r < 24; ++r) {
+    for (int r = 0; r < registers::kRegisterCount; ++r) {
         const bool read = r >= firstRow && r < firstRow + values.size();
         QCOMPARE(rig.text(Control::txtValue, r), read ? values.at(r - firstRow) : QStringLiteral("0"));
         QCOMPARE(rig.panel.black.contains(r), read);
@@ -277,15 +280,16 @@ void TestTransaction::pollReplyByteCount()
 // stops short of what it announces) is counted and echoed, but shows nothing in the value boxes.
 void TestTransaction::uncheckableReplyChangesNoBox_data()
 {
-    const QByteArray good = readReply(1, QList<std::uint16_t>(24, 2352));
+    const QByteArray good = pollReplyHolding(2352);
     QByteArray corrupted = good;
     corrupted[10] = char(corrupted[10] ^ 0x01);
 
     QTest::addColumn<QByteArray>("reply");
     QTest::newRow("bad crc") << corrupted;
     QTest::newRow("exception 01 83 02") << withCrc(hex("01 83 02"));
-    QTest::newRow("other device") << readReply(2, QList<std::uint16_t>(24, 2352));
-    QTest::newRow("other function") << readReply(1, QList<std::uint16_t>(24, 2352), 4);
+    const QList<std::uint16_t> words(registers::kRegisterCount, 2352);
+    QTest::newRow("other device") << readReply(2, words);
+    QTest::newRow("other function") << readReply(1, words, 4);
     QTest::newRow("short of its byte count") << good.left(30);
     QTest::newRow("two bytes") << hex("01 03");
 }
@@ -299,7 +303,7 @@ void TestTransaction::uncheckableReplyChangesNoBox()
     rig.comm.receive(reply);
     rig.passReplyTime();  // the wait ends: the bytes are judged as they stand
 
-    for (int r = 0; r < 24; ++r)
+    for (int r = 0; r < registers::kRegisterCount; ++r)
         QCOMPARE(rig.text(Control::txtValue, r), QStringLiteral("0"));
     QVERIFY(rig.panel.black.isEmpty());
     QCOMPARE(rig.text(Control::txtState).size(), reply.size() * 3);
@@ -329,10 +333,10 @@ void TestTransaction::secondReplyAfterOneSendIsStray()
 {
     Rig rig;
     rig.jobs.polling.singlePoll();
-    rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 100)));
+    rig.comm.receive(pollReplyHolding(100));
     QCOMPARE(rig.text(Control::txtValue, 5), QStringLiteral("100"));
     rig.passReplyTime();
-    rig.comm.receive(readReply(1, QList<std::uint16_t>(24, 200)));
+    rig.comm.receive(pollReplyHolding(200));
     rig.passReplyTime();
     QCOMPARE(rig.text(Control::txtValue, 5), QStringLiteral("100"));
     QCOMPARE(rig.text(Control::lblErrCounter), QStringLiteral("3"));
@@ -489,7 +493,7 @@ void TestTransaction::strayBytesLeaveTheAddress()
 // with what became of it.
 void TestTransaction::trafficIsObserved_data()
 {
-    const QByteArray good = readReply(1, QList<std::uint16_t>(24, 2352));
+    const QByteArray good = pollReplyHolding(2352);
     QByteArray corrupted = good;
     corrupted[10] = char(corrupted[10] ^ 0x01);
 
@@ -506,8 +510,8 @@ void TestTransaction::trafficIsObserved_data()
                                   << "CRC";
     QTest::newRow("poll exception 2") << "poll" << true << false << withCrc(hex("01 83 02"))
                                       << "sent" << "exception 2" << "设备拒绝了请求（异常码 2）";
-    QTest::newRow("poll other address") << "poll" << true << false
-                                        << readReply(2, QList<std::uint16_t>(24, 1)) << "sent"
+    const QList<std::uint16_t> ones(registers::kRegisterCount, 1);
+    QTest::newRow("poll other address") << "poll" << true << false << readReply(2, ones) << "sent"
                                         << "other address" << "回复来自其他地址";
     QTest::newRow("poll short") << "poll" << true << false << hex("01 03") << "sent" << "short"
                                 << "回复不完整";

@@ -1,15 +1,14 @@
-#include "tests/reliability/toolrig.h"
+#include "tests/support/technician.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
-#include <algorithm>
+#include "app/frmmain.h"
+#include "registers/registermap.h"
 
 namespace {
 
@@ -27,44 +26,24 @@ bool typeable(const QString &text)
 
 } // namespace
 
-ToolRig::ToolRig(const QString &com1Device)
-    : m_previousCom1(qgetenv("VR2750K_COM1")), m_hadCom1(qEnvironmentVariableIsSet("VR2750K_COM1"))
+QWidget *Technician::control(std::string_view name, int index) const
 {
-    qputenv("VR2750K_COM1", com1Device.toLocal8Bit());
-    m_tool = std::make_unique<Tool>();
-    m_tool->window().setMessagePresenter(
-        [this](const QString &text, transactions::MessageKind, const QString &informative) {
-            present(text, informative);
-        });
+    return m_window.control(name, index);
 }
 
-ToolRig::~ToolRig()
-{
-    m_tool.reset();
-    if (m_hadCom1)
-        qputenv("VR2750K_COM1", m_previousCom1);
-    else
-        qunsetenv("VR2750K_COM1");
-}
-
-void ToolRig::start()
-{
-    m_tool->start();
-}
-
-QWidget *ToolRig::control(std::string_view name, int index) const
-{
-    return m_tool->window().control(name, index);
-}
-
-QString ToolRig::text(std::string_view name, int index) const
+QString Technician::text(std::string_view name, int index) const
 {
     if (auto *box = qobject_cast<QLineEdit *>(control(name, index)))
         return box->text();
     return {};
 }
 
-QStringList ToolRig::values() const
+QString Technician::text(transactions::Control control, int index) const
+{
+    return m_window.text(control, index);
+}
+
+QStringList Technician::values() const
 {
     QStringList texts;
     for (int r = 0; r < registers::kRegisterCount; ++r)
@@ -72,19 +51,24 @@ QStringList ToolRig::values() const
     return texts;
 }
 
-void ToolRig::markValues(const QString &mark)
+void Technician::markValues(const QString &mark)
 {
     for (int r = 0; r < registers::kRegisterCount; ++r)
-        m_tool->window().setText(transactions::Control::txtValue, mark, r);
+        m_window.setText(transactions::Control::txtValue, mark, r);
 }
 
-bool ToolRig::lampSeen(std::string_view name) const
+bool Technician::lampSeen(std::string_view name) const
 {
     QWidget *lamp = control(name);
-    return lamp && lamp->isVisibleTo(&m_tool->window()) && m_tool->window().lampShown() == name;
+    return lamp && lamp->isVisibleTo(&m_window) && m_window.lampShown() == name;
 }
 
-bool ToolRig::type(std::string_view name, const QString &text, int index)
+QString Technician::receiveTip() const
+{
+    return control("txtState")->toolTip();
+}
+
+bool Technician::type(std::string_view name, const QString &text, int index)
 {
     auto *box = qobject_cast<QLineEdit *>(control(name, index));
     if (!box)
@@ -100,16 +84,25 @@ bool ToolRig::type(std::string_view name, const QString &text, int index)
     return box->text() == text;
 }
 
-bool ToolRig::click(std::string_view name, int index)
+bool Technician::click(std::string_view name, int index)
 {
     auto *button = qobject_cast<QAbstractButton *>(control(name, index));
-    if (!button || !button->isVisibleTo(&m_tool->window()) || !button->isEnabled())
+    if (!button || !button->isVisibleTo(&m_window) || !button->isEnabled())
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
     return true;
 }
 
-bool ToolRig::chooseBaud(const QString &baud)
+bool Technician::press(std::string_view name, int index)
+{
+    auto *button = qobject_cast<QAbstractButton *>(control(name, index));
+    if (!button || !button->isVisibleTo(&m_window) || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+bool Technician::chooseBaud(const QString &baud)
 {
     auto *list = qobject_cast<QComboBox *>(control("Combo2"));
     if (!list)
@@ -120,18 +113,4 @@ bool ToolRig::chooseBaud(const QString &baud)
     for (int step = 0; step < list->count() && list->currentIndex() != wanted; ++step)
         QTest::keyClick(list, list->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
     return list->currentIndex() == wanted;
-}
-
-void ToolRig::present(const QString &text, const QString &informative)
-{
-    m_messages.append(text);
-    m_informative.append(informative);
-    ++m_open;
-    m_mostOpen = std::max(m_mostOpen, m_open);
-    if (m_readingMs > 0) {
-        QEventLoop reading;
-        QTimer::singleShot(m_readingMs, &reading, &QEventLoop::quit);
-        reading.exec();
-    }
-    --m_open;
 }
