@@ -1,6 +1,6 @@
 #include "app/tool.h"
 
-Tool::Tool(const QString &logDirectory, std::uint64_t logLimit) : m_jobs(m_comm, m_window)
+Tool::Tool(const QString &logDirectory, std::uint64_t logLimit) : m_comm(serial::makeSystemControl()), m_jobs(*m_comm, m_window)
 {
     m_window.connectJobs(m_jobs);
     if (!logDirectory.isEmpty()) {

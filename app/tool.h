@@ -8,7 +8,7 @@
 #include "app/frmmain.h"
 #include "app/jobs.h"
 #include "app/sessionlog.h"
-#include "serial/serialcontrol.h"
+#include "serial/systemcontrol.h"
 
 // The running tool: the serial control on the real port, the window and the jobs that join them,
 // and the session log when it is asked for.
@@ -24,12 +24,12 @@ public:
     void start();
 
     frmMain &window() { return m_window; }
-    serial::SerialControl &comm() { return m_comm; }
+    serial::CommControl &comm() { return *m_comm; }
     Jobs &jobs() { return m_jobs; }
     const SessionLog *log() const { return m_log.get(); }  // nullptr without a log
 
 private:
-    serial::SerialControl m_comm;
+    std::unique_ptr<serial::CommControl> m_comm;  // before the jobs that use it
     frmMain m_window;
     std::unique_ptr<SessionLog> m_log;
     Jobs m_jobs;

@@ -230,6 +230,9 @@ void WinCommControl::readLoop()
             }
             if (code == ERROR_OPERATION_ABORTED && m_stopping)
                 break;
+            // A read whose time ran out with nothing is no failure: wine completes it so.
+            if (code == ERROR_SEM_TIMEOUT || code == ERROR_TIMEOUT || code == WAIT_TIMEOUT)
+                code = ERROR_SUCCESS;
             if (code != ERROR_SUCCESS) {
                 QMetaObject::invokeMethod(
                     this, [this, code, opening = m_opening] { lose(code, opening); },
