@@ -384,6 +384,12 @@ void frmMain::fillList(QComboBox *list, const layout::Control &row)
         list->setCurrentIndex(list->findText(captionOf(row).text));
 }
 
+void frmMain::usePorts(serial::Ports &ports)
+{
+    if (auto *list = dynamic_cast<PortList *>(control("Combo1")))
+        list->usePorts(ports);
+}
+
 void frmMain::connectJobs(Jobs &jobs)
 {
     const std::pair<std::string_view, std::function<void()>> clicks[] = {

@@ -26,6 +26,10 @@ class QStyle;
 class EditedValues;
 class EnteredBoxes;
 class Jobs;
+
+namespace serial {
+class Ports;
+}
 class StatusLamp;
 
 // The technician's window: builds its controls from the layout tables, shows what the jobs
@@ -48,6 +52,9 @@ public:
 
     // Binds the buttons and the two lists to the jobs.
     void connectJobs(Jobs &jobs);
+
+    // The ports of the run that the port list's tooltips name; `ports` outlives the window.
+    void usePorts(serial::Ports &ports);
 
     // Places the window in the middle of its screen's free area, its frame on the screen. Where
     // the framed window does not fit, its content goes into a scroll area cut to the room there

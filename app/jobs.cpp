@@ -7,12 +7,13 @@
 
 using transactions::Control;
 
-Jobs::Jobs(serial::CommControl &comm, transactions::Panel &panel, transactions::PollTimer::Now now)
-    : transaction(comm, panel, now)
+Jobs::Jobs(serial::CommControl &comm, transactions::Panel &panel, serial::PortSettings ports,
+           transactions::PollTimer::Now now)
+    : transaction(comm, panel, ports.named.settingsFilePath, now)
     , notices(panel)
     , notes(panel)
     , polling(transaction, panel, notices, notes, std::move(now))
-    , port(comm, transaction, panel, notices, polling)
+    , port(comm, transaction, panel, notices, polling, std::move(ports))
     , settings(transaction, panel, notices, notes)
     , address(transaction, panel, notices, notes)
     , probe(transaction, polling, panel, notices, notes)

@@ -19,8 +19,10 @@ class CommControl;
 class Jobs
 {
 public:
-    // `now`: the clock of cyclic polling's schedule, for tests; none for the steady clock.
-    Jobs(serial::CommControl &comm, transactions::Panel &panel,
+    // `ports`: what names the ports and declares their adapters to echo in this run (tests leave
+    // it empty). `now`: the clock of cyclic polling's schedule, for tests; none for the steady
+    // clock.
+    Jobs(serial::CommControl &comm, transactions::Panel &panel, serial::PortSettings ports = {},
          transactions::PollTimer::Now now = {});
 
     // The window's load event: start values, the port group with COM1, both counters at 1.

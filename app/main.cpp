@@ -15,8 +15,6 @@ int main(int argc, char *argv[])
     const Options options = parseOptions(commandLineArguments(argc, argv));
     if (endsAtOnce(options))
         return reportAndExitStatus(options);
-    serial::setCommandLinePorts(options.ports);
-    serial::setCommandLineEchoes(options.echoPorts);
 
     QApplication app(argc, argv);
     const QuitOnSignals quitOnSignals;  // a termination signal closes the port on the way out
@@ -27,7 +25,10 @@ int main(int argc, char *argv[])
     for (const QString &problem : i18n::installLanguage(app, language))
         serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + problem);
 
-    Tool tool(sessionLogDirectory(options, settings.logDirectory),
+    // What the settings file and the options say is read once, here, and handed down: a file
+    // edited while the tool runs counts from its next start.
+    Tool tool(serial::Ports(serial::portSettings(settings, options.ports, options.echoPorts)),
+              sessionLogDirectory(options, settings.logDirectory),
               sessionLogLimit(options, settings.logLimit));
     tool.start();
     return app.exec();

@@ -58,9 +58,9 @@ QString portToolTip(const serial::PortEntry &entry, const QString &settingsFileP
     return lines.join(QLatin1Char('\n'));
 }
 
-QStringList portToolTips()
+QStringList portToolTips(serial::Ports &ports)
 {
-    const serial::PortTable table = serial::portTable();
+    const serial::PortTable table = ports.table();
     QStringList tips;
     for (const serial::PortEntry &entry : table.entries)
         tips.append(portToolTip(entry, table.settingsFilePath));
@@ -85,6 +85,12 @@ public:
         return m_tips.at(index.row());
     }
 
+    void usePorts(serial::Ports &ports)
+    {
+        m_ports = &ports;
+        m_looked = false;
+    }
+
     void refresh()
     {
         lookUp();
@@ -95,10 +101,12 @@ public:
 private:
     void lookUp() const
     {
-        m_tips = portToolTips();
+        if (m_ports)
+            m_tips = portToolTips(*m_ports);
         m_looked = true;
     }
 
+    serial::Ports *m_ports = nullptr;
     mutable QStringList m_tips;
     mutable bool m_looked = false;
 };
@@ -108,6 +116,11 @@ PortList::PortList(QWidget *parent) : QComboBox(parent), m_entries(new Entries(t
     setModel(m_entries);
     for (int n = 1; n <= serial::kPortCount; ++n)
         addItem(serial::portName(n));
+}
+
+void PortList::usePorts(serial::Ports &ports)
+{
+    m_entries->usePorts(ports);
 }
 
 void PortList::showPopup()

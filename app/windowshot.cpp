@@ -19,6 +19,7 @@
 #include "app/tool.h"
 #include "i18n/language.h"
 #include "registers/registermap.h"
+#include "serial/settingsfile.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ int main(int argc, char *argv[])
     for (const QString &problem : i18n::installLanguage(app, *language))
         qWarning("%s", qPrintable(problem));
 
-    Tool tool;
+    Tool tool(serial::Ports(serial::portSettings(serial::readSettingsFile())));
     tool.start();
     const QString path = QString::fromLocal8Bit(argv[argc - 1]);
     int result = 1;

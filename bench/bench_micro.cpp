@@ -118,7 +118,7 @@ struct Bench {
     frmMain window;
     FakeComm comm;
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
-    transactions::Transaction transaction{comm, window, [this] { return now; }};
+    transactions::Transaction transaction{comm, window, {}, [this] { return now; }};
     // Every box changes; or, as from a live board, the six measurements change and the 18
     // settings repeat.
     const QByteArray replies[2] = {pollReplyBytes(0, 24), pollReplyBytes(1, 24)};

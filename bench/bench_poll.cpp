@@ -25,7 +25,9 @@
 #include "bench/support.h"
 #include "cmdline/timestamp.h"
 #include "i18n/language.h"
+#include "serial/ports.h"
 #include "serial/serialcontrol.h"
+#include "serial/settingsfile.h"
 #include "tests/support/simlog.h"
 
 #ifdef VR_BENCH_WINDOW
@@ -83,7 +85,9 @@ constexpr int kEchoOfWholeReply = kPollReplyBytes * 3;  // " XX" for each byte o
 class Subject final : public PollSubject
 {
 public:
-    explicit Subject(const QString &logDirectory) : m_tool(logDirectory), m_window(m_tool.window())
+    explicit Subject(const QString &logDirectory)
+        : m_tool(serial::Ports(serial::portSettings(serial::readSettingsFile())), logDirectory),
+          m_window(m_tool.window())
     {
         m_window.setMessagePresenter(
             [this](const QString &text, transactions::MessageKind, const QString &) {
@@ -142,7 +146,9 @@ constexpr int kSettleMs = 300;  // after start-up, before anything is measured
 class Subject final : public PollSubject
 {
 public:
-    Subject() : m_jobs(m_comm, m_panel)
+    Subject()
+        : m_ports(serial::portSettings(serial::readSettingsFile())), m_comm(m_ports),
+          m_jobs(m_comm, m_panel, m_ports.settings())
     {
         m_panel.valuesShown = [this] {
             if (replyShown)
@@ -175,6 +181,7 @@ public:
     int pollCount() const override { return int(m_jobs.polling.pollCount()); }
 
 private:
+    serial::Ports m_ports;
     serial::SerialControl m_comm;
     FakePanel m_panel;
     Jobs m_jobs;

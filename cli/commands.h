@@ -34,11 +34,11 @@ int runMonitor(const Options &options);    // monitorcommand.cpp
 
 // The device a --port text names: a port's name (COM1 to COM25, spelt so) as the window resolves
 // it, anything else as it is.
-std::string resolvePort(const std::string &port);
+std::string resolvePort(serial::Ports &ports, const std::string &port);
 // Whether the settings file declares the adapter of a --port text to echo: an echo=COMn line for
 // the port it names, or an echo=DEVICE line for its device.
-bool echoDeclared(const std::string &port);
+bool echoDeclared(serial::Ports &ports, const std::string &port);
 // Where the settings file is.
-std::string settingsFilePath();
+std::string settingsFilePath(const Options &options);
 
 } // namespace cli

@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/texts.h"
+#include "serial/settingsfile.h"
 
 // vr2750k: the VR2750K board from the command line.
 int main(int argc, char *argv[])
@@ -16,13 +17,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "vr2750k: %s\n", error->c_str());
         return cli::kBadInput;
     }
-    cli::chooseLanguage(std::get<std::optional<i18n::Language>>(language));
-    const auto parsed = cli::parseArguments(arguments);
+    // The settings file is read once, here; what it says is handed down.
+    const serial::SettingsFile settings = serial::readSettingsFile();
+    cli::chooseLanguage(std::get<std::optional<i18n::Language>>(language), settings.language);
+    auto parsed = cli::parseArguments(arguments);
     if (const auto *error = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "vr2750k: %s\n", error->c_str());
         return cli::kBadInput;
     }
+    auto &options = std::get<cli::Options>(parsed);
+    options.settings = {serial::portSettings(settings), settings.logLimit};
     cli::prepareOutput();
-    const int status = cli::run(std::get<cli::Options>(parsed));
+    const int status = cli::run(options);
     return cli::finishOutput(status, cli::kOutputFailed);
 }

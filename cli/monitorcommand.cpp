@@ -17,7 +17,6 @@
 #include "cli/texts.h"
 #include "cmdline/timestamp.h"
 #include "registers/registernames.h"
-#include "serial/settingsfile.h"
 #include "storage/backgroundlog.h"
 #include "storage/sizetext.h"
 
@@ -84,8 +83,7 @@ void sleepUntil(Clock::time_point when)
 // written as one.
 std::uint64_t csvLimit(const Options &o)
 {
-    return o.logLimit.value_or(
-        serial::readSettingsFile().logLimit.value_or(storage::kDefaultLogLimit));
+    return o.logLimit.value_or(o.settings.logLimit.value_or(storage::kDefaultLogLimit));
 }
 
 std::unique_ptr<storage::BackgroundLog> csvLog(const Options &o, const std::string &header)

@@ -7,11 +7,20 @@
 #include <vector>
 
 #include "i18n/language.h"
+#include "serial/ports.h"
 
 // The command line read into one command and its options. Pure: nothing is opened or sent.
 namespace cli {
 
 struct CommandSpec;
+
+// What the environment and the settings file say for one run, read once as it starts (main.cpp)
+// and handed to the commands with their options: the ports and their adapters, and the limit of a
+// log's parts (log-limit=).
+struct RunSettings {
+    serial::PortSettings ports;
+    std::optional<std::uint64_t> logLimit;
+};
 
 struct Options {
     const CommandSpec *command = nullptr;  // a row of commandTable(); none with --version
@@ -48,6 +57,9 @@ struct Options {
     std::optional<std::string> recordDir;
     std::optional<std::string> operatorName;
     std::vector<std::string> labelSerials;
+
+    // Not of the command line: given by main once it is read.
+    RunSettings settings;
 };
 
 // The options, or one line saying what is wrong with the command line.

@@ -9,7 +9,6 @@
 
 #include "cli/session.h"
 #include "serial/ports.h"
-#include "serial/settingsfile.h"
 
 namespace cli {
 
@@ -18,14 +17,14 @@ namespace {
 // The present ports with the COM number the window gives each (as it resolves COM1 to COM25 now),
 // then the present ports no COM number reaches; and devices named for a COM number that exist
 // without being listed by the system, such as pseudo-terminals.
-int commandPorts()
+int commandPorts(serial::Ports &ports)
 {
     struct Row {
         std::string com;
         QString device;
         std::optional<serial::PresentPort> adapter;
     };
-    const serial::PortTable table = serial::portTable();
+    const serial::PortTable table = ports.table();
     std::vector<Row> rows;
     for (const serial::PortEntry &entry : table.entries) {
         const serial::ResolvedPort &port = entry.port;
@@ -57,28 +56,29 @@ int commandPorts()
 
 } // namespace
 
-std::string resolvePort(const std::string &port)
+std::string resolvePort(serial::Ports &ports, const std::string &port)
 {
-    const serial::ResolvedPort resolved = serial::resolvePort(QString::fromLocal8Bit(port.c_str()));
+    const serial::ResolvedPort resolved = ports.resolve(QString::fromLocal8Bit(port.c_str()));
     // A path is used byte for byte as it was given.
     if (resolved.origin == serial::PortOrigin::Given)
         return port;
     return resolved.device.toLocal8Bit().toStdString();
 }
 
-bool echoDeclared(const std::string &port)
+bool echoDeclared(serial::Ports &ports, const std::string &port)
 {
-    return serial::echoDeclared(serial::resolvePort(QString::fromLocal8Bit(port.c_str())));
+    return ports.echoDeclared(ports.resolve(QString::fromLocal8Bit(port.c_str())));
 }
 
-std::string settingsFilePath()
+std::string settingsFilePath(const Options &options)
 {
-    return serial::settingsFilePath().toLocal8Bit().toStdString();
+    return options.settings.ports.named.settingsFilePath.toLocal8Bit().toStdString();
 }
 
-int runPorts(const Options &)
+int runPorts(const Options &o)
 {
-    return commandPorts();
+    serial::Ports ports(o.settings.ports);
+    return commandPorts(ports);
 }
 
 } // namespace cli

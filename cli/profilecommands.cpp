@@ -228,11 +228,12 @@ int onBoards(const Options &o, const CheckedProfile &profile, bool apply)
         run.host = QSysInfo::machineHostName().toStdString();
         run.operatorName = o.operatorName ? *o.operatorName : loginName();
         run.port = o.port;
-        run.device = resolvePort(o.port);
+        serial::Ports ports(o.settings.ports);
+        run.device = resolvePort(ports, o.port);
         run.baud = o.baud;
         run.profileFile = o.args[0];
         run.profileSha256 = sha256Hex(profile.text);
-        describePort(run);
+        describePort(run, ports);
     }
     Session session(o);
     const std::optional<int> notOpened = session.open();

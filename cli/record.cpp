@@ -15,7 +15,7 @@
 #include "cmdline/timestamp.h"
 #include "registers/registernames.h"
 #include "serial/portnames.h"
-#include "serial/presentports.h"
+#include "serial/ports.h"
 #include "storage/wholefiles.h"
 
 namespace cli {
@@ -123,11 +123,11 @@ std::string sha256Hex(const std::string &bytes)
         .toStdString();
 }
 
-void describePort(RecordRun &run)
+void describePort(RecordRun &run, serial::Ports &ports)
 {
     const QString device = QString::fromStdString(run.device);
     const QString target = QFileInfo(device).canonicalFilePath();
-    const QList<serial::PresentPort> present = serial::presentPorts();
+    const QList<serial::PresentPort> present = ports.present();
     auto adapter = serial::adapterOf(device, present);
     if (!adapter && !target.isEmpty())
         adapter = serial::adapterOf(target, present);

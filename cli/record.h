@@ -10,6 +10,10 @@
 #include "registers/registermap.h"
 #include "storage/files.h"
 
+namespace serial {
+class Ports;
+}
+
 // The commissioning record of one board: what apply or verify found on it, asked of it and read
 // back, who did it where and when, and the verdict, as one JSON file of its own in the record
 // folder and one summary row of DIR/records.csv. Both are written whole or not at all: the
@@ -71,7 +75,7 @@ std::string sha256Hex(const std::string &bytes);
 
 // The facts of the port: its device followed through a link, and the adapter behind it where the
 // ports present know it (its /dev/serial/by-id name and serial number).
-void describePort(RecordRun &run);
+void describePort(RecordRun &run, serial::Ports &ports);
 
 // The record as JSON text, and its file's name in the record folder.
 std::string recordJson(const RecordRun &run, const BoardRecord &board);

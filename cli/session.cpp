@@ -39,7 +39,8 @@ std::string unit(int r)
 }
 
 Session::Session(const Options &o)
-    : m_options(o), m_device(resolvePort(o.port)), m_address(std::uint8_t(o.address))
+    : m_options(o), m_ports(o.settings.ports), m_device(resolvePort(m_ports, o.port)),
+      m_address(std::uint8_t(o.address))
 {
 }
 
@@ -54,20 +55,20 @@ std::optional<int> Session::open()
     // Ctrl-C ends a wait early, and the line is closed as it was found.
     installInterruptHandlers();
     m_bus = std::make_unique<Bus>(*m_line, m_options.timeoutMs, m_options.verbose);
-    m_bus->setEcho(m_options.echo || echoDeclared(m_options.port),
-                   [port = m_options.port](bool echoes) {
+    m_bus->setEcho(m_options.echo || echoDeclared(m_ports, m_options.port),
+                   [port = m_options.port, settings = settingsFilePath(m_options)](bool echoes) {
         if (echoes)
             return say("cli", "the adapter on %1 sends each request back before the reply (it "
                               "echoes); from now on that echo is dropped. Give --echo, or put the "
                               "line echo=%1 into %2")
                 .arg(port)
-                .arg(settingsFilePath())
+                .arg(settings)
                 .str();
         return say("cli", "the adapter on %1 was said to echo each request, but the replies come "
                           "without it; from now on no echo is expected. Leave out --echo, or the "
                           "line echo=%1 in %2")
             .arg(port)
-            .arg(settingsFilePath())
+            .arg(settings)
             .str();
     });
     return std::nullopt;

@@ -11,6 +11,7 @@
 #include "cli/options.h"
 #include "modbus/frame.h"
 #include "registers/registermap.h"
+#include "serial/ports.h"
 
 // What the commands share: the board through one open port, and how they fail and print.
 namespace cli {
@@ -54,6 +55,7 @@ public:
 
 private:
     const Options &m_options;
+    serial::Ports m_ports;
     std::string m_device;
     std::uint8_t m_address;
     std::unique_ptr<Line> m_line;

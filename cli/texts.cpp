@@ -6,26 +6,29 @@
 
 #include "i18n/systemerror.h"
 #include "i18n/textmark.h"
-#include "serial/settingsfile.h"
 
 namespace cli {
 
 namespace {
 
-std::optional<i18n::Language> &givenLanguage()
+// The language the command line gave, and the settings file's lang=, as main read them.
+struct LanguageChoice {
+    std::optional<i18n::Language> given;
+    QString setting;
+};
+
+LanguageChoice &languageChoice()
 {
-    static std::optional<i18n::Language> given;
-    return given;
+    static LanguageChoice choice;
+    return choice;
 }
 
-// The language chosen, decided once, when the first text needs it; the settings file is read
-// only when --lang is not given.
+// The language chosen, decided once, when the first text needs it.
 i18n::Language speech()
 {
     static const i18n::Language chosen = [] {
-        const std::optional<i18n::Language> given = givenLanguage();
-        const QString setting = given ? QString() : serial::readSettingsFile().language;
-        return i18n::chosenLanguage(i18n::Program::CommandLine, given, setting,
+        const LanguageChoice &choice = languageChoice();
+        return i18n::chosenLanguage(i18n::Program::CommandLine, choice.given, choice.setting,
                                     i18n::localeVariables());
     }();
     return chosen;
@@ -56,9 +59,9 @@ std::string localised(Refusal refusal, const char *english)
 
 } // namespace
 
-void chooseLanguage(std::optional<i18n::Language> given)
+void chooseLanguage(std::optional<i18n::Language> given, const QString &setting)
 {
-    givenLanguage() = given;
+    languageChoice() = {given, setting};
 }
 
 bool chineseRefusals()

@@ -23,9 +23,10 @@
 // of the catalogue and stays as it is.
 namespace cli {
 
-// The language --lang gives, or none. Called before any text is shown; the settings file and the
-// locale are read, and a catalogue loaded, only once a text needs them.
-void chooseLanguage(std::optional<i18n::Language> given);
+// The language --lang gives, or none, and the settings file's lang= (empty when not set), as the
+// program read them at its start. Called before any text is shown; the locale is read, and a
+// catalogue loaded, only once a text needs them.
+void chooseLanguage(std::optional<i18n::Language> given, const QString &setting);
 
 // Whether the refusals are shown in the window's Chinese: the language chosen is Chinese.
 bool chineseRefusals();

@@ -1,6 +1,5 @@
 #include "serial/ports.h"
 
-#include "serial/presentports.h"
 #include "serial/settingsfile.h"
 
 #include <QDir>
@@ -8,20 +7,23 @@
 
 namespace serial {
 
-namespace {
-
-// The devices given on the command line.
-QMap<int, QString> &commandLinePorts()
+PortSettings portSettings(const SettingsFile &file, const QMap<int, QString> &commandLinePorts,
+                          const QList<int> &commandLineEchoes)
 {
-    static QMap<int, QString> ports;
-    return ports;
-}
-
-// The ports given as echoing on the command line.
-QList<int> &commandLineEchoes()
-{
-    static QList<int> ports;
-    return ports;
+    PortSettings settings;
+    PortInputs &named = settings.named;
+    for (int n = 1; n <= kPortCount; ++n) {
+        const QString value = qEnvironmentVariable(environmentVariable(n).toLatin1().constData());
+        if (!value.isEmpty())
+            named.environment.insert(n, value);
+    }
+    named.commandLine = commandLinePorts;
+    named.settingsFile = file.ports;
+    named.settingsFilePath = settingsFilePath();
+    named.workingDirectory = QDir::currentPath();
+    settings.echoing = file.echoing;
+    settings.echoing.ports += commandLineEchoes;
+    return settings;
 }
 
 QString linkTarget(const QString &path)
@@ -29,71 +31,30 @@ QString linkTarget(const QString &path)
     return QFileInfo(path).canonicalFilePath();
 }
 
-// The environment, the command line and the settings file (read now), without the ports present.
-PortInputs namedPortInputs()
+Ports::Ports(PortSettings settings, PortEnumerator enumerator, NodesStamp stamp)
+    : m_settings(std::move(settings)), m_present(std::move(enumerator), std::move(stamp))
 {
-    PortInputs inputs;
-    for (int n = 1; n <= kPortCount; ++n) {
-        const QString value = qEnvironmentVariable(environmentVariable(n).toLatin1().constData());
-        if (!value.isEmpty())
-            inputs.environment.insert(n, value);
-    }
-    inputs.commandLine = commandLinePorts();
-    inputs.settingsFile = readSettingsFile().ports;
-    inputs.settingsFilePath = settingsFilePath();
-    inputs.workingDirectory = QDir::currentPath();
-    return inputs;
 }
 
-} // namespace
-
-void setCommandLinePorts(const QMap<int, QString> &ports)
-{
-    commandLinePorts() = ports;
-}
-
-void setCommandLineEchoes(const QList<int> &ports)
-{
-    commandLineEchoes() = ports;
-}
-
-bool echoDeclared(const ResolvedPort &port)
-{
-    EchoingAdapters echoing = readSettingsFile().echoing;
-    echoing.ports += commandLineEchoes();
-    return echoDeclared(port, echoing, QDir::currentPath(), linkTarget);
-}
-
-ResolvedPort resolvePort(const QString &text)
+ResolvedPort Ports::resolve(const QString &text)
 {
     const int n = portNumber(text);
     if (n == 0)
         return {0, text, PortOrigin::Given};
-#ifdef Q_OS_WIN
-    return {n, text, PortOrigin::System};
-#else
-    PortInputs inputs = namedPortInputs();
-    const ResolvedPort named = resolvePort(n, inputs);
+    const ResolvedPort named = resolvePort(n, m_settings.named);
     if (isNamed(named.origin))
         return named;
-    inputs.present = presentPorts();
-    return resolvePort(n, inputs);
-#endif
+    return systemPort(n);
 }
 
-PortTable portTable()
+bool echoDeclared(const PortSettings &settings, const ResolvedPort &port)
 {
-#ifdef Q_OS_WIN
-    PortTable table;
-    for (int n = 1; n <= kPortCount; ++n)
-        table.entries.append({{n, portName(n), PortOrigin::System}, std::nullopt});
-    table.settingsFilePath = settingsFilePath();
-    return table;
-#else
-    PortInputs inputs = namedPortInputs();
-    inputs.present = presentPorts();
-    return portTable(inputs, linkTarget);
-#endif
+    return echoDeclared(port, settings.echoing, settings.named.workingDirectory, linkTarget);
+}
+
+PortTable Ports::table()
+{
+    return systemTable();
 }
 
 } // namespace serial

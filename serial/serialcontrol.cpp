@@ -5,7 +5,6 @@
 #include "serial/portnames.h"
 #include "serial/ports.h"
 #include "serial/receivethreshold.h"
-#include "serial/settingsfile.h"
 #include "serial/deviceopening.h"
 #include "serial/portholder.h"
 #ifdef Q_OS_LINUX
@@ -93,8 +92,9 @@ void askForLowLatency(int fd, const QString &path, const QString &label)
 
 } // namespace
 
-SerialControl::SerialControl(QObject *parent)
+SerialControl::SerialControl(Ports &ports, QObject *parent)
     : CommControl(parent)
+    , m_ports(ports)
     , m_port(this)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialControl::onReadyRead);
@@ -150,7 +150,7 @@ bool SerialControl::open()
         return false;
     }
     // The device is looked up at every opening: an adapter plugged in since is found.
-    m_device = resolvePort(portName(m_portNumber)).device;
+    m_device = m_ports.resolve(portName(m_portNumber)).device;
     m_openedPath = openingPath(m_device);
     m_port.setPortName(m_openedPath);
     // Stored now, applied by the opening itself.
@@ -260,7 +260,7 @@ QString SerialControl::openFailure() const
     case OpeningFailure::Missing:
         return tr("串口 %1 无法打开：设备 %2 不存在。可在设置文件 %3 中写 %1=/dev/ttyUSB0 指定设备，"
                   "或用环境变量 VR2750K_COM%4、命令行选项 --port %1=设备。")
-            .arg(port, device, settingsFilePath(), QString::number(m_portNumber));
+            .arg(port, device, m_ports.settingsFilePath(), QString::number(m_portNumber));
     case OpeningFailure::LockNameTooLong:
         return tr("串口 %1 无法打开：设备路径 %2 太长，它的锁文件名超过系统允许的 "
                   "%3 个字节。请用较短的路径或链接指定设备。")

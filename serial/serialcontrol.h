@@ -6,6 +6,8 @@
 
 namespace serial {
 
+class Ports;
+
 // The serial control on a real serial port (QSerialPort).
 //
 // Received bytes are handed over as the port reads them; the receive threshold is the terminal's
@@ -27,7 +29,8 @@ public:
     // bytes); a write beyond it is refused.
     static constexpr qint64 kOutBufferSize = 4096;
 
-    explicit SerialControl(QObject *parent = nullptr);
+    // `ports` says what the port numbers stand for; it outlives the control.
+    explicit SerialControl(Ports &ports, QObject *parent = nullptr);
     ~SerialControl() override;
 
     void setPortNumber(int number) override;
@@ -56,6 +59,7 @@ private:
     bool deviceGone() const;
     bool deviceHasRoom() const;
 
+    Ports &m_ports;
     QSerialPort m_port;
     int m_portNumber = 1;
     QString m_device;  // what m_portNumber stood for at the last opening

@@ -100,46 +100,31 @@ SettingsFile parseSettingsFile(const QString &text)
 
 QString settingsFilePath()
 {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/vr2750k/ports.conf");
+    return configFolder() + QStringLiteral("/vr2750k/ports.conf");
 }
 
 SettingsFile readSettingsFile()
 {
-    // What was last reported, so that the same file is reported once. The tool resolves its
-    // ports on the one user-interface thread.
-    static QStringList reported;
-    const auto report = [](const QStringList &lines) {
-        if (lines != reported) {
-            for (const QString &line : lines)
-                reportDiagnostic(line);
-        }
-        reported = lines;
-    };
-
     const QString path = settingsFilePath();
     QFile file(path);
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        report({shown(QT_TRANSLATE_NOOP("SettingsFile",
-                                        "%1: cannot be read (%2); its settings are not used"))
-                    .arg(path, file.errorString())});
+        reportDiagnostic(shown(QT_TRANSLATE_NOOP(
+                                   "SettingsFile",
+                                   "%1: cannot be read (%2); its settings are not used"))
+                             .arg(path, file.errorString()));
         return {};
     }
     SettingsFile settings = parseSettingsFile(QString::fromUtf8(file.readAll()));
-    QStringList lines;
     for (const SettingsProblem &problem : settings.problems) {
         // The line as written, a NUL byte or an escape sequence in it shown as \xHH.
         const QString text = QString::fromStdString(printableText(problem.text.toStdString()));
-        lines.append(shown(QT_TRANSLATE_NOOP("SettingsFile", "%1:%2: %3, line skipped: %4"))
-                         .arg(path)
-                         .arg(problem.line)
-                         .arg(problem.reason, text));
+        reportDiagnostic(shown(QT_TRANSLATE_NOOP("SettingsFile", "%1:%2: %3, line skipped: %4"))
+                             .arg(path)
+                             .arg(problem.line)
+                             .arg(problem.reason, text));
     }
-    report(lines);
     return settings;
 }
 

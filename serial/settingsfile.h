@@ -41,13 +41,17 @@ struct SettingsFile
 // The settings a file's text holds.
 SettingsFile parseSettingsFile(const QString &text);
 
-// Where the settings file lives: $XDG_CONFIG_HOME/vr2750k/ports.conf, with ~/.config in place of
-// $XDG_CONFIG_HOME when that is unset or not an absolute path.
+// Where the settings file lives: vr2750k/ports.conf in the user's folder of settings.
 QString settingsFilePath();
 
+// The user's folder of settings, one file a platform: $XDG_CONFIG_HOME, with ~/.config in its
+// place when that is unset or not an absolute path (settingsfolder_posix.cpp); the user's
+// application-data folder, %APPDATA% (settingsfolder_windows.cpp).
+QString configFolder();
+
 // The settings file as it is now; a missing file holds no settings. Its problems (and a file that
-// cannot be read) are reported on standard error, "PATH:LINE: REASON, line skipped: TEXT", once
-// for each content of the file, so that a file read at every opening does not repeat them.
+// cannot be read) are reported on standard error, "PATH:LINE: REASON, line skipped: TEXT". Each
+// program reads it once, as it starts (serial/ports.h hands its port settings down).
 SettingsFile readSettingsFile();
 
 } // namespace serial

@@ -4,9 +4,9 @@
 
 namespace serial {
 
-std::unique_ptr<CommControl> makeSystemControl(QObject *parent)
+std::unique_ptr<CommControl> makeSystemControl(Ports &ports, QObject *parent)
 {
-    return std::make_unique<SerialControl>(parent);
+    return std::make_unique<SerialControl>(ports, parent);
 }
 
 } // namespace serial

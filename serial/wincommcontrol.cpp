@@ -13,12 +13,6 @@ namespace serial {
 
 namespace {
 
-// The texts are the serial control's, whichever platform's control shows them.
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SerialControl", text);
-}
-
 // A read ends this long after the last byte that came, or after kReadWaitMs with nothing, so
 // that the reader notices a stop without being cancelled.
 constexpr DWORD kByteGapMs = 1;
@@ -31,7 +25,7 @@ QString systemText(DWORD code)
 
 } // namespace
 
-WinCommControl::WinCommControl(QObject *parent) : CommControl(parent)
+WinCommControl::WinCommControl(Ports &ports, QObject *parent) : CommControl(parent), m_ports(ports)
 {
 }
 
@@ -43,11 +37,13 @@ WinCommControl::~WinCommControl()
 void WinCommControl::setPortNumber(int number)
 {
     if (isOpen()) {
-        fail(tr("串口 %1 已打开，不能更换端口，请先关闭串口。").arg(portLabel()));
+        fail(QCoreApplication::translate(
+            "serial::SerialControl", "串口 %1 已打开，不能更换端口，请先关闭串口。").arg(portLabel()));
         return;
     }
     if (number < 1) {
-        fail(tr("端口号 %1 无效，端口号从 1 开始（1 即 COM1）。").arg(number));
+        fail(QCoreApplication::translate(
+            "serial::SerialControl", "端口号 %1 无效，端口号从 1 开始（1 即 COM1）。").arg(number));
         return;
     }
     m_portNumber = number;
@@ -61,11 +57,13 @@ int WinCommControl::portNumber() const
 bool WinCommControl::setBaud(int baud)
 {
     if (isOpen()) {
-        fail(tr("串口 %1 已打开，不能更改波特率，请先关闭串口。").arg(portLabel()));
+        fail(QCoreApplication::translate(
+            "serial::SerialControl", "串口 %1 已打开，不能更改波特率，请先关闭串口。").arg(portLabel()));
         return false;
     }
     if (baud <= 0) {
-        fail(tr("波特率 %1 无效。").arg(baud));
+        fail(QCoreApplication::translate(
+            "serial::SerialControl", "波特率 %1 无效。").arg(baud));
         return false;
     }
     m_baud = baud;
@@ -75,11 +73,12 @@ bool WinCommControl::setBaud(int baud)
 bool WinCommControl::open()
 {
     if (isOpen()) {
-        fail(tr("串口 %1 已经打开。").arg(portLabel()));
+        fail(QCoreApplication::translate(
+            "serial::SerialControl", "串口 %1 已经打开。").arg(portLabel()));
         return false;
     }
     // The device is looked up at every opening, as on every platform.
-    m_device = resolvePort(portName(m_portNumber)).device;
+    m_device = m_ports.resolve(portName(m_portNumber)).device;
     const std::wstring path = windowsDevicePath(m_device.toStdString());
     const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
@@ -87,7 +86,8 @@ bool WinCommControl::open()
         fail(openFailure(GetLastError()));
         return false;
     }
-    if (!configureWindowsPort(handle, m_baud) || !setReadTimeouts(handle, kByteGapMs, kReadWaitMs)) {
+    if (!configureWindowsPort(handle, m_baud)
+        || !setReadTimeouts(handle, kByteGapMs, kReadWaitMs)) {
         fail(openFailure(GetLastError()));
         CloseHandle(handle);
         return false;
@@ -98,7 +98,8 @@ bool WinCommControl::open()
     if (const std::optional<int> ms = driverLatencyAdvisor().opened(m_device.toStdString()))
         reportDiagnostic(
             QStringLiteral("vr2750k-tool: ")
-            + tr("串口 %1 的 USB 适配器每 %2 毫秒才转发一次收到的数据（驱动的延迟定时器），"
+            + QCoreApplication::translate(
+            "serial::SerialControl", "串口 %1 的 USB 适配器每 %2 毫秒才转发一次收到的数据（驱动的延迟定时器），"
                  "每次轮询最多因此多等 %2 毫秒。请在设备管理器中打开该端口的“属性”→“端口设置”→"
                  "“高级”，把“延迟计时器”设为 1 毫秒。")
                   .arg(portLabel(), QString::number(*ms)));
@@ -137,7 +138,8 @@ bool WinCommControl::isOpen() const
 bool WinCommControl::write(const QByteArray &bytes)
 {
     if (!isOpen()) {
-        fail(tr("串口未打开，不能发送。"));
+        fail(QCoreApplication::translate(
+            "serial::SerialControl", "串口未打开，不能发送。"));
         return false;
     }
     if (bytes.isEmpty())
@@ -147,7 +149,8 @@ bool WinCommControl::write(const QByteArray &bytes)
     for (const PendingWrite &w : m_writes)
         waiting += w.bytes.size();
     if (waiting + bytes.size() > kOutBufferSize) {
-        fail(tr("串口 %1 发送失败：设备还没有取走等待发送的 %2 个字节，"
+        fail(QCoreApplication::translate(
+            "serial::SerialControl", "串口 %1 发送失败：设备还没有取走等待发送的 %2 个字节，"
                 "等待发送的数据最多 %3 个字节。")
                  .arg(portLabel(), QString::number(waiting), QString::number(kOutBufferSize)));
         return false;
@@ -161,7 +164,8 @@ bool WinCommControl::write(const QByteArray &bytes)
     const DWORD code = GetLastError();
     CloseHandle(w.overlapped.hEvent);
     m_writes.pop_back();
-    fail(tr("串口 %1 发送失败（%2）。").arg(portLabel(), systemText(code)));
+    fail(QCoreApplication::translate(
+            "serial::SerialControl", "串口 %1 发送失败（%2）。").arg(portLabel(), systemText(code)));
     return false;
 }
 
@@ -199,17 +203,22 @@ void WinCommControl::fail(const QString &why)
 
 QString WinCommControl::portLabel() const
 {
-    return tr("%1（%2）").arg(portName(m_portNumber), m_device);
+    return QCoreApplication::translate(
+            "serial::SerialControl", "%1（%2）").arg(portName(m_portNumber), m_device);
 }
 
 QString WinCommControl::openFailure(DWORD code) const
 {
     const QString port = portName(m_portNumber);
     if (meansMissing(code))
-        return tr("串口 %1 无法打开：设备 %2 不存在。").arg(port, m_device);
+        return QCoreApplication::translate(
+            "serial::SerialControl", "串口 %1 无法打开：设备 %2 不存在。").arg(port, m_device);
     if (meansInUse(code))
-        return tr("串口 %1 无法打开：设备 %2 已被其他程序占用。").arg(port, m_device);
-    return tr("串口 %1 无法打开：设备 %2 出错（%3）。").arg(port, m_device, systemText(code));
+        return QCoreApplication::translate(
+            "serial::SerialControl", "串口 %1 无法打开：设备 %2 已被其他程序占用。").arg(port, m_device);
+    return QCoreApplication::translate(
+            "serial::SerialControl", "串口 %1 无法打开：设备 %2 出错（%3）。")
+        .arg(port, m_device, systemText(code));
 }
 
 // The reader's thread: one overlapped read at a time, each waited for to its end.
@@ -275,7 +284,8 @@ void WinCommControl::lose(DWORD code, unsigned opening)
     if (!isOpen() || opening != m_opening)
         return;
     close();
-    fail(tr("串口 %1 的设备已断开（%2）。").arg(portLabel(), systemText(code)));
+    fail(QCoreApplication::translate(
+            "serial::SerialControl", "串口 %1 的设备已断开（%2）。").arg(portLabel(), systemText(code)));
     emit portLost(m_error);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "serial/commcontrol.h"
+#include "serial/ports.h"
 
 #include <windows.h>
 
@@ -31,7 +32,7 @@ class WinCommControl final : public CommControl
 public:
     static constexpr qint64 kOutBufferSize = 4096;
 
-    explicit WinCommControl(QObject *parent = nullptr);
+    explicit WinCommControl(Ports &ports, QObject *parent = nullptr);
     ~WinCommControl() override;
 
     void setPortNumber(int number) override;
@@ -59,6 +60,7 @@ private:
     void lose(DWORD code, unsigned opening);
     void reapWrites(bool wait);
 
+    Ports &m_ports;
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     int m_portNumber = 1;
     QString m_device;  // what m_portNumber stood for at the last opening

@@ -5,7 +5,6 @@
 #include "serial/commcontrol.h"
 #include "serial/diagnostics.h"
 #include "serial/portnames.h"
-#include "serial/ports.h"
 #include "transactions/messages.h"
 #include "transactions/notices.h"
 #include "transactions/panel.h"
@@ -26,13 +25,14 @@ constexpr int kDefaultBaudPosition = 2;  // "9600"
 } // namespace
 
 Port::Port(CommControl &comm, Transaction &transaction, Panel &panel, Notices &notices,
-           Polling &polling, QObject *parent)
+           Polling &polling, serial::PortSettings settings, QObject *parent)
     : QObject(parent)
     , m_comm(comm)
     , m_transaction(transaction)
     , m_panel(panel)
     , m_notices(notices)
     , m_polling(polling)
+    , m_settings(std::move(settings))
 {
     connect(&m_comm, &CommControl::portLost, this, &Port::portLost);
 }
@@ -153,11 +153,12 @@ QString Port::reportOpeningFailure()
     return reason;
 }
 
-// The port has just been opened: whether its adapter is declared to echo is looked up again, as
-// its device is.
+// The port has just been opened: whether its adapter is declared to echo is looked up for the
+// device it stands for now.
 void Port::portOpened()
 {
-    m_transaction.portOpened(serial::echoDeclared({m_comm.portNumber(), m_comm.device()}));
+    m_transaction.portOpened(
+        serial::echoDeclared(m_settings, {m_comm.portNumber(), m_comm.device()}));
     showState(QString());
 }
 

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "serial/ports.h"
+
 namespace serial {
 class CommControl;
 }
@@ -26,8 +28,9 @@ class Port : public QObject
     Q_OBJECT
 
 public:
+    // `settings`: what names the ports and declares their adapters to echo in this run.
     Port(serial::CommControl &comm, Transaction &transaction, Panel &panel, Notices &notices,
-         Polling &polling, QObject *parent = nullptr);
+         Polling &polling, serial::PortSettings settings, QObject *parent = nullptr);
 
     // The start of the window's load event: the baud list, the control's port, speed and reply
     // expected with the port closed, then COM1 through the port selection.
@@ -52,6 +55,7 @@ private:
     Panel &m_panel;
     Notices &m_notices;
     Polling &m_polling;
+    const serial::PortSettings m_settings;
     int m_baud = 0;
 };
 

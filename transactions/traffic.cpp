@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "serial/settingsfile.h"
 
 namespace transactions {
 
@@ -92,25 +91,25 @@ QString verdictText(const DecodedReply *reply)
     return reply->late ? verdict + QStringLiteral(", late") : verdict;
 }
 
-QString echoFoundText(const QString &port, const QString &device)
+QString echoFoundText(const EchoAdvice &advice, const QString &device)
 {
     return QCoreApplication::translate(
                "Transaction",
                "串口 %1（%2）的适配器会回送发出的请求：此后先去掉回送，再判断回复。"
                "请在设置文件 %3 中写一行 echo=%1，或用选项 --echo %1 启动。")
-        .arg(port, device, serial::settingsFilePath());
+        .arg(advice.port, device, advice.settingsFilePath);
 }
 
-QString echoGoneText(const QString &port, const QString &device)
+QString echoGoneText(const EchoAdvice &advice, const QString &device)
 {
     return QCoreApplication::translate(
                "Transaction",
                "串口 %1（%2）设为回送请求的适配器，但回复之前没有回送：此后不再等待回送。"
                "请从设置文件 %3 中去掉 echo=%1 一行，或启动时不用选项 --echo %1。")
-        .arg(port, device, serial::settingsFilePath());
+        .arg(advice.port, device, advice.settingsFilePath);
 }
 
-QString rejectionReason(const DecodedReply &reply, const QString &port)
+QString rejectionReason(const DecodedReply &reply, const EchoAdvice &advice)
 {
     if (reply.reason == Reason::Echo)
         return QCoreApplication::translate(
@@ -118,7 +117,7 @@ QString rejectionReason(const DecodedReply &reply, const QString &port)
                    "收到的是刚发出的请求本身：串口 %1 的适配器会回送发出的数据。此后先去掉回送，"
                    "再判断回复。要从一开始就这样，请在设置文件 %2 中写一行 echo=%1，"
                    "或用选项 --echo %1 启动。")
-            .arg(port, serial::settingsFilePath());
+            .arg(advice.port, advice.settingsFilePath);
     if (reply.kind == ReplyKind::AddressRead && garbled(reply.reason))
         return QCoreApplication::translate(
             "Traffic", "回复残缺或相互冲突：可能有几个设备同时回答了读地址。"
@@ -126,12 +125,12 @@ QString rejectionReason(const DecodedReply &reply, const QString &port)
     return tooltipFor(reply.reason, reply.exceptionCode);
 }
 
-QString unconfirmedPhrase(const RequestOutcome &outcome, const QString &port)
+QString unconfirmedPhrase(const RequestOutcome &outcome, const EchoAdvice &advice)
 {
     switch (outcome.kind) {
     case RequestOutcome::Answered: return {};
     case RequestOutcome::Rejected:
-        return outcome.reply ? rejectionReason(*outcome.reply, port) : QString();
+        return outcome.reply ? rejectionReason(*outcome.reply, advice) : QString();
     case RequestOutcome::NoReply:
         if (outcome.echoOnly)
             return shown(QT_TRANSLATE_NOOP(

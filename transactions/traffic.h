@@ -45,20 +45,27 @@ QString reasonText(modbus::Reason reason, int exceptionCode = 0);
 // after a reply before the line fell quiet; "not checked" for an event without bytes.
 QString verdictText(const DecodedReply *reply);
 
-// That the adapter of `port` ("COM1", standing for `device`) was found to echo each request, or,
+// Where the texts about an echoing adapter tell the technician to declare it: the port they
+// came on ("COM1") and the settings file.
+struct EchoAdvice {
+    QString port;
+    QString settingsFilePath;
+};
+
+// That the adapter of advice.port (standing for `device`) was found to echo each request, or,
 // declared to echo, found not to; with what to set for it. For standard error and the receive
 // box's tooltip.
-QString echoFoundText(const QString &port, const QString &device);
-QString echoGoneText(const QString &port, const QString &device);
+QString echoFoundText(const EchoAdvice &advice, const QString &device);
+QString echoGoneText(const EchoAdvice &advice, const QString &device);
 
 // Why the received bytes were not believed, as the receive box's tooltip tells the technician;
-// empty for bytes that were believed. `port` ("COM1"), the port they came on, is named where the
-// technician is told what to set for it (an echoing adapter).
-QString rejectionReason(const DecodedReply &reply, const QString &port = {});
+// empty for bytes that were believed. `advice` is given where the technician is told what to set
+// (an echoing adapter).
+QString rejectionReason(const DecodedReply &reply, const EchoAdvice &advice = {});
 
 // Why a request was not confirmed, as a phrase for the tooltips that name it: "设备没有回复",
 // why its reply was not believed (as rejectionReason says), that it was not sent or given up and
 // why. Empty for a request answered.
-QString unconfirmedPhrase(const RequestOutcome &outcome, const QString &port = {});
+QString unconfirmedPhrase(const RequestOutcome &outcome, const EchoAdvice &advice = {});
 
 } // namespace transactions

@@ -61,13 +61,15 @@ private:
     serial::CommControl &m_comm;
 };
 
-Transaction::Transaction(serial::CommControl &comm, Panel &panel, Now now)
+Transaction::Transaction(serial::CommControl &comm, Panel &panel, QString settingsFilePath,
+                         Now now)
     : m_comm(comm)
     , m_panel(panel)
-    , m_now(now ? std::move(now) : Now(&Clock::now))
+    , m_now(now ? now : Now(&Clock::now))
     , m_byHand(bool(now))
     , m_line(std::make_unique<Line>(comm))
     , m_master(*m_line, modbus::Strictness::BoardForm, kMostWaiting)
+    , m_settingsFilePath(std::move(settingsFilePath))
 {
     m_master.setObserver(this);
     m_lineTimer.setSingleShot(true);
@@ -95,7 +97,8 @@ Submitted Transaction::plainSend(ReplyKind kind, const modbus::Frame &request, D
     m_panel.showLamp(Lamp::imgNotConnected);
     tellSent(request, SendOutcome::PortClosed);
     if (done) {
-        RequestOutcome outcome{RequestOutcome::PortClosed};
+        RequestOutcome outcome;
+        outcome.kind = RequestOutcome::PortClosed;
         outcome.phrase = unconfirmedPhrase(outcome);
         done(outcome);
     }
@@ -142,7 +145,7 @@ RequestOutcome Transaction::outcomeOf(const master::Outcome &outcome,
     told.why = outcome.why;
     told.echoOnly = outcome.echoOnly;
     told.late = outcome.late;
-    told.phrase = unconfirmedPhrase(told, serial::portName(m_comm.portNumber()));
+    told.phrase = unconfirmedPhrase(told, echoAdvice());
     return told;
 }
 
@@ -261,22 +264,27 @@ void Transaction::noReply(const master::Request &request, master::Time)
 
 // The master found the current port echoing, or, declared so, not echoing after all: standard
 // error says it, once each time.
+EchoAdvice Transaction::echoAdvice() const
+{
+    return {serial::portName(m_comm.portNumber()), m_settingsFilePath};
+}
+
 void Transaction::echoChanged(bool echoes, master::Time)
 {
-    const QString port = serial::portName(m_comm.portNumber());
     if (echoes) {
         m_echoingPorts.insert(m_comm.portNumber());
-        serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + echoFoundText(port, m_comm.device()));
+        serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ")
+                                 + echoFoundText(echoAdvice(), m_comm.device()));
         return;
     }
     m_echoingPorts.erase(m_comm.portNumber());
-    m_echoGone = echoGoneText(port, m_comm.device());
+    m_echoGone = echoGoneText(echoAdvice(), m_comm.device());
     serial::reportDiagnostic(QStringLiteral("vr2750k-tool: ") + m_echoGone);
 }
 
 void Transaction::show(const DecodedReply &reply)
 {
-    const QString rejection = rejectionReason(reply, serial::portName(m_comm.portNumber()));
+    const QString rejection = rejectionReason(reply, echoAdvice());
     m_panel.showReceived(reply.hexText, rejection,
                          rejection.isEmpty() ? std::exchange(m_echoGone, QString()) : QString());
     if (!reply.believed())

@@ -23,6 +23,7 @@ class CommControl;
 namespace transactions {
 
 class TrafficObserver;
+struct EchoAdvice;
 enum class SendOutcome;
 
 // What became of a request handed to the line.
@@ -61,9 +62,11 @@ public:
     // reply in its time, not sent, or given up.
     using Done = std::function<void(const RequestOutcome &)>;
 
+    // `settingsFilePath`: where the settings file is, for the texts that say what to set in it.
     // `now`: the clock the line is timed on, for tests; none for the steady clock. With a clock
     // given nothing fires by itself: the test calls lineTimeUp() when it has moved the clock.
-    Transaction(serial::CommControl &comm, Panel &panel, Now now = {});
+    Transaction(serial::CommControl &comm, Panel &panel, QString settingsFilePath = {},
+                Now now = {});
     ~Transaction() override;
 
     // The guarded send of polls and probe reads: its reply is the registers the request asks
@@ -138,6 +141,8 @@ private:
     void show(const DecodedReply &reply);
     void tellSent(const modbus::Frame &request, SendOutcome outcome);
     RequestOutcome outcomeOf(const master::Outcome &outcome, const DecodedReply *reply) const;
+    // What the texts about an echoing adapter name: the current port and the settings file.
+    EchoAdvice echoAdvice() const;
 
     serial::CommControl &m_comm;
     Panel &m_panel;
@@ -156,6 +161,7 @@ private:
     // That the port's adapter, declared to echo, does not: said in the receive box's tooltip
     // with the next reply shown.
     QString m_echoGone;
+    const QString m_settingsFilePath;
 };
 
 } // namespace transactions

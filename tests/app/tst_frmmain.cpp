@@ -208,22 +208,29 @@ void TestFrmMain::rolesGoToTheirControls()
     QCOMPARE(bench.get<QLabel>("lblErrCounter")->text(), QStringLiteral("-5"));
 }
 
-// A device named after the window was built shows in its entry's tooltip once the list opens.
+// An adapter plugged in after the window was built shows under its entry once the list opens.
 void TestFrmMain::portToolTipsFollowTheDevicesWhenTheListOpens()
 {
+    QList<serial::PresentPort> present;
+    int plugged = 0;  // the device nodes' stamp
+    serial::Ports ports({}, [&present] { return present; },
+                        [&plugged] { return QByteArray::number(plugged); });
     Bench bench;
+    bench.window.usePorts(ports);
     bench.window.show();
-    auto *ports = bench.get<QComboBox>("Combo1");
-    const QString device = QStringLiteral("/dev/serial/by-id/usb-plugged in later-port0");
-    QVERIFY(!ports->itemData(2, Qt::ToolTipRole).toString().startsWith(device));
-    qputenv("VR2750K_COM3", device.toLocal8Bit());
-    ports->showPopup();
-    const QString tip = ports->itemData(2, Qt::ToolTipRole).toString();
-    ports->hidePopup();
-    qunsetenv("VR2750K_COM3");
+    auto *list = bench.get<QComboBox>("Combo1");
+    const QString device = QStringLiteral("/dev/ttyUSB0");
+    QVERIFY(!list->itemData(0, Qt::ToolTipRole).toString().startsWith(device));
+    present = {{device, QStringLiteral("usb-Acme_RS485-if00-port0"),
+                QStringLiteral("USB-RS485 Cable"), QStringLiteral("Acme"), QStringLiteral("A1")}};
+    ++plugged;
+    QVERIFY(!list->itemData(0, Qt::ToolTipRole).toString().startsWith(device));  // kept till then
+    list->showPopup();
+    const QString tip = list->itemData(0, Qt::ToolTipRole).toString();
+    list->hidePopup();
     QCOMPARE(tip.section(u'\n', 0, 0), device);
-    QVERIFY2(tip.contains(QStringLiteral("VR2750K_COM3")), qPrintable(tip));  // where it comes from
-    QCOMPARE(ports->itemData(3, Qt::ToolTipRole).toString(), portToolTips().at(3));
+    QVERIFY2(tip.contains(QStringLiteral("USB-RS485 Cable")), qPrintable(tip));
+    QCOMPARE(list->itemData(3, Qt::ToolTipRole).toString(), portToolTips(ports).at(3));
 }
 
 void TestFrmMain::receiveBoxScrollsAndMarksRejectedBytes_data()
@@ -284,13 +291,15 @@ void TestFrmMain::receiveBoxScrollsAndMarksRejectedBytes()
 void TestFrmMain::listsShowSelectionsWithoutHandlers()
 {
     Bench bench;
+    serial::Ports run;
+    bench.window.usePorts(run);
     auto *ports = bench.get<QComboBox>("Combo1");
     QCOMPARE(ports->count(), serial::kPortCount);
     for (int n = 1; n <= serial::kPortCount; ++n) {
         QCOMPARE(ports->itemText(n - 1), QStringLiteral("COM%1").arg(n));
-        const QString tip = portToolTips().at(n - 1);
+        const QString tip = portToolTips(run).at(n - 1);
         QCOMPARE(ports->itemData(n - 1, Qt::ToolTipRole).toString(), tip);
-        QCOMPARE(tip.section(u'\n', 0, 0), serial::resolvePort(serial::portName(n)).device);
+        QCOMPARE(tip.section(u'\n', 0, 0), run.resolve(serial::portName(n)).device);
     }
     QCOMPARE(bench.window.portSelection(), 3);  // "COM4" in the design
 

@@ -16,6 +16,7 @@
 
 #include "app/appearance.h"
 #include "app/tool.h"
+#include "serial/settingsfile.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setFont(appearance::windowFont());
-    Tool tool;
+    Tool tool(serial::Ports(serial::portSettings(serial::readSettingsFile())));
     tool.start();
     frmMain &window = tool.window();
     if (!QTest::qWaitForWindowExposed(&window, 5000)) {

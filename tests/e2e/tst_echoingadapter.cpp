@@ -50,7 +50,6 @@ private slots:
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     }
-    void cleanup() { serial::setCommandLineEchoes({}); }
 
     void declaredEchoIsDropped_data();
     void declaredEchoIsDropped();
@@ -75,14 +74,12 @@ void TestEchoingAdapter::declaredEchoIsDropped()
     QFETCH(QString, how);
     SimProcess sim;
     QVERIFY(sim.start(kEchoingLine));
-    if (how == u"option")
-        serial::setCommandLineEchoes({1});
     const auto removeSettings = settingsFile(
         how == u"port" ? QStringLiteral("echo=COM1\n")
         : how == u"device" ? QStringLiteral("echo = %1\n").arg(sim.link())
                            : QString());
     DiagnosticsCapture diagnostics;
-    Rig rig(sim.link());
+    Rig rig(sim.link(), {}, how == u"option" ? QList<int>{1} : QList<int>{});
 
     QVERIFY(rig.click("comDoOnce"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.text(Control::lblErrCounter), QStringLiteral("2"), kWait);

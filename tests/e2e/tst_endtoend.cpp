@@ -124,9 +124,7 @@ void TestEndToEnd::adapterPluggedInAfterStartUp()
 
     QTemporaryDir dir;
     const QString adapter = dir.filePath(QStringLiteral("usb adapter"));
-    serial::setCommandLinePorts({{2, adapter}});
-    const auto forget = qScopeGuard([] { serial::setCommandLinePorts({}); });
-    Rig rig(dir.filePath(QStringLiteral("no-such-device")));
+    Rig rig(dir.filePath(QStringLiteral("no-such-device")), {}, {}, {{2, adapter}});
     QVERIFY(rig.lampSeen("imgNotConnected"));
     auto *ports = qobject_cast<QComboBox *>(rig.window().control("Combo1"));
     QVERIFY(ports);

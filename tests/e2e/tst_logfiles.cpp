@@ -14,6 +14,7 @@
 #include "app/tool.h"
 #include "registers/registermap.h"
 #include "registers/registernames.h"
+#include "serial/settingsfile.h"
 #include "tests/support/files.h"
 #include "tests/support/simprocess.h"
 
@@ -91,7 +92,8 @@ void TestLogFiles::windowTrafficAndValuesAreLogged()
                        QStringLiteral("--every"), QStringLiteral("2")}));
     QTemporaryDir logs;
     qputenv("VR2750K_COM1", sim.link().toLocal8Bit());
-    Tool tool(logs.filePath(QStringLiteral("site visit")));
+    Tool tool(serial::Ports(serial::portSettings(serial::readSettingsFile())),
+              logs.filePath(QStringLiteral("site visit")));
     tool.window().setMessagePresenter(
         [](const QString &text, transactions::MessageKind, const QString &) {
             qWarning("message: %s", qPrintable(text));

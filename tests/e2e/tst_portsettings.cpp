@@ -56,6 +56,9 @@ private:
     // The board on a link "<temp>/site visit/COM 1".
     [[nodiscard]] bool startBoard();
     void writeSettings(const QByteArray &text) const;
+    // The ports of a run that begins now: the environment, the settings file and the test's
+    // --port devices; `enumerator` lists the ports present (none: the system's).
+    serial::Ports runPorts(serial::PortEnumerator enumerator = {}) const;
     // The tool started in this process; true when its start-up opened COM1 and a poll reached
     // the board.
     [[nodiscard]] bool pollReachesTheBoard();
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<SimProcess> m_sim;
     QString m_link;
     QString m_workingDirectory;
+    QMap<int, QString> m_commandLinePorts;  // --port COMn=DEVICE of the run
 };
 
 void TestPortSettings::init()
@@ -80,8 +84,7 @@ void TestPortSettings::init()
 
 void TestPortSettings::cleanup()
 {
-    serial::setCommandLinePorts({});
-    serial::setPortEnumerator({});
+    m_commandLinePorts.clear();
     qunsetenv("VR2750K_COM1");
     QDir::setCurrent(m_workingDirectory);
     m_sim.reset();
@@ -104,9 +107,15 @@ void TestPortSettings::writeSettings(const QByteArray &text) const
     QCOMPARE(file.write(text), qint64(text.size()));
 }
 
+serial::Ports TestPortSettings::runPorts(serial::PortEnumerator enumerator) const
+{
+    return serial::Ports(serial::portSettings(serial::readSettingsFile(), m_commandLinePorts),
+                         std::move(enumerator));
+}
+
 bool TestPortSettings::pollReachesTheBoard()
 {
-    Tool tool;
+    Tool tool(runPorts());
     tool.window().setMessagePresenter(
         [](const QString &text, transactions::MessageKind, const QString &) {
             qWarning("message: %s", qPrintable(text));
@@ -137,7 +146,7 @@ void TestPortSettings::commandLineReachesTheBoard()
     const Options options = parseOptions({QStringLiteral("vr2750k-tool"), QStringLiteral("--port"),
                                           QStringLiteral("COM1=") + m_link});
     QVERIFY(options.error.isEmpty());
-    serial::setCommandLinePorts(options.ports);
+    m_commandLinePorts = options.ports;
     QVERIFY(pollReachesTheBoard());
 }
 
@@ -146,8 +155,9 @@ void TestPortSettings::relativePathFromTheWorkingDirectory()
     QVERIFY(startBoard());
     QVERIFY(QDir::setCurrent(m_dir->filePath(QStringLiteral("site visit"))));
     qputenv("VR2750K_COM1", "COM 1");
-    QCOMPARE(serial::resolvePort(QStringLiteral("COM1")).device, m_link);
-    QCOMPARE(portToolTips().at(0).section(u'\n', 0, 0), m_link);
+    serial::Ports ports = runPorts();
+    QCOMPARE(ports.resolve(QStringLiteral("COM1")).device, m_link);
+    QCOMPARE(portToolTips(ports).at(0).section(u'\n', 0, 0), m_link);
     QVERIFY(pollReachesTheBoard());
 }
 
@@ -183,7 +193,7 @@ void TestPortSettings::openingFailureSaysWhy()
                                  .arg(missing);
     const DiagnosticsCapture diagnostics;
     QStringList shown;
-    Tool tool;
+    Tool tool(runPorts());
     tool.window().setMessagePresenter(
         [&shown](const QString &text, transactions::MessageKind, const QString &) {
             shown.append(text);
@@ -261,18 +271,17 @@ void TestPortSettings::startUpListsNoPortsUntilAToolTipIsNeeded()
 
     QVERIFY(startBoard());
     int listings = 0;
-    serial::setPortEnumerator([&] {
-        ++listings;
-        return QList<serial::PresentPort>{{m_link, {}, QStringLiteral("VR2750K board"), {}, {}}};
-    });
     if (namedBy == QLatin1String("environment"))
         qputenv("VR2750K_COM1", m_link.toLocal8Bit());
     else if (namedBy == QLatin1String("--port"))
-        serial::setCommandLinePorts({{1, m_link}});
+        m_commandLinePorts = {{1, m_link}};
     else if (namedBy == QLatin1String("settings file"))
         writeSettings("COM1=" + m_link.toLocal8Bit() + "\n");
 
-    Tool tool;
+    Tool tool(runPorts([&] {
+        ++listings;
+        return QList<serial::PresentPort>{{m_link, {}, QStringLiteral("VR2750K board"), {}, {}}};
+    }));
     tool.window().setMessagePresenter([](const QString &text, transactions::MessageKind,
                                          const QString &) {
         qWarning("message: %s", qPrintable(text));
@@ -291,7 +300,7 @@ void TestPortSettings::startUpListsNoPortsUntilAToolTipIsNeeded()
         ports->hidePopup();
     QVERIFY(listings >= 1);
     QCOMPARE(tip.section(u'\n', 0, 0), m_link);
-    QCOMPARE(tip, portToolTips().at(0));
+    QCOMPARE(tip, portToolTips(tool.ports()).at(0));
     QVERIFY2(tip.contains(QStringLiteral("VR2750K board")), qPrintable(tip));
 }
 

@@ -42,7 +42,6 @@ class TestTheLine : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { serial::setCommandLineEchoes({}); }
     void lateReplyIsItsOwnRequests();
     void writesWholeAnswerShownAndJudged();
     void echoDeclaredButNoneComes();
@@ -108,8 +107,7 @@ void TestTheLine::echoDeclaredButNoneComes()
     DiagnosticsCapture diagnostics;
     SimProcess sim;
     QVERIFY(sim.start({"--baud", "9600", "--fixed"}));
-    serial::setCommandLineEchoes({1});
-    ToolRig rig(sim.link());
+    ToolRig rig(sim.link(), {}, {1});
     QVERIFY(rig.tool().jobs().transaction.lineEchoes());
     QString tips;
     for (int poll = 1; poll <= 3; ++poll) {

@@ -6,6 +6,7 @@
 #include "i18n/language.h"
 #include "registers/calibration.h"
 #include "registers/settingcheck.h"
+#include "serial/ports.h"
 #include "serial/serialcontrol.h"
 #include "transactions/messages.h"
 #include "transactions/traffic.h"
@@ -163,7 +164,8 @@ void TestLanguage::windowSpeaksEnglish()
              QStringLiteral("CRC error: the reply was corrupted on the line"));
     QCOMPARE(transactions::rejectionReason(exception),
              QStringLiteral("The device refused the request (exception code 2)"));
-    serial::SerialControl control;
+    serial::Ports ports;
+    serial::SerialControl control(ports);
     QVERIFY(!control.setBaud(0));
     QCOMPARE(control.errorString(), QStringLiteral("Baud rate 0 is not valid."));
 }

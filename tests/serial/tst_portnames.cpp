@@ -101,7 +101,7 @@ private slots:
     void settingsFile();
     void settingsFileLanguage_data();
     void settingsFileLanguage();
-    void settingsFileProblemsReportedOncePerContent();
+    void settingsFileProblemsReported();
     void settingsFileLogLimit_data();
     void settingsFileLogLimit();
     void echoLines_data();
@@ -110,7 +110,7 @@ private slots:
     void echoDeclared();
     void settingsFileLocation_data();
     void settingsFileLocation();
-    void thisProcessResolvesEachSource();
+    void aRunResolvesEachSource();
     void presentPortsListedOnlyWhenNeeded_data();
     void presentPortsListedOnlyWhenNeeded();
     void names();
@@ -134,8 +134,6 @@ void TestPortNames::cleanup()
 {
     for (int n = 1; n <= serial::kPortCount; ++n)
         qunsetenv(qPrintable(QString("VR2750K_COM%1").arg(n)));
-    serial::setCommandLinePorts({});
-    serial::setPortEnumerator({});
     QDir::setCurrent(m_workingDirectory);
 }
 
@@ -282,10 +280,11 @@ void TestPortNames::textResolution()
     QCOMPARE(resolved.device, device);
     QCOMPARE(resolved.origin, origin);
 
-    // This process resolves a text the same way.
+    // A run resolves a text the same way.
     qputenv("VR2750K_COM3", "/dev/ttyUSB0");
-    serial::setPortEnumerator([] { return QList<PresentPort>{}; });
-    const serial::ResolvedPort now = serial::resolvePort(text);
+    serial::Ports ports(serial::portSettings(serial::readSettingsFile()),
+                        [] { return QList<PresentPort>{}; });
+    const serial::ResolvedPort now = ports.resolve(text);
     QCOMPARE(now.number, port);
     QCOMPARE(now.device, device);
     QCOMPARE(now.origin, origin);
@@ -583,7 +582,7 @@ void TestPortNames::echoDeclared()
              declared);
 }
 
-void TestPortNames::settingsFileProblemsReportedOncePerContent()
+void TestPortNames::settingsFileProblemsReported()
 {
     const QString path = serial::settingsFilePath();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
@@ -595,7 +594,6 @@ void TestPortNames::settingsFileProblemsReportedOncePerContent()
 
     write("COM1=/dev/ttyUSB0\nCOM1 /dev/ttyUSB1\n");
     StderrCapture first;
-    QCOMPARE(serial::readSettingsFile().ports, (Ports{{1, "/dev/ttyUSB0"}}));
     QCOMPARE(serial::readSettingsFile().ports, (Ports{{1, "/dev/ttyUSB0"}}));
     const QStringList reported = first.text().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(reported.size(), 1);
@@ -636,9 +634,10 @@ void TestPortNames::settingsFileLocation()
     QCOMPARE(serial::settingsFilePath(), path);
 }
 
-// The process's own inputs reach the resolution: the environment (relative to the working
-// directory), the command line's ports and the settings file, each in its turn.
-void TestPortNames::thisProcessResolvesEachSource()
+// A run's own inputs reach the resolution: the environment (relative to the working
+// directory), the command line's ports and the settings file, each in its turn, as they were when
+// the run began.
+void TestPortNames::aRunResolvesEachSource()
 {
     QTemporaryDir work;
     QVERIFY(QDir::setCurrent(work.path()));
@@ -650,21 +649,34 @@ void TestPortNames::thisProcessResolvesEachSource()
     file.close();
 
     qputenv("VR2750K_COM5", "com5");
-    serial::setCommandLinePorts({{5, "/dev/from cli"}, {6, "/dev/from cli 6"}});
-    QCOMPARE(serial::resolvePort("COM5").device, QDir(work.path()).filePath("com5"));
-    QCOMPARE(serial::resolvePort("COM5").origin, PortOrigin::Environment);
-    QCOMPARE(serial::resolvePort("COM6").device, QString("/dev/from cli 6"));
-    QCOMPARE(serial::resolvePort("COM6").origin, PortOrigin::CommandLine);
-    serial::setCommandLinePorts({});
-    QCOMPARE(serial::resolvePort("COM6").device, QString("/dev/from file 6"));
-    QCOMPARE(serial::resolvePort("COM6").origin, PortOrigin::SettingsFile);
+    serial::Ports withOptions(serial::portSettings(
+        serial::readSettingsFile(), {{5, "/dev/from cli"}, {6, "/dev/from cli 6"}}));
+    QCOMPARE(withOptions.resolve("COM5").device, QDir(work.path()).filePath("com5"));
+    QCOMPARE(withOptions.resolve("COM5").origin, PortOrigin::Environment);
+    QCOMPARE(withOptions.resolve("COM6").device, QString("/dev/from cli 6"));
+    QCOMPARE(withOptions.resolve("COM6").origin, PortOrigin::CommandLine);
+    serial::Ports ports(serial::portSettings(serial::readSettingsFile()));
+    QCOMPARE(ports.resolve("COM6").device, QString("/dev/from file 6"));
+    QCOMPARE(ports.resolve("COM6").origin, PortOrigin::SettingsFile);
 
-    const serial::PortTable table = serial::portTable();
+    const serial::PortTable table = ports.table();
     QCOMPARE(table.entries.size(), serial::kPortCount);
     QCOMPARE(table.entries.at(4).port.device, QDir(work.path()).filePath("com5"));
     QCOMPARE(table.entries.at(5).port.device, QString("/dev/from file 6"));
     QCOMPARE(table.settingsFilePath, path);
-    QCOMPARE(serial::resolvePort("COM0").device, QString("COM0"));  // no port: a path
+    QCOMPARE(ports.resolve("COM0").device, QString("COM0"));  // no port: a path
+
+    // What changes once the run has begun counts from the next: the file edited, the variable
+    // unset, the working directory left.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("COM6=/dev/edited\n");
+    file.close();
+    qunsetenv("VR2750K_COM5");
+    QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    QCOMPARE(ports.resolve("COM6").device, QString("/dev/from file 6"));
+    QCOMPARE(ports.resolve("COM5").device, QDir(work.path()).filePath("com5"));
+    QCOMPARE(serial::Ports(serial::portSettings(serial::readSettingsFile())).resolve("COM6").device,
+             QString("/dev/edited"));
 }
 
 void TestPortNames::presentPortsListedOnlyWhenNeeded_data()
@@ -699,13 +711,8 @@ void TestPortNames::presentPortsListedOnlyWhenNeeded()
     QFETCH(int, listings);
 
     int listed = 0;
-    serial::setPortEnumerator([&listed] {
-        ++listed;
-        return QList<PresentPort>{usb("/dev/ttyUSB3", "usb-Acme_RS485-if00-port0")};
-    });
     if (!environment.isEmpty())
         qputenv("VR2750K_COM1", environment);
-    serial::setCommandLinePorts(commandLine);
     if (!settingsFile.isEmpty()) {
         const QString path = serial::settingsFilePath();
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
@@ -713,14 +720,18 @@ void TestPortNames::presentPortsListedOnlyWhenNeeded()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(settingsFile), qint64(settingsFile.size()));
     }
+    serial::Ports ports(serial::portSettings(serial::readSettingsFile(), commandLine), [&listed] {
+        ++listed;
+        return QList<PresentPort>{usb("/dev/ttyUSB3", "usb-Acme_RS485-if00-port0")};
+    });
 
-    QCOMPARE(serial::resolvePort("/dev/ttyUSB5").device, QString("/dev/ttyUSB5"));
+    QCOMPARE(ports.resolve("/dev/ttyUSB5").device, QString("/dev/ttyUSB5"));
     QCOMPARE(listed, 0);
-    QCOMPARE(serial::resolvePort("COM1").device, device);
+    QCOMPARE(ports.resolve("COM1").device, device);
     QCOMPARE(listed, listings);
-    QCOMPARE(serial::resolvePort("COM1").device, device);
+    QCOMPARE(ports.resolve("COM1").device, device);
     QVERIFY(listed <= 1);  // kept while no device node comes or goes
-    const serial::PortEntry entry = serial::portTable().entries.at(0);
+    const serial::PortEntry entry = ports.table().entries.at(0);
     QCOMPARE(entry.port.device, device);
     QCOMPARE(entry.adapter && entry.adapter->description == QStringLiteral("USB-RS485 Cable"),
              device == "/dev/ttyUSB3");

@@ -1,7 +1,9 @@
 #include "ptypair.h"
 #include "serial/deviceopening.h"
 #include "serial/receivethreshold.h"
+#include "serial/ports.h"
 #include "serial/serialcontrol.h"
+#include "serial/settingsfile.h"
 #include "tests/support/portholder.h"
 
 #include <QDir>
@@ -19,6 +21,16 @@
 
 using serial::CommControl;
 using serial::SerialControl;
+
+namespace {
+
+// The ports of a run that begins now: named by the environment as the test has set it.
+serial::Ports runPorts()
+{
+    return serial::Ports(serial::portSettings(serial::SettingsFile{}));
+}
+
+} // namespace
 
 namespace {
 
@@ -164,7 +176,8 @@ void TestSerialControl::portAndBaudKeptWhileClosedAndAppliedOnOpen()
     // COM2 stands for the pseudo-terminal here; COM1 is pointed elsewhere.
     qputenv("VR2750K_COM2", m_pty->slavePath().toLocal8Bit());
     qputenv("VR2750K_COM1", "/nonexistent/vr2750k-com1");
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     control.setPortNumber(2);
     QVERIFY(control.setBaud(baud));
     QCOMPARE(control.isOpen(), false);
@@ -194,7 +207,8 @@ void TestSerialControl::portAndBaudKeptWhileClosedAndAppliedOnOpen()
 // The jobs close the port for a new speed; the open port keeps the speed it was opened at.
 void TestSerialControl::baudNotChangedWhileOpen()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(control.setBaud(9600));
     QVERIFY(openControl(control));
     QVERIFY(!control.setBaud(38400));
@@ -223,7 +237,9 @@ void TestSerialControl::badBaudRefused()
 {
     QFETCH(int, baud);
 
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+
+    SerialControl control(controlPorts);
     QVERIFY(control.setBaud(4800));
     QVERIFY(!control.setBaud(baud));
     QCOMPARE(control.baud(), 4800);
@@ -237,7 +253,8 @@ void TestSerialControl::badBaudRefused()
 // A fresh opening hands over every byte as it comes, whatever was held back before.
 void TestSerialControl::thresholdBackToOneAtOpening()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     control.holdBack(5);
     QCOMPARE(thresholdOf(m_pty->slaveFd()), 5);
@@ -251,7 +268,8 @@ void TestSerialControl::thresholdBackToOneAtOpening()
 
 void TestSerialControl::badPortNumberRefused()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     control.setPortNumber(0);
     QVERIFY(control.errorString().contains('0'));
     control.setPortNumber(-3);
@@ -261,7 +279,8 @@ void TestSerialControl::badPortNumberRefused()
 
 void TestSerialControl::portNumberNotChangedWhileOpen()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     control.setPortNumber(2);
     QCOMPARE(control.portNumber(), 1);
@@ -275,9 +294,11 @@ void TestSerialControl::portNumberNotChangedWhileOpen()
 
 void TestSerialControl::missingDeviceRefused()
 {
-    const QString missing = "/nonexistent/vr2750k-tty";
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("vr2750k-tty");
     qputenv("VR2750K_COM1", missing.toLocal8Bit());
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(!control.open());
     QCOMPARE(control.isOpen(), false);
     QVERIFY(control.errorString().contains(missing));
@@ -285,16 +306,18 @@ void TestSerialControl::missingDeviceRefused()
     QVERIFY(control.errorString().contains("不存在"));
     QVERIFY(control.errorString().contains("VR2750K_COM1"));
 
-    // The device turns up: the same control opens it.
-    qputenv("VR2750K_COM1", m_pty->slavePath().toLocal8Bit());
-    QVERIFY(control.open());
+    // The device turns up where COM1 was named: the same control opens it.
+    QVERIFY(QFile::link(m_pty->slavePath(), missing));
+    QVERIFY2(control.open(), qPrintable(control.errorString()));
 }
 
 void TestSerialControl::busyDeviceRefused()
 {
-    SerialControl first;
+    serial::Ports firstPorts = runPorts();
+    SerialControl first(firstPorts);
     QVERIFY(openControl(first));
-    SerialControl second;
+    serial::Ports secondPorts = runPorts();
+    SerialControl second(secondPorts);
     QVERIFY(!second.open());
     QCOMPARE(second.isOpen(), false);
     QVERIFY(second.errorString().contains(m_pty->slavePath()));
@@ -330,7 +353,9 @@ void TestSerialControl::holderNamed()
         QVERIFY(QFile::exists(QString::fromStdString(lock)));
     }
 
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+
+    SerialControl control(controlPorts);
     control.setPortNumber(1);
     if (crashed) {
         QVERIFY2(control.open(), qPrintable(control.errorString()));
@@ -365,13 +390,16 @@ void TestSerialControl::longLinkPathOpens()
     QVERIFY(QFile::link(m_pty->slavePath(), link));
     qputenv("VR2750K_COM1", link.toLocal8Bit());
 
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+
+    SerialControl control(controlPorts);
     QVERIFY2(control.open(), qPrintable(control.errorString()));
     Taken taken(control);
     QVERIFY(deliver("ok", taken.bytes));
 
     qputenv("VR2750K_COM2", m_pty->slavePath().toLocal8Bit());
-    SerialControl other;
+    serial::Ports otherPorts = runPorts();
+    SerialControl other(otherPorts);
     other.setPortNumber(2);
     QVERIFY(!other.open());
     QVERIFY(other.errorString().contains("占用"));
@@ -390,7 +418,9 @@ void TestSerialControl::longPathOfNoLinkSaysWhy()
     file.close();
     qputenv("VR2750K_COM1", path.toLocal8Bit());
 
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+
+    SerialControl control(controlPorts);
     QVERIFY(!control.open());
     QVERIFY2(control.errorString().contains("太长"), qPrintable(control.errorString()));
     QVERIFY(control.errorString().contains("锁文件"));
@@ -400,7 +430,8 @@ void TestSerialControl::longPathOfNoLinkSaysWhy()
 
 void TestSerialControl::openingAnOpenPortFails()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     QVERIFY(!control.open());
     QVERIFY(control.errorString().contains("已经打开"));
@@ -417,7 +448,8 @@ void TestSerialControl::openingAnOpenPortFails()
 
 void TestSerialControl::openingStartsWithNothingWaiting()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     // Bytes sent to the device while nobody has it open.
     QVERIFY(m_pty->send("stale\n"));
     QVERIFY(m_pty->waitQueuedAtSlave(5000));
@@ -431,7 +463,8 @@ void TestSerialControl::openingStartsWithNothingWaiting()
 // What comes is handed over as it comes, each byte once and in order, however it is cut up.
 void TestSerialControl::bytesHandedOverAsTheyCome()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     Taken taken(control);
     QByteArray sent;
@@ -447,7 +480,8 @@ void TestSerialControl::bytesHandedOverAsTheyCome()
 // for them all. Lowered, it hands over at once what it held.
 void TestSerialControl::thresholdHoldsBackFewerBytes()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     Taken taken(control);
     control.holdBack(5);
@@ -473,7 +507,8 @@ void TestSerialControl::thresholdHoldsBackFewerBytes()
 
 void TestSerialControl::closedPortHandsOverNothing()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     Taken taken(control);
     control.close();
@@ -485,7 +520,8 @@ void TestSerialControl::closedPortHandsOverNothing()
 
 void TestSerialControl::writeReachesTheLine()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     const QByteArray frame("\x01\x03\x00\x00\x00\x18\x45\xC0", 8);
     QVERIFY(control.write(frame));
@@ -500,7 +536,8 @@ void TestSerialControl::writeReachesTheLine()
 // the window first).
 void TestSerialControl::writeLeavesAtOnce()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     const QByteArray frame("\x01\x03\x00\x00\x00\x18\x45\xC0", 8);
     QVERIFY(control.write(frame));
@@ -514,7 +551,8 @@ void TestSerialControl::writeLeavesAtOnce()
 
 void TestSerialControl::writeOnClosedPortFails()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(!control.write("abc"));
     QVERIFY(control.errorString().contains("未打开"));
     QVERIFY(openControl(control));
@@ -528,7 +566,8 @@ void TestSerialControl::writeOnClosedPortFails()
 // Writing hands nothing over of its own.
 void TestSerialControl::writeHandsNothingOver()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     Taken taken(control);
     QVERIFY(control.write("12345678"));
@@ -542,7 +581,8 @@ void TestSerialControl::writeHandsNothingOver()
 // goes out, in order and whole, once the far end reads again. A write beyond the bound is refused.
 void TestSerialControl::farEndNotReadingKeepsThePort()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     QSignalSpy lost(&control, &CommControl::portLost);
     const QByteArray frame("\x01\x03\x00\x00\x00\x18\x45\xC0", 8);
@@ -580,7 +620,8 @@ void TestSerialControl::farEndNotReadingKeepsThePort()
 // a baud change): the port opened again takes output at once.
 void TestSerialControl::reopeningDropsWaitingOutput()
 {
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     for (int i = 0; i < 20000 && control.write(QByteArray(8, 'o')); ++i)
         QCoreApplication::processEvents();
@@ -612,7 +653,9 @@ void TestSerialControl::pulledAdapter()
     QFETCH(int, threshold);
     QFETCH(bool, full);
 
-    SerialControl control;
+    serial::Ports controlPorts = runPorts();
+
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     control.holdBack(threshold);
     QSignalSpy lost(&control, &CommControl::portLost);
@@ -647,17 +690,24 @@ void TestSerialControl::pulledAdapter()
 
 void TestSerialControl::reopensOnAReturningDevice()
 {
-    SerialControl control;
+    // COM1 named by a stable link, as /dev/serial/by-id names an adapter.
+    QTemporaryDir dir;
+    const QString link = dir.filePath("usb-adapter");
+    QVERIFY(QFile::link(m_pty->slavePath(), link));
+    qputenv("VR2750K_COM1", link.toLocal8Bit());
+    serial::Ports controlPorts = runPorts();
+    SerialControl control(controlPorts);
     QVERIFY(openControl(control));
     control.holdBack(2);
     QSignalSpy lost(&control, &CommControl::portLost);
     m_pty->closeMaster();
     QVERIFY(lost.wait());
 
-    // The adapter comes back, here under a new device name.
+    // The adapter comes back, its link now leading to a new device node.
     m_pty = std::make_unique<PtyPair>();
     QVERIFY(m_pty->isValid());
-    qputenv("VR2750K_COM1", m_pty->slavePath().toLocal8Bit());
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::link(m_pty->slavePath(), link));
     QVERIFY2(control.open(), qPrintable(control.errorString()));
     Taken taken(control);
     QVERIFY(deliver("ok", taken.bytes));

@@ -6,18 +6,24 @@
 
 #include <algorithm>
 
-ToolRig::ToolRig(const QString &com1Device, const QString &logDirectory)
-    : ToolRig(make(com1Device, logDirectory))
+#include "serial/settingsfile.h"
+
+ToolRig::ToolRig(const QString &com1Device, const QString &logDirectory,
+                 const QList<int> &echoPorts, const QMap<int, QString> &ports)
+    : ToolRig(make(com1Device, logDirectory, echoPorts, ports))
 {
 }
 
-ToolRig::Made ToolRig::make(const QString &com1Device, const QString &logDirectory)
+ToolRig::Made ToolRig::make(const QString &com1Device, const QString &logDirectory,
+                            const QList<int> &echoPorts, const QMap<int, QString> &ports)
 {
     Made made;
     made.previousCom1 = qgetenv("VR2750K_COM1");
     made.hadCom1 = qEnvironmentVariableIsSet("VR2750K_COM1");
     qputenv("VR2750K_COM1", com1Device.toLocal8Bit());
-    made.tool = std::make_unique<Tool>(logDirectory);
+    made.tool = std::make_unique<Tool>(
+        serial::Ports(serial::portSettings(serial::readSettingsFile(), ports, echoPorts)),
+        logDirectory);
     return made;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +20,10 @@ class ToolRig : public Technician
 public:
     // `logDirectory`: the session log's folder; empty for no log. COM1 stands for `com1Device`
     // (VR2750K_COM1) while the rig lives; the window's load event opens it at 9600 baud, then
-    // the window is shown.
-    explicit ToolRig(const QString &com1Device, const QString &logDirectory = {});
+    // the window is shown. The run's settings are the environment then, the settings file of
+    // XDG_CONFIG_HOME, `echoPorts` as --echo gives them and `ports` as --port COMn=DEVICE does.
+    explicit ToolRig(const QString &com1Device, const QString &logDirectory = {},
+                     const QList<int> &echoPorts = {}, const QMap<int, QString> &ports = {});
     ~ToolRig();
 
     Tool &tool() { return *m_tool; }
@@ -47,7 +51,8 @@ private:
         bool hadCom1 = false;
         std::unique_ptr<Tool> tool;
     };
-    static Made make(const QString &com1Device, const QString &logDirectory);
+    static Made make(const QString &com1Device, const QString &logDirectory,
+                     const QList<int> &echoPorts, const QMap<int, QString> &ports);
     explicit ToolRig(Made made);
 
     void present(const QString &text, const QString &informative);

@@ -22,7 +22,7 @@ struct WindowBench {
     FakeComm comm;
     frmMain window;
     Clock::time_point now{std::chrono::hours(1)};
-    Jobs jobs{comm, window, [this] { return now; }};
+    Jobs jobs{comm, window, {}, [this] { return now; }};
     QStringList messages;
 
     WindowBench()

@@ -14,7 +14,8 @@
 #include "modbus/frame.h"
 
 // The jobs between a fake control and a fake window, started up as the window's load event does.
-// COM1 is present unless the test says otherwise. Cyclic polling keeps its schedule on the rig's
+// COM1 is present unless the test says otherwise; the run's port settings are the test's
+// (`ports`: none by default). Cyclic polling keeps its schedule on the rig's
 // clock, which stands still until the test moves it; ticks come only when the test calls them.
 struct Rig {
     using Control = transactions::Control;
@@ -24,9 +25,10 @@ struct Rig {
     FakeComm comm;
     FakePanel panel;
     Clock::time_point now{std::chrono::hours(1)};
-    Jobs jobs{comm, panel, [this] { return now; }};
+    Jobs jobs;
 
-    explicit Rig(bool com1Present = true)
+    explicit Rig(bool com1Present = true, serial::PortSettings ports = {})
+        : jobs(comm, panel, std::move(ports), [this] { return now; })
     {
         comm.portExists = com1Present;
         jobs.startUp();

@@ -9,6 +9,7 @@
 
 #include "rig.h"
 #include "serial/ports.h"
+#include "serial/settingsfile.h"
 #include "tests/support/diagnostics.h"
 #include "tests/support/trafficrecorder.h"
 
@@ -61,7 +62,6 @@ private slots:
     }
     void cleanup()
     {
-        serial::setCommandLineEchoes({});
         QFile::remove(settingsPath());
     }
 
@@ -270,7 +270,8 @@ void TestEchoingLine::declaredAtOpening_data()
     QTest::newRow("--echo COM3") << QByteArray() << QList<int>{3} << false;
 }
 
-// Whether COM1's adapter echoes is looked up as the port opens: the settings file, --echo.
+// Whether the adapter of the port opened echoes is looked up as it opens, in what the run's
+// settings declare: the settings file as the run began, --echo.
 void TestEchoingLine::declaredAtOpening()
 {
     QFETCH(QByteArray, settings);
@@ -279,17 +280,21 @@ void TestEchoingLine::declaredAtOpening()
 
     if (!settings.isEmpty())
         writeSettings(settings);
-    serial::setCommandLineEchoes(option);
-    Rig rig;
+    Rig rig(true, serial::portSettings(serial::readSettingsFile(), {}, option));
     QCOMPARE(rig.jobs.transaction.lineEchoes(), echoes);
     rig.jobs.polling.singlePoll();
     QCOMPARE(rig.comm.threshold, echoes ? 8 + 5 : 5);
 
-    // Looked up again at the next opening.
+    // Another port opened: its own declaration; COM1 again: COM1's, the settings file edited
+    // since counting from the next run.
     QFile::remove(settingsPath());
-    serial::setCommandLineEchoes({});
-    rig.jobs.port.openPort();
-    QVERIFY(!rig.jobs.transaction.lineEchoes());
+    rig.panel.setPortSelection(2);
+    rig.jobs.port.selectPort();
+    QCOMPARE(rig.comm.portNumber(), 3);
+    QCOMPARE(rig.jobs.transaction.lineEchoes(), option.contains(3));
+    rig.panel.setPortSelection(0);
+    rig.jobs.port.selectPort();
+    QCOMPARE(rig.jobs.transaction.lineEchoes(), echoes);
 }
 
 QTEST_MAIN(TestEchoingLine)

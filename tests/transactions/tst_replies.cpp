@@ -282,9 +282,10 @@ void TestReplies::echoTooltipNamesThePort()
 {
     const QByteArray bytes = QByteArray::fromHex("0103000A0001A4");
     const QString tip = transactions::rejectionReason(decodeReply(ReplyKind::ProbeLow, bytes, kProbe),
-                                                      QStringLiteral("COM4"));
+                                                      {QStringLiteral("COM4"),
+                                                       QStringLiteral("/etc/vr2750k/ports.conf")});
     QVERIFY2(tip.contains(QStringLiteral("echo=COM4")) && tip.contains(QStringLiteral("--echo COM4"))
-                 && tip.contains(QStringLiteral("ports.conf")),
+                 && tip.contains(QStringLiteral("/etc/vr2750k/ports.conf")),
              qPrintable(tip));
     QCOMPARE(transactions::reasonText(Reason::Echo), QStringLiteral("echo"));
 }

@@ -10,11 +10,11 @@
 // judged by the script.
 #include <QApplication>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
 #include <QtTest/qtestsystem.h>
@@ -25,6 +25,7 @@
 #include "app/appearance.h"
 #include "app/layout.h"
 #include "app/tool.h"
+#include "serial/settingsfile.h"
 #include "registers/registermap.h"
 
 namespace {
@@ -108,8 +109,7 @@ int boxesDiffering(const frmMain &window, const QJsonObject &expected, bool prin
     int differing = 0;
     for (int r = 0; r < registers::kRegisterCount; ++r) {
         const std::string_view name = registers::registerInfo(r).name;
-        const QString want =
-            expected.value(QLatin1String(name.data(), int(name.size()))).toVariant().toString();
+        const QString want = expected.value(QLatin1String(name.data(), int(name.size()))).toString();
         const QString shown = text(window, "txtValue", r);
         if (shown != want) {
             ++differing;
@@ -135,12 +135,21 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 2;
     }
-    // The window's texts of the board's registers, as the command line words them.
-    const QJsonObject expected =
-        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("window")).toObject();
+    // The window's texts of the board's registers, as the command line words them: the numbers of
+    // read --json's "window" object as they are written ("20.00"), not as a JSON reader takes them.
+    const QString json = QString::fromUtf8(file.readAll());
+    const int windowAt = json.indexOf(QLatin1String("\"window\":{"));
+    QJsonObject expected;
+    const QRegularExpression pair(QStringLiteral("\"([a-z0-9_]+)\":([^,}]+)"));
+    for (auto m = pair.globalMatch(json.mid(windowAt < 0 ? json.size() : windowAt + 10));
+         m.hasNext();) {
+        const QRegularExpressionMatch found = m.next();
+        expected.insert(found.captured(1), found.captured(2).remove(QLatin1Char('"')));
+    }
 
     app.setFont(appearance::windowFont());
-    Tool tool(QString::fromLocal8Bit(argv[3]));
+    Tool tool(serial::Ports(serial::portSettings(serial::readSettingsFile())),
+              QString::fromLocal8Bit(argv[3]));
     tool.start();
     frmMain &window = tool.window();
     check(QTest::qWaitForWindowExposed(&window, 10000), QStringLiteral("the window is shown"));
