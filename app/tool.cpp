@@ -7,8 +7,8 @@
 
 Tool::Tool(serial::Ports ports, const QString &logDirectory, std::uint64_t logLimit)
     : m_ports(std::move(ports))
-    , m_comm(m_ports)
-    , m_jobs(m_comm, m_window, m_ports.settings())
+    , m_comm(serial::makeSystemControl(m_ports))
+    , m_jobs(*m_comm, m_window, m_ports.settings())
     , m_outcomes(m_trend, m_jobs.transaction, m_jobs.polling)
 {
     m_window.connectJobs(m_jobs);

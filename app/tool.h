@@ -12,7 +12,7 @@
 #include "app/trafficobservers.h"
 #include "app/trendrecorder.h"
 #include "serial/ports.h"
-#include "serial/serialcontrol.h"
+#include "serial/systemcontrol.h"
 
 class TrendWindow;
 
@@ -32,7 +32,7 @@ public:
     void start();
 
     frmMain &window() { return m_window; }
-    serial::SerialControl &comm() { return m_comm; }
+    serial::CommControl &comm() { return *m_comm; }
     serial::Ports &ports() { return m_ports; }
     Jobs &jobs() { return m_jobs; }
     const SessionLog *log() const { return m_log.get(); }  // nullptr without a log
@@ -46,7 +46,7 @@ public:
 
 private:
     serial::Ports m_ports;
-    serial::SerialControl m_comm;
+    std::unique_ptr<serial::CommControl> m_comm;  // the platform's, before the jobs
     frmMain m_window;
     std::unique_ptr<SessionLog> m_log;
     Jobs m_jobs;

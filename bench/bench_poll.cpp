@@ -67,7 +67,7 @@ public:
 
 protected:
     // A lost port is said at once: the next poll only reports a closed port.
-    void reportLoss(const serial::SerialControl &comm)
+    void reportLoss(const serial::CommControl &comm)
     {
         QObject::connect(&comm, &serial::CommControl::portLost, [&comm] {
             std::fprintf(stderr, "port lost: %s\n", qPrintable(comm.errorString()));
@@ -111,7 +111,7 @@ public:
             return false;
         list->setCurrentIndex(position);
         emit list->activated(position);
-        return m_tool.comm().isOpen() && m_tool.comm().baud() == baud && m_messages == 0;
+        return m_tool.comm().isOpen() && m_tool.jobs().port.baud() == baud && m_messages == 0;
     }
 
     void singlePoll() override { click("comDoOnce"); }

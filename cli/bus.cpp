@@ -1,7 +1,6 @@
 #include "cli/bus.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -16,34 +15,12 @@ namespace cli {
 
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
-
-extern "C" void onInterrupt(int)
-{
-    g_interrupted = 1;
-}
-
 std::string attemptsText(int attempts)
 {
     return attempts == 1 ? say("cli", "1 attempt") : say("cli", "%1 attempts").arg(attempts);
 }
 
 } // namespace
-
-bool interrupted()
-{
-    return g_interrupted != 0;
-}
-
-void installInterruptHandlers()
-{
-    struct sigaction action{};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a wait ends at once
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 std::string describe(const Outcome &o)
 {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/exchangecounts.h"
+#include "cli/interrupts.h"
 #include "cli/line.h"
 #include "modbus/replycheck.h"
 #include "modbus/frame.h"
@@ -59,10 +60,6 @@ std::string describe(const Outcome &outcome);
 // Replies of several boards that go out at once collide into such bytes ("several boards may be
 // answering", the command line says), so something is there.
 bool garbled(const Outcome &outcome);
-
-// Set by the Ctrl-C and SIGTERM handlers; waits end early when it is set.
-bool interrupted();
-void installInterruptHandlers();
 
 class Bus final : private master::Observer, private master::Port
 {

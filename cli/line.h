@@ -8,19 +8,16 @@
 #include <variant>
 #include <vector>
 
-#include <termios.h>
-
-#include "serial/deviceopening.h"
+#include "serial/openingfailure.h"
 #include "serial/portholder.h"
 
-class QLockFile;
-
-// The serial line of the command line: a terminal device opened raw at 8N1 and one baud rate,
-// read with deadlines. Nothing here knows about frames. The port is opened and locked the way the
-// window's serial control opens it (serial/deviceopening.h: through a link, the device it points
-// to; the lock file named after that; and exclusive use of the terminal), so the two keep off each
-// other's line. Closing leaves the terminal as it was found: exclusive use cleared, its settings
-// restored.
+// The serial line of the command line: a serial device opened raw at 8N1 and one baud rate, read
+// with deadlines. Nothing here knows about frames. One source a platform, chosen by the build:
+// on POSIX (line_posix.cpp) a terminal device, opened and locked the way the window's serial
+// control opens it (serial/deviceopening.h: through a link, the device it points to; the lock file
+// named after that; and exclusive use of the terminal), so the two keep off each other's line; on
+// Windows (line_windows.cpp) a COM port, which the system gives one program at a time. Closing
+// leaves the port as it was found: its settings restored (and on POSIX exclusive use cleared).
 namespace cli {
 
 using Clock = std::chrono::steady_clock;
@@ -30,7 +27,7 @@ struct OpenFailure {
     using Reason = serial::OpeningFailure;
     Reason reason = Reason::Other;
     std::string path;    // the path the device was opened by
-    int error = 0;       // the system's error number (errno)
+    int error = 0;       // the system's error number (errno; on Windows the nearest one)
     std::optional<serial::RightsAdvice> rights;  // NoRights: what to do about it
     std::optional<serial::PortHolder> holder;    // Busy: who holds it, where that can be found
 };
@@ -63,11 +60,10 @@ public:
     int readSome(std::vector<std::uint8_t> &into, Clock::time_point deadline);
 
 private:
-    Line(int fd, int baud, const termios &found, std::unique_ptr<QLockFile> lock);
-    std::unique_ptr<QLockFile> m_lock;
-    int m_fd;
+    struct Device;  // the platform's open port, and its settings as they were found
+    Line(std::unique_ptr<Device> device, int baud);
+    std::unique_ptr<Device> m_device;
     int m_baud;
-    termios m_found;  // the terminal's settings as it was opened
     int m_threshold = 1;
 };
 

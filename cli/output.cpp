@@ -1,9 +1,9 @@
 #include "cli/output.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 
+#include "cli/outputsignals.h"
 #include "cli/texts.h"
 
 namespace cli {
@@ -18,10 +18,9 @@ char g_buffer[1 << 16];
 void prepareOutput()
 {
     std::setvbuf(stdout, g_buffer, _IOFBF, sizeof g_buffer);
-    std::signal(SIGPIPE, SIG_IGN);
     // A file grown beyond the size limit is a failed write (EFBIG), as a full disk is, so that the
     // command says so and leaves no partial file.
-    std::signal(SIGXFSZ, SIG_IGN);
+    ignoreOutputSignals();
 }
 
 bool flushOutput()
@@ -50,13 +49,8 @@ int finishOutput(int status, int failedStatus)
     if (flushOutput())
         return status;
     if (outputClosed()) {
-        std::signal(SIGPIPE, SIG_DFL);
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
-        std::raise(SIGPIPE);
-        return failedStatus;  // not reached
+        endAsClosedPipe();
+        return failedStatus;  // where the system has no SIGPIPE
     }
     const std::string message =
         say("cli", "cannot write the output: %1").arg(systemError(g_failure)).str();

@@ -1,7 +1,6 @@
 #include "cli/commands.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <QSysInfo>
 
 #include "cli/bus.h"
+#include "cli/dumpfile.h"
 #include "cli/loginname.h"
 #include "cli/output.h"
 #include "cli/profile.h"
@@ -283,54 +283,6 @@ int onBoards(const Options &o, const CheckedProfile &profile, bool apply)
 
 // ----- dump --------------------------------------------------------------------------------
 
-// The file `dump FILE` writes, into `path`: FILE, or where a symbolic link leads; an error text
-// when that is a dangling link or not a regular file. A name that does not exist yet is a new
-// file (`target` then all zero).
-std::optional<std::string> dumpTarget(const std::string &file, std::string &path,
-                                      struct stat &target)
-{
-    struct stat named {};
-    target = {};
-    if (lstat(file.c_str(), &named) != 0) {
-        if (errno != ENOENT)
-            return say("cli", "cannot write %1: %2").arg(file).arg(systemError(errno));
-        path = file;
-        return std::nullopt;
-    }
-    char *resolved = realpath(file.c_str(), nullptr);
-    if (!resolved) {
-        if (S_ISLNK(named.st_mode) && errno == ENOENT)
-            return say("cli", "cannot write %1: the link leads to no file").arg(file);
-        return say("cli", "cannot write %1: %2").arg(file).arg(systemError(errno));
-    }
-    path = resolved;
-    std::free(resolved);
-    if (stat(path.c_str(), &target) != 0)
-        return say("cli", "cannot write %1: %2").arg(file).arg(systemError(errno));
-    if (!S_ISREG(target.st_mode))
-        return path == file
-                   ? say("cli", "cannot write %1: is not a regular file").arg(file)
-                   : say("cli", "cannot write %1: %2 is not a regular file").arg(file).arg(path);
-    return std::nullopt;
-}
-
-// Writes all of `text` to `fd`, then hands it to the disk; false with errno set when that fails.
-bool writeWhole(int fd, const std::string &text)
-{
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return fsync(fd) == 0;
-}
-
 // The profile goes to FILE (or the file its link leads to) through a temporary file in that
 // file's own folder, made with FILE's permissions before the board is asked, so that a file that
 // cannot be written stops it with nothing sent; FILE is replaced only by a whole profile, and the
@@ -338,59 +290,26 @@ bool writeWhole(int fd, const std::string &text)
 int commandDump(const Options &o, Session &s)
 {
     const std::string file = o.args.empty() ? std::string() : o.args.front();
-    std::string target, temporary;
-    int fd = -1;
+    std::unique_ptr<DumpFile> dump;
     if (!file.empty()) {
-        struct stat existing {};
-        if (const auto refused = dumpTarget(file, target, existing))
+        auto prepared = DumpFile::prepare(file);
+        if (const std::string *refused = std::get_if<std::string>(&prepared))
             return fail(kBadInput, *refused);
-        const std::size_t slash = target.rfind('/');
-        const bool here = slash == std::string::npos;
-        const std::string folder = here ? std::string(".") : target.substr(0, slash + 1);
-        const std::string base = here ? target : target.substr(slash + 1);
-        std::string pattern = (here ? std::string() : folder) + "." + base + ".XXXXXX";
-        fd = mkstemp(pattern.data());
-        if (fd < 0)
-            return fail(kBadInput, say("cli", "cannot write %1: cannot make a file in %2: %3")
-                                       .arg(file)
-                                       .arg(folder)
-                                       .arg(systemError(errno)));
-        temporary = pattern;
-        mode_t mode = existing.st_mode & 07777;
-        if (!S_ISREG(existing.st_mode)) {
-            const mode_t mask = umask(0);
-            umask(mask);
-            mode = 0666 & ~mask;
-        }
-        fchmod(fd, mode);
+        dump = std::move(std::get<std::unique_ptr<DumpFile>>(prepared));
         installInterruptHandlers();
     }
-    const auto discard = [&] {
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(temporary.c_str());
-        }
-    };
     Outcome outcome;
     const auto words = s.readRegisters(s.address(), outcome);
-    if (!words) {
-        discard();
+    if (!words)
         return Session::failed(s.address(), outcome);
-    }
     const std::string text = writeProfile(
         {o.address, s.device(), o.baud, cmdline::localDateTime(cmdline::wallNs(), false)}, *words);
-    if (file.empty()) {
+    if (!dump) {
         std::fputs(text.c_str(), stdout);
         return kDone;
     }
-    if (!writeWhole(fd, text) || ::close(std::exchange(fd, -1)) != 0
-        || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const std::string why = systemError(errno);
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temporary.c_str());
-        return fail(kOutputFailed, say("cli", "cannot write %1: %2").arg(file).arg(why));
-    }
+    if (const std::optional<std::string> why = dump->commit(text))
+        return fail(kOutputFailed, *why);
     return kDone;
 }
 

@@ -1,5 +1,7 @@
 #include "cmdline/timestamp.h"
 
+#include "cmdline/civiltime.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -16,6 +18,7 @@ std::int64_t nanoseconds(clockid_t clock)
 
 struct Split {
     std::tm fields{};
+    long offsetSeconds = 0;  // east of UTC
     long ns = 0;  // within the second
 };
 
@@ -28,11 +31,9 @@ Split split(std::int64_t wallNs, bool utc)
         rest += 1000000000;
         --seconds;
     }
-    const std::time_t t = std::time_t(seconds);
-    if (utc)
-        gmtime_r(&t, &s.fields);
-    else
-        localtime_r(&t, &s.fields);
+    const CivilTime civil = civilTime(std::time_t(seconds), utc);
+    s.fields = civil.fields;
+    s.offsetSeconds = civil.offsetSeconds;
     s.ns = long(rest);
     return s;
 }
@@ -54,7 +55,10 @@ std::string localDateTime(std::int64_t wallNs, bool milliseconds)
     const Split s = split(wallNs, false);
     char date[32], zone[8];
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &s.fields);
-    std::strftime(zone, sizeof zone, "%z", &s.fields);
+    // As strftime's %z gives it on POSIX ("+0800", "-0330"), on every platform.
+    const long offset = s.offsetSeconds < 0 ? -s.offsetSeconds : s.offsetSeconds;
+    std::snprintf(zone, sizeof zone, "%c%02ld%02ld", s.offsetSeconds < 0 ? '-' : '+',
+                  offset / 3600 % 100, offset / 60 % 60);
     char text[64];
     if (milliseconds)
         std::snprintf(text, sizeof text, "%s.%03ld%s", date, s.ns / 1000000, zone);

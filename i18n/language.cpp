@@ -1,5 +1,7 @@
 #include "i18n/language.h"
 
+#include "i18n/programfolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,13 +15,6 @@ namespace i18n {
 namespace {
 
 const QString kCatalogueName = QStringLiteral("vr2750k_");
-
-// The program's folder, read from /proc, so that a program without an application object finds
-// its catalogues too.
-QString programFolder()
-{
-    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-}
 
 bool loadCatalogue(QTranslator &translator, Language language)
 {

@@ -5,10 +5,8 @@
 #include "serial/portnames.h"
 #include "serial/ports.h"
 #include "serial/receivethreshold.h"
-#ifndef Q_OS_WIN
 #include "serial/deviceopening.h"
 #include "serial/portholder.h"
-#endif
 #ifdef Q_OS_LINUX
 #include "serial/diagnostics.h"
 #include "serial/lowlatency.h"
@@ -24,9 +22,7 @@
 #include <optional>
 #include <utility>
 
-#ifndef Q_OS_WIN
 #include <poll.h>
-#endif
 
 namespace serial {
 
@@ -41,7 +37,6 @@ bool mayMeanDeviceGone(QSerialPort::SerialPortError error)
         || error == QSerialPort::WriteError;
 }
 
-#ifndef Q_OS_WIN
 // The path a device is opened by, as every program of the tool opens it (serial/deviceopening.h).
 QString openingPath(const QString &device)
 {
@@ -76,7 +71,6 @@ QString busyFailure(const QString &port, const QString &device,
     return SerialControl::tr("串口 %1 无法打开：设备 %2 已被其他程序占用（进程 %3，%4）。")
         .arg(port, device, pid, QString::fromStdString(holder->command));
 }
-#endif
 
 #ifdef Q_OS_LINUX
 // Low latency asked of the driver of the port just opened as `fd` by `path`; an adapter whose
@@ -157,11 +151,7 @@ bool SerialControl::open()
     }
     // The device is looked up at every opening: an adapter plugged in since is found.
     m_device = m_ports.resolve(portName(m_portNumber)).device;
-#ifdef Q_OS_WIN
-    m_openedPath = m_device;
-#else
     m_openedPath = openingPath(m_device);
-#endif
     m_port.setPortName(m_openedPath);
     // Stored now, applied by the opening itself.
     (void)m_port.setBaudRate(m_baud);
@@ -259,16 +249,6 @@ QString SerialControl::openFailure() const
 {
     const QString &device = m_device;
     const QString port = portName(m_portNumber);
-#ifdef Q_OS_WIN
-    switch (m_port.error()) {
-    case QSerialPort::DeviceNotFoundError:
-        return tr("串口 %1 无法打开：设备 %2 不存在。").arg(port, device);
-    case QSerialPort::PermissionError:
-        return tr("串口 %1 无法打开：已被其他程序占用。").arg(port);
-    default:
-        break;
-    }
-#else
     const QString &path = m_openedPath;
     const std::string opened = path.toLocal8Bit().toStdString();
     // A refusal by permission is the lock of another program, its exclusive use, or missing
@@ -292,10 +272,10 @@ QString SerialControl::openFailure() const
     case OpeningFailure::Busy:
         return busyFailure(port, device, portHolder(opened));
     case OpeningFailure::NotSerial:
+    case OpeningFailure::InUse:
     case OpeningFailure::Other:
         break;
     }
-#endif
     return tr("串口 %1 无法打开：设备 %2 出错（%3）。")
         .arg(port, device, portError());
 }
@@ -361,10 +341,6 @@ void SerialControl::onErrorOccurred(QSerialPort::SerialPortError error)
 // a hang-up, an error or no device behind it.
 bool SerialControl::deviceGone() const
 {
-#ifdef Q_OS_WIN
-    // Windows reports a missing device by these errors alone.
-    return true;
-#else
     pollfd state{m_port.handle(), POLLIN | POLLOUT, 0};
     if (state.fd < 0)
         return true;
@@ -375,18 +351,13 @@ bool SerialControl::deviceGone() const
     if (ready < 0 || (state.revents & (POLLHUP | POLLERR | POLLNVAL)))
         return true;
     return !QFileInfo::exists(m_openedPath);
-#endif
 }
 
 // Whether the open port's device takes bytes now without blocking.
 bool SerialControl::deviceHasRoom() const
 {
-#ifdef Q_OS_WIN
-    return true;
-#else
     pollfd state{m_port.handle(), POLLOUT, 0};
     return ::poll(&state, 1, 0) == 1 && (state.revents & POLLOUT);
-#endif
 }
 
 } // namespace serial

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The files the programs keep, as the platform has them: one interface, one implementation a
-// platform (posixfiles.cpp here), chosen by the build. Everything else in storage/ (files
+// platform (posixfiles.cpp, windowsfiles.cpp), chosen by the build. Everything else in storage/ (files
 // written whole, logs in parts) goes through it, and tests hand in their own to record what
 // reaches the disk or to make a write fail. An error is the platform's error number (errno on
 // POSIX), 0 for none.
@@ -76,6 +76,10 @@ public:
 
 // The platform's files.
 Files &systemFiles();
+
+// The characters that separate a path's folders on this platform: "/" on POSIX, "/\\" on
+// Windows.
+extern const char *const kPathSeparators;
 
 // The folder of a path ("." for a bare name) and the name within it.
 std::string folderOf(const std::string &path);

@@ -4,7 +4,7 @@ namespace storage {
 
 std::string folderOf(const std::string &path)
 {
-    const std::size_t slash = path.find_last_of('/');
+    const std::size_t slash = path.find_last_of(kPathSeparators);
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
@@ -12,7 +12,7 @@ std::string folderOf(const std::string &path)
 
 std::string nameOf(const std::string &path)
 {
-    const std::size_t slash = path.find_last_of('/');
+    const std::size_t slash = path.find_last_of(kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -12,6 +12,8 @@
 
 namespace storage {
 
+const char *const kPathSeparators = "/";
+
 namespace {
 
 Error lastError()

@@ -1922,6 +1922,14 @@ Each poll is sent once (no --retries) and what came back is counted.
         <source>cannot add to %1: its columns are not those of this version; move it away</source>
         <translation>cannot add to %1: its columns are not those of this version; move it away</translation>
     </message>
+    <message>
+        <source>cannot open %1: the port is in use by another program</source>
+        <translation>cannot open %1: the port is in use by another program</translation>
+    </message>
+    <message>
+        <source>the USB adapter of %1 passes on what it receives only every %2 ms (the latency timer of its driver), so each poll may wait up to %2 ms longer; set it to 1 ms in the Device Manager: the port&apos;s Properties, Port Settings, Advanced, Latency Timer</source>
+        <translation>the USB adapter of %1 passes on what it receives only every %2 ms (the latency timer of its driver), so each poll may wait up to %2 ms longer; set it to 1 ms in the Device Manager: the port&apos;s Properties, Port Settings, Advanced, Latency Timer</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -2004,14 +2012,6 @@ Each poll is sent once (no --retries) and what came back is counted.
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>串口 %1 无法打开：设备 %2 不存在。</source>
-        <translation>Port %1 cannot be opened: device %2 does not exist.</translation>
-    </message>
-    <message>
-        <source>串口 %1 无法打开：已被其他程序占用。</source>
-        <translation>Port %1 cannot be opened: it is in use by another program.</translation>
-    </message>
-    <message>
         <source>串口 %1 无法打开：设备 %2 不存在。可在设置文件 %3 中写 %1=/dev/ttyUSB0 指定设备，或用环境变量 VR2750K_COM%4、命令行选项 --port %1=设备。</source>
         <translation>Port %1 cannot be opened: device %2 does not exist. Name its device by a line %1=/dev/ttyUSB0 in the settings file %3, the environment variable VR2750K_COM%4 or the option --port %1=DEVICE.</translation>
     </message>
@@ -2034,6 +2034,18 @@ Each poll is sent once (no --retries) and what came back is counted.
     <message>
         <source>串口 %1 的设备已断开（%2）。</source>
         <translation>The device of port %1 was disconnected (%2).</translation>
+    </message>
+    <message>
+        <source>串口 %1 的 USB 适配器每 %2 毫秒才转发一次收到的数据（驱动的延迟定时器），每次轮询最多因此多等 %2 毫秒。请在设备管理器中打开该端口的“属性”→“端口设置”→“高级”，把“延迟计时器”设为 1 毫秒。</source>
+        <translation>The USB adapter of port %1 passes on what it receives only every %2 ms (the latency timer of its driver), so each poll may wait up to %2 ms longer. In the Device Manager, open the port&apos;s Properties, Port Settings, Advanced, and set the Latency Timer to 1 ms.</translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：设备 %2 不存在。</source>
+        <translation>Port %1 cannot be opened: there is no device %2.</translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：设备 %2 已被其他程序占用。</source>
+        <translation>Port %1 cannot be opened: another program is using the device %2.</translation>
     </message>
 </context>
 </TS>

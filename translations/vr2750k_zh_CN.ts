@@ -1798,6 +1798,14 @@ Each poll is sent once (no --retries) and what came back is counted.
         <source>cannot add to %1: its columns are not those of this version; move it away</source>
         <translation>无法追加到 %1：其列与本版本不同；请将其移走</translation>
     </message>
+    <message>
+        <source>cannot open %1: the port is in use by another program</source>
+        <translation>无法打开 %1：该端口已被其他程序占用</translation>
+    </message>
+    <message>
+        <source>the USB adapter of %1 passes on what it receives only every %2 ms (the latency timer of its driver), so each poll may wait up to %2 ms longer; set it to 1 ms in the Device Manager: the port&apos;s Properties, Port Settings, Advanced, Latency Timer</source>
+        <translation>%1 的 USB 适配器每 %2 毫秒才转发一次收到的数据（驱动的延迟定时器），每次轮询最多因此多等 %2 毫秒；请在设备管理器中把它设为 1 毫秒：该端口的“属性”→“端口设置”→“高级”→“延迟计时器”</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -1880,14 +1888,6 @@ Each poll is sent once (no --retries) and what came back is counted.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>串口 %1 无法打开：设备 %2 不存在。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>串口 %1 无法打开：已被其他程序占用。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>串口 %1 无法打开：设备 %2 不存在。可在设置文件 %3 中写 %1=/dev/ttyUSB0 指定设备，或用环境变量 VR2750K_COM%4、命令行选项 --port %1=设备。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1909,6 +1909,18 @@ Each poll is sent once (no --retries) and what came back is counted.
     </message>
     <message>
         <source>串口 %1 的设备已断开（%2）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 的 USB 适配器每 %2 毫秒才转发一次收到的数据（驱动的延迟定时器），每次轮询最多因此多等 %2 毫秒。请在设备管理器中打开该端口的“属性”→“端口设置”→“高级”，把“延迟计时器”设为 1 毫秒。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：设备 %2 不存在。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口 %1 无法打开：设备 %2 已被其他程序占用。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
