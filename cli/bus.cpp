@@ -110,7 +110,6 @@ bool Bus::write(const std::uint8_t *bytes, std::size_t n)
 void Bus::expectBytes(std::size_t bytes)
 {
     m_awaitedBytes = int(std::min<std::size_t>(bytes, 1u << 16));
-    m_line.setReceiveThreshold(m_awaitedBytes);
 }
 
 void Bus::trace(const char *direction, const std::uint8_t *bytes, std::size_t n,

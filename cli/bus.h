@@ -111,7 +111,7 @@ private:
     bool m_lineFailed = false;
     ExchangeCounts m_counts;
     long m_echoesHeard = 0;  // replies taken for the adapter's echo, each asked again
-    int m_awaitedBytes = 1;  // the receive threshold: the bytes the master waits for
+    int m_awaitedBytes = 1;  // the bytes the master waits for; exchange sleeps while they cannot all have come
 };
 
 } // namespace cli

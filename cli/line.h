@@ -49,9 +49,6 @@ public:
     // One character (start, 8 data, stop bit) in microseconds.
     double characterMicros() const { return 10e6 / m_baud; }
 
-    // Whatever comes is readable only once `bytes` have come (the terminal's own receive
-    // threshold), so that a wait wakes once for a reply; 1 for every byte.
-    void setReceiveThreshold(int bytes);
     // Writes all of `bytes` and waits until they have left.
     [[nodiscard]] bool write(const std::uint8_t *bytes, std::size_t n);
     // Appends what arrives to `into`, waiting until something comes or `deadline` passes. Returns
@@ -64,7 +61,6 @@ private:
     Line(std::unique_ptr<Device> device, int baud);
     std::unique_ptr<Device> m_device;
     int m_baud;
-    int m_threshold = 1;
 };
 
 } // namespace cli

@@ -3,7 +3,6 @@
 
 #include "serial/deviceopening.h"
 #include "serial/lowlatency.h"
-#include "serial/receivethreshold.h"
 
 #include <QLockFile>
 #include <QString>
@@ -148,15 +147,7 @@ bool Line::setBaud(int baud)
     if (!configure(m_device->fd, baud))
         return false;
     m_baud = baud;
-    m_threshold = 1;  // as configure leaves it
     return true;
-}
-
-void Line::setReceiveThreshold(int bytes)
-{
-    const int threshold = std::clamp(bytes, 1, serial::kMostHeldBack);
-    if (threshold != m_threshold && serial::setReceiveThreshold(m_device->fd, threshold))
-        m_threshold = threshold;
 }
 
 bool Line::write(const std::uint8_t *bytes, std::size_t n)

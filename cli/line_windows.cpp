@@ -108,12 +108,6 @@ bool Line::setBaud(int baud)
     return true;
 }
 
-// A COM port has no receive threshold: a read ends soon after the bytes stop, whatever came.
-void Line::setReceiveThreshold(int bytes)
-{
-    m_threshold = std::max(bytes, 1);
-}
-
 bool Line::write(const std::uint8_t *bytes, std::size_t n)
 {
     while (n > 0) {
