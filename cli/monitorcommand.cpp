@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -171,6 +172,10 @@ int commandMonitor(const Options &o, Session &s)
     Tally t;
     const modbus::Frame request = modbus::pollRequest(s.address(), modbus::kReadHoldingRegisters, 0,
                                                       registers::kRegisterCount);
+    // The measurements' units in the run's language, looked up once rather than at every poll.
+    std::vector<std::string> units;
+    for (int reg = 0; reg < registers::kFirstSetting; ++reg)
+        units.push_back(unit(reg));
     const auto interval = std::chrono::milliseconds(o.intervalMs);
     auto next = Clock::now();
     while (!interrupted() && (!o.count || t.polls < *o.count)) {
@@ -195,7 +200,7 @@ int commandMonitor(const Options &o, Session &s)
                 values += "," + value;
                 words += "," + std::to_string(word);
                 if (reg < registers::kFirstSetting)
-                    line += "  " + value + " " + unit(reg);
+                    line += "  " + value + " " + units[std::size_t(reg)];
             }
             char ms[32];
             std::snprintf(ms, sizeof ms, "  (%.1f ms)", r.responseMs);
