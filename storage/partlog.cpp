@@ -291,10 +291,11 @@ void PartLog::startNext(Current &c, std::int64_t wallNs, std::int64_t monoNs)
     c.unsyncedSince = monoNs;
 }
 
-void PartLog::closePart(Current &c)
+// Hands the part's data to the disk and closes it. False when no part was open.
+bool PartLog::endPart(Current &c)
 {
     if (!c.out)
-        return;
+        return false;
     if (c.unsyncedSince) {
         if (const Error e = c.out->syncData())
             failed(c.path, e);
@@ -303,6 +304,13 @@ void PartLog::closePart(Current &c)
         failed(c.path, e);
     c.out.reset();
     c.unsyncedSince.reset();
+    return true;
+}
+
+void PartLog::closePart(Current &c)
+{
+    if (!endPart(c))
+        return;
     m_closed.push_back(c.path);
     m_keptBytes += c.size;
 }
@@ -521,18 +529,8 @@ void PartLog::abandonCompression()
 
 void PartLog::close()
 {
-    for (Current &c : m_current) {
-        if (!c.out)
-            continue;
-        if (c.unsyncedSince) {
-            if (const Error e = c.out->syncData())
-                failed(c.path, e);
-        }
-        if (const Error e = c.out->close())
-            failed(c.path, e);
-        c.out.reset();
-        c.unsyncedSince.reset();
-    }
+    for (Current &c : m_current)
+        endPart(c);
     abandonCompression();
 }
 

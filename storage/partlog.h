@@ -110,6 +110,7 @@ private:
     bool openAll(std::int64_t wallNs, std::int64_t monoNs);
     bool openPart(Current &c, const std::string &time, int taken, bool replace);
     void startNext(Current &c, std::int64_t wallNs, std::int64_t monoNs);
+    bool endPart(Current &c);
     void closePart(Current &c);
     void keepWithinLimit();
     bool compressSome(std::size_t &budget);
