@@ -168,7 +168,7 @@ void Master::advance(Time now)
             // fall quiet (noise) once the reply's time and the guard are over.
             const bool cut = now >= due + m_timing.guard();
             if ((m_settleWhenQuiet && (quiet >= m_timing.frameGap() || cut))
-                || (now >= due && quiet >= m_timing.guard()))
+                || (m_current->echoFound && cut) || (now >= due && quiet >= m_timing.guard()))
                 judge(now, true);
         }
     }
@@ -186,6 +186,8 @@ std::optional<Time> Master::nextWake() const
         // At its time the port is told to hold nothing back; the guard's quiet follows.
         if (!m_current->pastDue)
             return m_current->dueAt;
+        if (m_current->echoFound)
+            return m_current->dueAt + m_timing.guard();
         return std::max(m_current->dueAt, quietFrom()) + m_timing.guard();
     }
     if (!m_waiting.empty()) {
@@ -274,12 +276,13 @@ void Master::judge(Time now, bool ended)
     settle(std::move(outcome), now);
 }
 
-// The request's bytes came back, unexpected: no reply is in them. Once the line has fallen quiet
-// all of them are shown as the echo, and the request is asked again when it asks for that.
+// The request's bytes came back, unexpected: no reply is taken from them. The board's reply may
+// follow the echo, with pauses of its own, so what is heard until the reply's time and the guard
+// are over is all shown as the echo; then the request is asked again when it asks for that, on a
+// line that no reply to its first sending can still reach.
 void Master::echoFound(Time now, bool ended)
 {
     if (!ended) {
-        m_settleWhenQuiet = true;
         holdBack(1);
         return;
     }

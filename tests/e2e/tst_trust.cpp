@@ -276,6 +276,7 @@ void TestTrust::pollsOnlyReadEachWordIntoItsRow()
         QCOMPARE(rig.text(Control::txtValue, r), expected);
     }
 
+    rig.tool().log()->flush();  // the log writes on a thread of its own
     QFile values(rig.tool().log()->valuesPath());
     QVERIFY(values.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(values.readAll()).split(u'\n', Qt::SkipEmptyParts);

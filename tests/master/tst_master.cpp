@@ -424,28 +424,41 @@ void TestMaster::echoDeclaredFoundAndFoundWrong()
     }
     QCOMPARE(rig.recorder.events.filter(QStringLiteral("echo ")), QStringList{"echo off"});
 
-    // Found: a read's bytes begin with the request. At once, and said once.
+    // Found: a read's bytes begin with the request. Said at once, and once; the read is settled
+    // as the echo when no more of its reply can come.
+    const std::size_t settled = rig.outcomes.size();
     QVERIFY(rig.submit(kPoll, Asked::Read));
     rig.wait(1ms);
     rig.hear(kPoll + pollReply());
-    rig.wait(5ms);
-    QCOMPARE(rig.outcomes.back().verdict.reason, Reason::Echo);
     QVERIFY(rig.line.echoes());
     QCOMPARE(rig.recorder.events.filter(QStringLiteral("echo ")),
              (QStringList{"echo off", "echo on"}));
+    rig.wait(kPollDue);
+    QCOMPARE(rig.outcomes.size(), settled + 1);
+    QCOMPARE(rig.outcomes.back().verdict.reason, Reason::Echo);
 }
 
-// With askAgainOnEcho the read that finds the echo goes out again at once, not counted.
+// With askAgainOnEcho the read that finds the echo goes out again, not counted, once no reply to
+// its first sending can still come: the reply after the echo may pause on its way, for longer
+// than the frame gap and the guard, and its rest must not meet the request sent again.
 void TestMaster::echoFoundAsksAgainWhenAsked()
 {
     Rig rig(modbus::Strictness::WholeFrame);
     QVERIFY(rig.submit(kPoll, Asked::Read, 0, false, true));
     rig.wait(1ms);
-    rig.hear(kPoll + pollReply());
-    rig.wait(5ms);
+    const QByteArray reply = pollReply();
+    rig.hear(kPoll + reply.left(40));
+    rig.wait(20ms);
+    QCOMPARE(rig.port.written.size(), std::size_t(1));
+    rig.hear(reply.mid(40));
+    rig.wait(kPollDue - 1ms - 20ms - (8 + kPollReplyBytes) * 1042us);  // to the first sending's time
+    QCOMPARE(rig.port.written.size(), std::size_t(1));
+    rig.wait(6ms);  // and the guard
     QCOMPARE(rig.port.written.size(), std::size_t(2));
+    QCOMPARE(rig.recorder.events.filter(QStringLiteral("received reply")),
+             QStringList{"received reply " + hexText(kPoll + reply) + " echo"});
     rig.wait(1ms);
-    rig.hear(kPoll + pollReply());
+    rig.hear(kPoll + reply);
     QCOMPARE(rig.outcomes.size(), std::size_t(1));
     QCOMPARE(rig.outcomes.front().kind, Outcome::Answered);
     QCOMPARE(rig.outcomes.front().attempts, 2);
