@@ -93,6 +93,20 @@ Setter path(const char *name, std::string SimOptions::*member)
             }};
 }
 
+// A list of board addresses, as toAddresses() takes it.
+Setter addresses(const char *name, std::vector<int> SimOptions::*member)
+{
+    return {name, Takes::Value, [member](SimOptions &o, const std::string &v) {
+                const std::optional<std::vector<int>> list = toAddresses(v);
+                if (!list)
+                    return std::optional<std::string>(
+                        "addresses from 1 to " + std::to_string(modbus::kHighestAddress)
+                        + ", separated by commas, each once");
+                o.*member = *list;
+                return std::optional<std::string>();
+            }};
+}
+
 // The time options: a number of milliseconds (or seconds) from 0 up.
 std::optional<std::string> span(double &into, const std::string &value)
 {
@@ -116,24 +130,8 @@ const std::vector<Setter> &setters()
         path("--link", &SimOptions::link),
         path("--log", &SimOptions::logFile),
         path("--registers", &SimOptions::registersFile),
-        {"--address", Takes::Value,
-         [](SimOptions &o, const std::string &v) -> std::optional<std::string> {
-             const std::optional<std::vector<int>> addresses = toAddresses(v);
-             if (!addresses)
-                 return "addresses from 1 to " + std::to_string(modbus::kHighestAddress)
-                        + ", separated by commas, each once";
-             o.addresses = *addresses;
-             return std::nullopt;
-         }},
-        {"--read-only", Takes::Value,
-         [](SimOptions &o, const std::string &v) -> std::optional<std::string> {
-             const std::optional<std::vector<int>> addresses = toAddresses(v);
-             if (!addresses)
-                 return "addresses from 1 to " + std::to_string(modbus::kHighestAddress)
-                        + ", separated by commas, each once";
-             o.readOnly = *addresses;
-             return std::nullopt;
-         }},
+        addresses("--address", &SimOptions::addresses),
+        addresses("--read-only", &SimOptions::readOnly),
         {"--baud", Takes::Value,
          [](SimOptions &o, const std::string &v) -> std::optional<std::string> {
              const std::optional<long long> n = toInteger(v, 300, 4000000);
