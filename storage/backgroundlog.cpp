@@ -33,11 +33,7 @@ bool BackgroundLog::open(std::int64_t wallNs)
 {
     const bool opened = m_log.open(wallNs, m_clock());
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_paths.clear();
-    for (std::size_t f = 0; f < m_log.fileCount(); ++f)
-        m_paths.push_back(m_log.currentPath(f));
-    for (PartEvent &e : m_log.takeEvents())
-        m_events.push_back(std::move(e));
+    takeFromLog();
     if (m_mode == Mode::Thread)
         m_thread = std::thread([this] { run(); });
     return opened;
@@ -52,9 +48,7 @@ void BackgroundLog::append(std::size_t f, std::string line, std::int64_t wallNs)
         m_log.write(f, line, wallNs, now);
         m_log.service(now, std::size_t(-1));
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_paths.at(f) = m_log.currentPath(f);
-        for (PartEvent &e : m_log.takeEvents())
-            m_events.push_back(std::move(e));
+        takeFromLog();
         return;
     }
     {
@@ -81,8 +75,7 @@ void BackgroundLog::close()
             m_closed = true;
             m_log.close();
             std::lock_guard<std::mutex> lock(m_mutex);
-            for (PartEvent &e : m_log.takeEvents())
-                m_events.push_back(std::move(e));
+            takeFromLog();
         }
         return;
     }
@@ -106,6 +99,17 @@ std::vector<PartEvent> BackgroundLog::takeEvents()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return std::exchange(m_events, {});
+}
+
+// What the program may ask for from its own thread, taken over from the log after each turn on
+// it: the current parts' paths, and the events kept for takeEvents(). m_mutex is held.
+void BackgroundLog::takeFromLog()
+{
+    m_paths.resize(m_log.fileCount());
+    for (std::size_t f = 0; f < m_paths.size(); ++f)
+        m_paths[f] = m_log.currentPath(f);
+    for (PartEvent &e : m_log.takeEvents())
+        m_events.push_back(std::move(e));
 }
 
 // The log's thread: writes the lines as they come, hands data to the disk when due, and
@@ -140,10 +144,7 @@ void BackgroundLog::run()
             m_log.close();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            for (std::size_t f = 0; f < m_paths.size(); ++f)
-                m_paths[f] = m_log.currentPath(f);
-            for (PartEvent &e : m_log.takeEvents())
-                m_events.push_back(std::move(e));
+            takeFromLog();
             m_done += written;
         }
         m_written.notify_all();

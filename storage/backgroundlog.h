@@ -57,7 +57,7 @@ private:
     };
 
     void run();
-    void keep(std::vector<PartEvent> events);
+    void takeFromLog();
 
     PartLog m_log;
     Mode m_mode;
