@@ -589,6 +589,16 @@ void frmMain::setReplyText(QLineEdit *box, const QString &text)
         box->setText(text);
 }
 
+// A reply's text for a box other than a value box: shown now, or, while the technician is in the
+// box, when they leave it unedited.
+void frmMain::offerReplyText(QLineEdit *box, const QString &text)
+{
+    if (m_entered->entered(box))
+        m_pending[box] = text;
+    else
+        setReplyText(box, text);
+}
+
 // The technician has left a box: one left unedited catches up with what the replies gave while
 // they were in it.
 void frmMain::boxLeft(QLineEdit *box, bool edited)
@@ -634,21 +644,13 @@ bool frmMain::valueEdited(int row) const
 
 void frmMain::showVoltage(transactions::ProbePoint point, const QString &text)
 {
-    QLineEdit *box = m_txtVoltage[point == transactions::ProbePoint::Low ? 0 : 1];
-    if (m_entered->entered(box))
-        m_pending[box] = text;
-    else
-        setReplyText(box, text);
+    offerReplyText(m_txtVoltage[point == transactions::ProbePoint::Low ? 0 : 1], text);
 }
 
 void frmMain::showAddress(const QString &text)
 {
-    for (QLineEdit *box : {m_txtSetID[0], m_txtStationID}) {
-        if (m_entered->entered(box))
-            m_pending[box] = text;
-        else
-            setReplyText(box, text);
-    }
+    for (QLineEdit *box : {m_txtSetID[0], m_txtStationID})
+        offerReplyText(box, text);
 }
 
 void frmMain::showAddressNote(const QString &note)

@@ -120,6 +120,7 @@ private:
     void showRow(int row);
     void showLook(int row);
     void setReplyText(QLineEdit *box, const QString &text);
+    void offerReplyText(QLineEdit *box, const QString &text);
     void boxLeft(QLineEdit *box, bool edited);
     bool heldForTechnician(int row) const;
     void showLampTip();
