@@ -364,6 +364,17 @@ std::optional<double> runOnce(const QString &program, const QStringList &argumen
     return ms(ended - started);
 }
 
+// The median, the least and the most of times in ms, as PREFIXmedian_ms, PREFIXmin_ms and
+// PREFIXmax_ms; false when the results cannot be written.
+[[nodiscard]] bool addTimes(const Results &results, const QString &prefix,
+                            const std::vector<double> &times)
+{
+    return results.add(prefix + QStringLiteral("median_ms"), stats::median(times))
+        && results.add(prefix + QStringLiteral("min_ms"),
+                       *std::min_element(times.begin(), times.end()))
+        && results.add(prefix + QStringLiteral("max_ms"), stats::maximum(times));
+}
+
 // One read of the 24 registers, by mbpoll and by the command line in turn, `runs` times each.
 int oneShot(const Options &options)
 {
@@ -404,22 +415,12 @@ int oneShot(const Options &options)
     const QString c = QStringLiteral("cli.oneshot.");
     const bool ok = results.add(c + QStringLiteral("runs"), runs)
         && results.add(c + QStringLiteral("baud"), log.baud())
-        && results.add(m + QStringLiteral("median_ms"), stats::median(peer))
-        && results.add(m + QStringLiteral("min_ms"), *std::min_element(peer.begin(), peer.end()))
-        && results.add(m + QStringLiteral("max_ms"), stats::maximum(peer))
-        && results.add(c + QStringLiteral("median_ms"), stats::median(tool))
-        && results.add(c + QStringLiteral("min_ms"), *std::min_element(tool.begin(), tool.end()))
-        && results.add(c + QStringLiteral("max_ms"), stats::maximum(tool));
+        && addTimes(results, m, peer) && addTimes(results, c, tool);
     if (!ok)
         return 1;
     if (reference.empty())
         return 0;
-    const QString r = QStringLiteral("reference.cli.oneshot.");
-    const bool added = results.add(r + QStringLiteral("median_ms"), stats::median(reference))
-        && results.add(r + QStringLiteral("min_ms"),
-                       *std::min_element(reference.begin(), reference.end()))
-        && results.add(r + QStringLiteral("max_ms"), stats::maximum(reference));
-    return added ? 0 : 1;
+    return addTimes(results, QStringLiteral("reference.cli.oneshot."), reference) ? 0 : 1;
 }
 
 // The command line's scan of every speed with its defaults; the boards answer at the simulator's
@@ -491,10 +492,7 @@ struct StartUps {
         const QString p = prefix + u'.';
         return results.add(p + QStringLiteral("runs"), double(times.size()))
             && results.add(p + QStringLiteral("com1_open_runs"), open)
-            && results.add(p + QStringLiteral("median_ms"), stats::median(times))
-            && results.add(p + QStringLiteral("min_ms"),
-                           *std::min_element(times.begin(), times.end()))
-            && results.add(p + QStringLiteral("max_ms"), stats::maximum(times))
+            && addTimes(results, p, times)
             && results.add(p + QStringLiteral("rss_mapped_kib"), stats::median(rss))
             && results.add(p + QStringLiteral("rss_settled_kib"), stats::median(settledRss));
     }

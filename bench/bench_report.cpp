@@ -579,37 +579,21 @@ Judged referenceStartUpTarget(const Report &r)
             median, before + kReferenceStartUpMarginMs};
 }
 
-Judged referenceCpuTarget(const Report &r)
+// The CPU per poll of the real tool in `mode` against the reference's, the worse of both rates.
+Judged referenceCpuTarget(const Report &r, const char *mode, const QString &what, double limit)
 {
     double worst = 0;
     QString figures;
     for (int baud : kBauds) {
-        const double ratio = r.get(key("tool", baud, "load.cpu_per_poll_ms"))
+        const double ratio = r.get(key(mode, baud, "load.cpu_per_poll_ms"))
                              / r.get(key("reference", baud, "load.cpu_per_poll_ms"));
         worst = std::isnan(ratio) || std::isnan(worst) ? std::nan("") : std::max(worst, ratio);
         figures += (figures.isEmpty() ? QString() : QStringLiteral(", ")) + times(ratio)
                    + QStringLiteral(" at ") + QString::number(baud);
     }
-    return {QStringLiteral("CPU per poll, window (the real tool): at most %1 %2's (section 8)")
-                .arg(times(kReferenceCpuTarget), r.reference()),
-            figures, worst, kReferenceCpuTarget};
-}
-
-Judged referenceTrendCpuTarget(const Report &r)
-{
-    double worst = 0;
-    QString figures;
-    for (int baud : kBauds) {
-        const double ratio = r.get(key("tooltrend", baud, "load.cpu_per_poll_ms"))
-                             / r.get(key("reference", baud, "load.cpu_per_poll_ms"));
-        worst = std::isnan(ratio) || std::isnan(worst) ? std::nan("") : std::max(worst, ratio);
-        figures += (figures.isEmpty() ? QString() : QStringLiteral(", ")) + times(ratio)
-                   + QStringLiteral(" at ") + QString::number(baud);
-    }
-    return {QStringLiteral("CPU per poll, window with the trend window open: at most %1 %2's "
-                           "(section 8)")
-                .arg(times(kReferenceTrendCpuTarget), r.reference()),
-            figures, worst, kReferenceTrendCpuTarget};
+    return {QStringLiteral("CPU per poll, %1: at most %2 %3's (section 8)")
+                .arg(what, times(limit), r.reference()),
+            figures, worst, limit};
 }
 
 Judged trendRepaintTarget(const Report &r)
@@ -673,8 +657,17 @@ const Target kTargets[] = {
     {"reference.cli.oneshot.median_ms", referenceOneShotTarget},
     {"reference.cli.38400.load.cpu_per_poll_ms", referenceMonitorTarget},
     {"reference.startup.median_ms", referenceStartUpTarget},
-    {"reference.startup.median_ms", referenceCpuTarget},
-    {"tooltrend.38400.load.cpu_per_poll_ms", referenceTrendCpuTarget},
+    {"reference.startup.median_ms",
+     [](const Report &r) {
+         return referenceCpuTarget(r, "tool", QStringLiteral("window (the real tool)"),
+                                   kReferenceCpuTarget);
+     }},
+    {"tooltrend.38400.load.cpu_per_poll_ms",
+     [](const Report &r) {
+         return referenceCpuTarget(r, "tooltrend",
+                                   QStringLiteral("window with the trend window open"),
+                                   kReferenceTrendCpuTarget);
+     }},
     {"micro.TrendRepaintsSixStripsOfAMillionPolls_ns", trendRepaintTarget},
     {"trend.memory.rss_kib", trendRssTarget},
     {kRunBefore, nothingSlowerTarget},

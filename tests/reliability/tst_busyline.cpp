@@ -29,7 +29,7 @@ QString field(const QJsonObject &line, const char *name)
 // A request, closed by its CRC, as the simulator logs it: "01 06 0A 03 00 C8 ...".
 QString requestHex(const QByteArray &bytes)
 {
-    return QString::fromLatin1(withCrc(bytes).toHex(' ').toUpper());
+    return hexText(withCrc(bytes));
 }
 
 QString settingWrite(int setting, int word)
