@@ -53,6 +53,16 @@ Result whole(int &into, const std::string &name, const std::string &value, long 
     return std::nullopt;
 }
 
+// A value that may be any text but an empty one, into a text or an optional text.
+template <typename Text>
+Result nonEmpty(Text &into, const std::string &name, const std::string &value, const char *what)
+{
+    if (value.empty())
+        return takes(name, value, what);
+    into = value;
+    return std::nullopt;
+}
+
 std::optional<std::vector<int>> baudList(const std::string &text)
 {
     if (text == "all")
@@ -98,11 +108,8 @@ constexpr const char *kOneBaud = VR_TEXT("cli", "one of 2400, 4800, 9600, 19200,
 // monitor.
 const OptionInfo kOptions[] = {
     {"--port", true, Talks,
-     [](Options &o, const std::string &n, const std::string &v) -> Result {
-         if (v.empty())
-             return takes(n, v, VR_TEXT("cli", "a device or COMn"));
-         o.port = v;
-         return std::nullopt;
+     [](Options &o, const std::string &n, const std::string &v) {
+         return nonEmpty(o.port, n, v, VR_TEXT("cli", "a device or COMn"));
      }},
     {"--baud", true, Talks,
      [](Options &o, const std::string &n, const std::string &v) -> Result {
@@ -174,11 +181,8 @@ const OptionInfo kOptions[] = {
          return std::nullopt;
      }},
     {"--csv", true, OnMonitor,
-     [](Options &o, const std::string &, const std::string &v) -> Result {
-         if (v.empty())
-             return takes("--csv", v, VR_TEXT("cli", "a file name"));
-         o.csvFile = v;
-         return std::nullopt;
+     [](Options &o, const std::string &n, const std::string &v) {
+         return nonEmpty(o.csvFile, n, v, VR_TEXT("cli", "a file name"));
      }},
     {"--set", true, OnAddress,
      [](Options &o, const std::string &, const std::string &v) -> Result {
@@ -211,18 +215,12 @@ const OptionInfo kOptions[] = {
          return std::nullopt;
      }},
     {"--record", true, OnRecord,
-     [](Options &o, const std::string &n, const std::string &v) -> Result {
-         if (v.empty())
-             return takes(n, v, VR_TEXT("cli", "a folder"));
-         o.recordDir = v;
-         return std::nullopt;
+     [](Options &o, const std::string &n, const std::string &v) {
+         return nonEmpty(o.recordDir, n, v, VR_TEXT("cli", "a folder"));
      }},
     {"--operator", true, OnRecord,
-     [](Options &o, const std::string &n, const std::string &v) -> Result {
-         if (v.empty())
-             return takes(n, v, VR_TEXT("cli", "a name"));
-         o.operatorName = v;
-         return std::nullopt;
+     [](Options &o, const std::string &n, const std::string &v) {
+         return nonEmpty(o.operatorName, n, v, VR_TEXT("cli", "a name"));
      }},
     {"--serial", true, OnRecord,
      [](Options &o, const std::string &, const std::string &v) -> Result {

@@ -217,6 +217,7 @@ int worse(int a, int b)
 int onBoards(const Options &o, const CheckedProfile &profile, bool apply)
 {
     const bool recorded = o.recordDir.has_value();
+    Session session(o);
     RecordRun run;
     if (recorded) {
         if (const storage::Error e = storage::systemFiles().makeFolder(*o.recordDir))
@@ -228,14 +229,12 @@ int onBoards(const Options &o, const CheckedProfile &profile, bool apply)
         run.host = QSysInfo::machineHostName().toStdString();
         run.operatorName = o.operatorName ? *o.operatorName : loginName();
         run.port = o.port;
-        serial::Ports ports(o.settings.ports);
-        run.device = resolvePort(ports, o.port);
+        run.device = session.device();
         run.baud = o.baud;
         run.profileFile = o.args[0];
         run.profileSha256 = sha256Hex(profile.text);
-        describePort(run, ports);
+        describePort(run, session.ports());
     }
-    Session session(o);
     const std::optional<int> notOpened = session.open();
     int status = kDone;
     for (std::size_t b = 0; b < o.addresses.size(); ++b) {

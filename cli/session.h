@@ -39,6 +39,8 @@ public:
 
     Bus &bus() { return *m_bus; }
     const std::string &device() const { return m_device; }
+    // The run's ports, that the device was resolved by.
+    serial::Ports &ports() { return m_ports; }
     // The board the session talks to: --address, or the one of its list being worked on.
     std::uint8_t address() const { return m_address; }
     void setAddress(int address) { m_address = std::uint8_t(address); }

@@ -27,12 +27,11 @@ PresentPorts::PresentPorts(PortEnumerator enumerator, NodesStamp stamp)
 QList<PresentPort> PresentPorts::list()
 {
     // The port list resolves all its entries at once; the listing is kept until a device node
-    // appears or goes.
+    // appears or goes. Before the first listing there is no stamp to match: it always lists.
     const std::optional<QByteArray> now = m_stamp();
-    if (!m_listedOnce || !now || m_listedAt != now) {
+    if (!now || m_listedAt != now) {
         m_listed = m_enumerator();
         m_listedAt = now;
-        m_listedOnce = true;
     }
     return m_listed;
 }

@@ -40,8 +40,7 @@ public:
 private:
     PortEnumerator m_enumerator;
     NodesStamp m_stamp;
-    bool m_listedOnce = false;
-    std::optional<QByteArray> m_listedAt;  // the device nodes' stamp of the last listing
+    std::optional<QByteArray> m_listedAt;  // the device nodes' stamp of the last listing, if any
     QList<PresentPort> m_listed;
 };
 

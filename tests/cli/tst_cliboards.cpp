@@ -25,6 +25,20 @@ QStringList times(int n, const QString &frame)
     return QStringList(n, frame);
 }
 
+// A run as its row expects it: the exit code, the output, the errors matching `err` ("" for
+// none), and the requests that reached the boards.
+void checkRun(const Run &r, Board &boards, int exitCode, const QString &out, const QString &err,
+              const QStringList &frames)
+{
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.out, out);
+    if (err.isEmpty())
+        QCOMPARE(r.err, QString());
+    else
+        QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
+    QCOMPARE(boards.newRequests(frames.size()), frames);
+}
+
 } // namespace
 
 // The boards on the line: an address changed only where it was free and reported only when it
@@ -89,13 +103,7 @@ private slots:
         QVERIFY(board.start(simArgs));
         const Run r = runCli({"address", "--address", "5", "--set", "1", "--timeout", "100",
                               "--port", board.path()});
-        QCOMPARE(r.exitCode, exitCode);
-        QCOMPARE(r.out, out);
-        if (err.isEmpty())
-            QCOMPARE(r.err, QString());
-        else
-            QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
-        QCOMPARE(board.newRequests(frames.size()), frames);
+        checkRun(r, board, exitCode, out, err, frames);
     }
 
     // Several boards answer the address read at once: their replies collide, and it says so.
@@ -143,13 +151,7 @@ private slots:
         QVERIFY(bus.start({"--address", "3,4,17"}));
         const Run r = runCli(
             {"address", "--address", address, "--timeout", "100", "--port", bus.path()});
-        QCOMPARE(r.exitCode, exitCode);
-        QCOMPARE(r.out, out);
-        if (err.isEmpty())
-            QCOMPARE(r.err, QString());
-        else
-            QVERIFY2(QRegularExpression(err).match(r.err).hasMatch(), qPrintable(r.err));
-        QCOMPARE(bus.newRequests(frames.size()), frames);
+        checkRun(r, bus, exitCode, out, err, frames);
     }
 
     // One board at 19200 among every speed: one address read a speed, and its address at once.

@@ -113,6 +113,7 @@ private slots:
     void aRunResolvesEachSource();
     void presentPortsListedOnlyWhenNeeded_data();
     void presentPortsListedOnlyWhenNeeded();
+    void presentPortsListedAgainWhenTheNodesChange();
     void names();
     void numberOfName_data();
     void numberOfName();
@@ -736,6 +737,42 @@ void TestPortNames::presentPortsListedOnlyWhenNeeded()
     QCOMPARE(entry.adapter && entry.adapter->description == QStringLiteral("USB-RS485 Cable"),
              device == "/dev/ttyUSB3");
     QVERIFY(listed >= 1);
+}
+
+// A listing is kept while the device nodes' stamp stays the same, and made again when it changes;
+// where no stamp is known, every question lists them.
+void TestPortNames::presentPortsListedAgainWhenTheNodesChange()
+{
+    int listed = 0;
+    std::optional<QByteArray> stamp = QByteArray("1");
+    serial::PresentPorts present(
+        [&listed] {
+            ++listed;
+            return QList<PresentPort>{uart(QStringLiteral("/dev/ttyS%1").arg(listed))};
+        },
+        [&stamp] { return stamp; });
+    QCOMPARE(listed, 0);
+    QCOMPARE(present.list().at(0).device, QString("/dev/ttyS1"));
+    QCOMPARE(present.list().at(0).device, QString("/dev/ttyS1"));
+    QCOMPARE(listed, 1);
+    stamp = QByteArray("2");
+    QCOMPARE(present.list().at(0).device, QString("/dev/ttyS2"));
+    QCOMPARE(present.list().at(0).device, QString("/dev/ttyS2"));
+    QCOMPARE(listed, 2);
+    stamp.reset();
+    QCOMPARE(present.list().at(0).device, QString("/dev/ttyS3"));
+    QCOMPARE(present.list().at(0).device, QString("/dev/ttyS4"));
+    stamp = QByteArray("2");
+    QCOMPARE(present.list().at(0).device, QString("/dev/ttyS5"));
+    QCOMPARE(listed, 5);
+
+    // With no stamp from the start, the first question lists them too, and so does each after.
+    int unstamped = 0;
+    serial::PresentPorts always([&unstamped] { ++unstamped; return QList<PresentPort>{}; },
+                                [] { return std::optional<QByteArray>(); });
+    (void)always.list();
+    (void)always.list();
+    QCOMPARE(unstamped, 2);
 }
 
 void TestPortNames::names()
