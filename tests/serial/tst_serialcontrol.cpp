@@ -468,7 +468,7 @@ void TestSerialControl::bytesHandedOverAsTheyCome()
     QVERIFY(openControl(control));
     Taken taken(control);
     QByteArray sent;
-    for (const QByteArray piece : {QByteArray("a"), QByteArray("bcdefgh"), QByteArray("\x00\xFF\r\n", 4)}) {
+    for (const QByteArray &piece : {QByteArray("a"), QByteArray("bcdefgh"), QByteArray("\x00\xFF\r\n", 4)}) {
         sent += piece;
         QVERIFY(deliver(piece, taken.bytes));
     }
