@@ -14,11 +14,6 @@ using modbus::Asked;
 using modbus::Reason;
 using modbus::Verdict;
 
-bool isRead(Asked asked)
-{
-    return asked == Asked::Read || asked == Asked::VoltageRead || asked == Asked::AddressRead;
-}
-
 // A verdict the bytes that come after it cannot change: a reply believed, or an exception.
 bool isFinal(const Verdict &verdict)
 {
@@ -231,7 +226,7 @@ void Master::judge(Time now, bool ended)
     const std::size_t length = m_heard.size() - echo;
     if (ended && length == 0) {
         // Only the echo came: on a write, that may as well have been the board's answer.
-        noReply(now, !isRead(request.asked));
+        noReply(now, !modbus::isRead(request.asked));
         return;
     }
     const Verdict verdict =
@@ -255,7 +250,7 @@ void Master::judge(Time now, bool ended)
         holdBack(1);  // every byte, to see the line fall quiet
         return;
     }
-    if (isRead(request.asked) && verdict.believed())
+    if (modbus::isRead(request.asked) && verdict.believed())
         noteEchoEvidence(split.kind == modbus::EchoSplit::Dropped, now);
 
     const bool late = m_lastHeard > m_current->dueAt;  // its bytes came after its time
