@@ -286,11 +286,7 @@ void Master::echoFound(Time now, bool ended)
     report(Received::Reply, &request, m_heard.size(), 0, echo, m_lastHeard > m_current->dueAt, now);
     m_heard.clear();
     if (request.askAgainOnEcho) {
-        holdBack(1);
-        Sent sent = std::move(*m_current);
-        m_current.reset();
-        m_waiting.push_front({std::move(sent.request), std::move(sent.done), sent.attempts - 1,
-                              sent.sends, now});
+        putBack(m_current->attempts - 1, now);  // not counted as a retry
         return;
     }
     Outcome outcome;
@@ -345,15 +341,20 @@ void Master::noReply(Time now, bool echoOnly)
 // true when it will.
 bool Master::again(Time now)
 {
-    Sent &sent = *m_current;
-    if (sent.attempts > sent.request.retries)
+    if (m_current->attempts > m_current->request.retries)
         return false;
-    holdBack(1);
-    Sent retried = std::move(sent);
-    m_current.reset();
-    m_waiting.push_front({std::move(retried.request), std::move(retried.done), retried.attempts,
-                          retried.sends, now});
+    putBack(m_current->attempts, now);
     return true;
+}
+
+// The request on the line is no longer awaited and goes out again, first of those waiting, with
+// `attempts` counted against its retries.
+void Master::putBack(int attempts, Time now)
+{
+    holdBack(1);
+    Sent sent = std::move(*m_current);
+    m_current.reset();
+    m_waiting.push_front({std::move(sent.request), std::move(sent.done), attempts, sent.sends, now});
 }
 
 void Master::settle(Outcome outcome, Time now)
