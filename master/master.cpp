@@ -238,7 +238,7 @@ void Master::judge(Time now, bool ended)
                      : verdict.more);
         return;
     }
-    if (!verdict.believed() && verdict.reason != Reason::Exception && m_givenUp) {
+    if (!verdict.answered() && m_givenUp) {
         const LateReply late = takeLateReply(now, ended);
         if (late == LateReply::Taken && !m_heard.empty())
             judge(now, ended);  // what follows it is the reply awaited, or part of it
@@ -314,7 +314,7 @@ Master::LateReply Master::takeLateReply(Time now, bool ended)
         holdBack(verdict.more);
         return LateReply::Coming;
     }
-    if (!verdict.believed() && verdict.reason != Reason::Exception)
+    if (!verdict.answered())
         return LateReply::None;
     report(Received::LateReply, &earlier, verdict.length, 0, verdict, true, now);
     m_heard.erase(m_heard.begin(),
@@ -389,7 +389,7 @@ void Master::flushHeard(Time now)
         const Verdict verdict =
             modbus::judgeReply(earlier.asked, earlier.frame, m_strictness, m_heard.data() + echo,
                                m_heard.size() - echo, true);
-        if (m_heard.size() > echo && (verdict.believed() || verdict.reason == Reason::Exception)) {
+        if (m_heard.size() > echo && verdict.answered()) {
             report(Received::LateReply, &earlier, m_heard.size() - echo, echo, verdict, true, now);
             m_givenUp.reset();
         } else if (echo > 0 && m_heard.size() == echo) {
