@@ -14,11 +14,6 @@ using modbus::Asked;
 using modbus::Reason;
 using modbus::Verdict;
 
-bool isRead(Asked asked)
-{
-    return asked == Asked::Read || asked == Asked::VoltageRead || asked == Asked::AddressRead;
-}
-
 // A verdict the bytes that come after it cannot change: a reply believed, or an exception.
 bool isFinal(const Verdict &verdict)
 {
@@ -231,7 +226,7 @@ void Master::judge(Time now, bool ended)
     const std::size_t length = m_heard.size() - echo;
     if (ended && length == 0) {
         // Only the echo came: on a write, that may as well have been the board's answer.
-        noReply(now, !isRead(request.asked));
+        noReply(now, !modbus::isRead(request.asked));
         return;
     }
     const Verdict verdict =
@@ -243,7 +238,7 @@ void Master::judge(Time now, bool ended)
                      : verdict.more);
         return;
     }
-    if (!verdict.believed() && verdict.reason != Reason::Exception && m_givenUp) {
+    if (!verdict.answered() && m_givenUp) {
         const LateReply late = takeLateReply(now, ended);
         if (late == LateReply::Taken && !m_heard.empty())
             judge(now, ended);  // what follows it is the reply awaited, or part of it
@@ -255,7 +250,7 @@ void Master::judge(Time now, bool ended)
         holdBack(1);  // every byte, to see the line fall quiet
         return;
     }
-    if (isRead(request.asked) && verdict.believed())
+    if (modbus::isRead(request.asked) && verdict.believed())
         noteEchoEvidence(split.kind == modbus::EchoSplit::Dropped, now);
 
     const bool late = m_lastHeard > m_current->dueAt;  // its bytes came after its time
@@ -291,11 +286,7 @@ void Master::echoFound(Time now, bool ended)
     report(Received::Reply, &request, m_heard.size(), 0, echo, m_lastHeard > m_current->dueAt, now);
     m_heard.clear();
     if (request.askAgainOnEcho) {
-        holdBack(1);
-        Sent sent = std::move(*m_current);
-        m_current.reset();
-        m_waiting.push_front({std::move(sent.request), std::move(sent.done), sent.attempts - 1,
-                              sent.sends, now});
+        putBack(m_current->attempts - 1, now);  // not counted as a retry
         return;
     }
     Outcome outcome;
@@ -323,7 +314,7 @@ Master::LateReply Master::takeLateReply(Time now, bool ended)
         holdBack(verdict.more);
         return LateReply::Coming;
     }
-    if (!verdict.believed() && verdict.reason != Reason::Exception)
+    if (!verdict.answered())
         return LateReply::None;
     report(Received::LateReply, &earlier, verdict.length, 0, verdict, true, now);
     m_heard.erase(m_heard.begin(),
@@ -350,15 +341,20 @@ void Master::noReply(Time now, bool echoOnly)
 // true when it will.
 bool Master::again(Time now)
 {
-    Sent &sent = *m_current;
-    if (sent.attempts > sent.request.retries)
+    if (m_current->attempts > m_current->request.retries)
         return false;
-    holdBack(1);
-    Sent retried = std::move(sent);
-    m_current.reset();
-    m_waiting.push_front({std::move(retried.request), std::move(retried.done), retried.attempts,
-                          retried.sends, now});
+    putBack(m_current->attempts, now);
     return true;
+}
+
+// The request on the line is no longer awaited and goes out again, first of those waiting, with
+// `attempts` counted against its retries.
+void Master::putBack(int attempts, Time now)
+{
+    holdBack(1);
+    Sent sent = std::move(*m_current);
+    m_current.reset();
+    m_waiting.push_front({std::move(sent.request), std::move(sent.done), attempts, sent.sends, now});
 }
 
 void Master::settle(Outcome outcome, Time now)
@@ -393,7 +389,7 @@ void Master::flushHeard(Time now)
         const Verdict verdict =
             modbus::judgeReply(earlier.asked, earlier.frame, m_strictness, m_heard.data() + echo,
                                m_heard.size() - echo, true);
-        if (m_heard.size() > echo && (verdict.believed() || verdict.reason == Reason::Exception)) {
+        if (m_heard.size() > echo && verdict.answered()) {
             report(Received::LateReply, &earlier, m_heard.size() - echo, echo, verdict, true, now);
             m_givenUp.reset();
         } else if (echo > 0 && m_heard.size() == echo) {

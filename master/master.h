@@ -210,6 +210,7 @@ private:
     void echoFound(Time now, bool ended);
     void settle(Outcome outcome, Time now);
     bool again(Time now);
+    void putBack(int attempts, Time now);
     Duration replyTime(const Request &request) const;
     bool mayGo(const Pending &next, Time now) const;
     void noReply(Time now, bool echoOnly);

@@ -9,11 +9,6 @@ namespace {
 // The fewest bytes of the request that tell its echo from a read's reply.
 constexpr std::size_t kTellingBytes = 3;
 
-bool isRead(Asked asked)
-{
-    return asked == Asked::Read || asked == Asked::VoltageRead || asked == Asked::AddressRead;
-}
-
 // Whether data[0..n) is the request's first bytes, as far as either goes.
 bool beginsAsRequest(const Frame &request, const std::uint8_t *data, std::size_t n)
 {

@@ -22,6 +22,12 @@ enum class Asked {
     AddressChange,
 };
 
+// Whether `asked` is a read of registers, which a read reply answers.
+constexpr bool isRead(Asked asked)
+{
+    return asked == Asked::Read || asked == Asked::VoltageRead || asked == Asked::AddressRead;
+}
+
 // The bytes of an exception reply, and the two forms of a write's answer: the request's own eight
 // bytes, which Modbus lays down, and the six some boards send (address, 6, the register's high
 // byte, a byte of their own, CRC).

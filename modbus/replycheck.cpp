@@ -6,11 +6,6 @@ namespace modbus {
 
 namespace {
 
-bool isRead(Asked asked)
-{
-    return asked == Asked::Read || asked == Asked::VoltageRead || asked == Asked::AddressRead;
-}
-
 Verdict rejected(Reason reason, std::size_t length, int code = 0)
 {
     return {reason, 0, false, length, code};

@@ -50,6 +50,8 @@ struct Verdict {
     int code = 0;            // Exception: its code, -1 when cut off before it; OtherAddress: the sender
 
     bool believed() const { return reason == Reason::Believed; }
+    // The device answered the request: its reply believed, or its refusal (an exception).
+    bool answered() const { return believed() || reason == Reason::Exception; }
     // More bytes are needed before there is a verdict.
     bool needsMore() const { return reason == Reason::Short && more > 0; }
 };

@@ -262,13 +262,13 @@ void Transaction::noReply(const master::Request &request, master::Time)
         m_observer->noReply(request.frame);
 }
 
-// The master found the current port echoing, or, declared so, not echoing after all: standard
-// error says it, once each time.
 EchoAdvice Transaction::echoAdvice() const
 {
     return {serial::portName(m_comm.portNumber()), m_settingsFilePath};
 }
 
+// The master found the current port echoing, or, declared so, not echoing after all: standard
+// error says it, once each time.
 void Transaction::echoChanged(bool echoes, master::Time)
 {
     if (echoes) {
